@@ -1,0 +1,267 @@
+#include "databasehelper.h"
+#include "dbthread.h"
+#include "utils/errors.h"
+#include "utils/log.h"
+#include "utils/numbertext.h"
+
+namespace {
+
+const QString kCart = QStringLiteral("tbl_cart");
+const QString kProduct = QStringLiteral("tbl_product");
+const QString kGroup = QStringLiteral("tbl_group");
+const QString kCartKey = QStringLiteral("cart_productid = ? AND cart_productcat IS ?");
+
+QVariant nullable(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+std::optional<QString> optionalText(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<qint64> optionalInt(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toLongLong();
+}
+
+// Text form of a stored number: shortest form for reals ("12.0"), the
+// decimal writing for integers; text that is no number stays as it is.
+QString numberText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return NumberText::shortest(value.toDouble());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return NumberText::shortest(double(value.toLongLong()));
+    default:
+        return value.toString();
+    }
+}
+
+QDebug operator<<(QDebug debug, const Row &row)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "{";
+    for (const auto &[column, value] : row)
+        debug << column << ": " << value.toString() << (column == row.constLast().first ? "" : ", ");
+    debug << "}";
+    return debug;
+}
+
+} // namespace
+
+DatabaseHelper &DatabaseHelper::instance()
+{
+    static DatabaseHelper helper;
+    return helper;
+}
+
+QCoro::Task<> DatabaseHelper::database()
+{
+    co_await DbCall<void>([](SqlConnection &c) { c.database(); });
+}
+
+QCoro::Task<qint64> DatabaseHelper::insertCart(Row row)
+{
+    qCInfo(lcTarvik) << "insertCart" << row;
+    co_return co_await DbCall<qint64>([row](SqlConnection &c) { return c.insert(kCart, row); });
+}
+
+QCoro::Task<int> DatabaseHelper::updateCart(Row row, qint64 productId, std::optional<QString> category)
+{
+    co_return co_await DbCall<int>([row, productId, category](SqlConnection &c) {
+        return c.update(kCart, row, kCartKey, {productId, nullable(category)});
+    });
+}
+
+QCoro::Task<int> DatabaseHelper::deleteCart(qint64 productId, std::optional<QString> category)
+{
+    co_return co_await DbCall<int>([productId, category](SqlConnection &c) {
+        return c.remove(kCart, kCartKey, {productId, nullable(category)});
+    });
+}
+
+QCoro::Task<QList<CartProduct>> DatabaseHelper::queryCart()
+{
+    auto lines = co_await DbCall<QList<CartProduct>>([](SqlConnection &c) {
+        QList<CartProduct> result;
+        for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_cart")))
+            result.append(cartProductFrom(row));
+        return result;
+    });
+    qCInfo(lcTarvik) << "queryCart:" << lines.size() << "rows";
+    co_return lines;
+}
+
+QCoro::Task<> DatabaseHelper::truncateCart()
+{
+    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_cart")); });
+}
+
+QCoro::Task<qint64> DatabaseHelper::insertProduct(Row row)
+{
+    co_return co_await DbCall<qint64>([row](SqlConnection &c) { return c.insert(kProduct, row); });
+}
+
+QCoro::Task<QList<Products>> DatabaseHelper::queryAllProduct()
+{
+    co_return co_await DbCall<QList<Products>>([](SqlConnection &c) {
+        QList<Products> result;
+        for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_product ORDER BY product_pk")))
+            result.append(productFrom(row));
+        return result;
+    });
+}
+
+QCoro::Task<> DatabaseHelper::truncateProduct()
+{
+    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_product")); });
+}
+
+QCoro::Task<qint64> DatabaseHelper::insertGroup(Row row)
+{
+    co_return co_await DbCall<qint64>([row](SqlConnection &c) { return c.insert(kGroup, row); });
+}
+
+QCoro::Task<QList<Groups>> DatabaseHelper::queryAllGroups()
+{
+    co_return co_await DbCall<QList<Groups>>([](SqlConnection &c) {
+        QList<Groups> result;
+        for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_group ORDER BY group_id")))
+            result.append(groupFrom(row));
+        return result;
+    });
+}
+
+QCoro::Task<> DatabaseHelper::truncateGroup()
+{
+    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_group")); });
+}
+
+QString DatabaseHelper::createTableStatement(const QString &name, const QList<Table> &columns)
+{
+    QString columnText = SqlConnection::identifier(name) + QStringLiteral("_id  INTEGER PRIMARY KEY autoincrement,");
+    for (const Table &column : columns)
+        columnText += SqlConnection::identifier(column.columnName) + u' ' + column.dataType + u' ' + column.nullSpec + u',';
+    if (!columnText.isEmpty())
+        columnText.chop(1);
+    return QStringLiteral("CREATE TABLE if not exists ") + name + QStringLiteral(" ( ") + columnText + QStringLiteral(" )");
+}
+
+QCoro::Task<bool> DatabaseHelper::createTable(QString name, QList<Table> columns)
+{
+    try {
+        co_await DbCall<void>([name, columns](SqlConnection &c) { c.exec(createTableStatement(name, columns)); });
+        co_return true;
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "createTable" << name << "failed:" << describeError(std::current_exception());
+        co_return false;
+    }
+}
+
+QCoro::Task<qint64> DatabaseHelper::insertTable(Row row, QString table)
+{
+    co_return co_await DbCall<qint64>([row, table](SqlConnection &c) { return c.insert(table, row); });
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllTableData(QString table)
+{
+    co_return co_await DbCall<QList<RowMap>>([table](SqlConnection &c) {
+        return c.select(QStringLiteral("SELECT * FROM %1 ORDER BY %1_id").arg(SqlConnection::identifier(table)));
+    });
+}
+
+QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllTableWhereData(QVariant orderId)
+{
+    co_return co_await DbCall<QList<RowMap>>([orderId](SqlConnection &c) {
+        return c.select(QStringLiteral("SELECT * FROM tbl_orderproduct WHERE order_id = ? ORDER BY tbl_orderproduct_id"),
+                        {orderId});
+    });
+}
+
+QCoro::Task<int> DatabaseHelper::deleteTableData(qint64 key)
+{
+    co_return co_await DbCall<int>([key](SqlConnection &c) {
+        return c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
+    });
+}
+
+QCoro::Task<> DatabaseHelper::truncateTable(QString table)
+{
+    co_await DbCall<void>([table](SqlConnection &c) {
+        c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(table));
+    });
+}
+
+QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
+{
+    co_await DbCall<void>([tables](SqlConnection &c) {
+        c.transaction([&] {
+            for (const TableRows &entry : tables) {
+                c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(entry.table));
+                c.insertMany(entry.table, entry.rows);
+            }
+        });
+    });
+}
+
+QCoro::Task<qint64> DatabaseHelper::countRows(QString table)
+{
+    co_return co_await DbCall<qint64>([table](SqlConnection &c) {
+        auto query = c.exec(QStringLiteral("SELECT COUNT(*) FROM ") + SqlConnection::identifier(table));
+        return query.next() ? query.value(0).toLongLong() : 0;
+    });
+}
+
+void DatabaseHelper::closeForTesting()
+{
+    DbThread::instance().runBlocking([](SqlConnection &c) { c.close(); });
+}
+
+CartProduct DatabaseHelper::cartProductFrom(const RowMap &row)
+{
+    CartProduct line;
+    line.productId = row.value(QStringLiteral("cart_productid")).toLongLong();
+    line.name = optionalText(row.value(QStringLiteral("cart_productname")));
+    line.productCode = optionalText(row.value(QStringLiteral("cart_productcode")));
+    line.category = optionalText(row.value(QStringLiteral("cart_productcat")));
+    line.price = numberText(row.value(QStringLiteral("cart_productprice")));
+    const QVariant image = row.value(QStringLiteral("cart_productimage"));
+    line.image = image.isNull() ? QStringLiteral("dummy.png") : image.toString();
+    line.count = row.value(QStringLiteral("cart_productcount")).toInt();
+    const QVariant tax = row.value(QStringLiteral("cart_productTax"));
+    if (tax.isNull())
+        throw FormatError(QString(), QStringLiteral("Invalid double"));
+    line.tax = NumberText::parseDouble(tax.toString());
+    return line;
+}
+
+Products DatabaseHelper::productFrom(const RowMap &row)
+{
+    Products product;
+    product.id = optionalInt(row.value(QStringLiteral("product_id")));
+    product.name = optionalText(row.value(QStringLiteral("product_name")));
+    product.code = optionalText(row.value(QStringLiteral("product_code")));
+    product.price = numberText(row.value(QStringLiteral("product_price")));
+    const QVariant category = row.value(QStringLiteral("product_category"));
+    product.category = category.isNull() ? QStringLiteral("0") : category.toString();
+    const QVariant image = row.value(QStringLiteral("product_image"));
+    product.image = image.isNull() ? QStringLiteral("dummy.png") : image.toString();
+    const QVariant vat = row.value(QStringLiteral("product_vat"));
+    product.vat = vat.isNull() ? 0.0 : NumberText::parseDouble(vat.toString());
+    product.isActive = 0;
+    return product;
+}
+
+Groups DatabaseHelper::groupFrom(const RowMap &row)
+{
+    return Groups{optionalInt(row.value(QStringLiteral("group_groupid"))),
+                  optionalText(row.value(QStringLiteral("group_name")))};
+}

@@ -1,0 +1,76 @@
+// The only access to the local SQLite database "demodb". Every operation runs
+// its statement on the database thread, in call order, and completes on the
+// calling thread. Errors are thrown to the caller (createTable excepted).
+//
+// Cart rows are addressed by product id and category together: a combo and a
+// product that share an id are different lines.
+#pragma once
+#include "cartproduct.h"
+#include "groups.h"
+#include "products.h"
+#include "row.h"
+#include "table.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class DatabaseHelper
+{
+public:
+    static DatabaseHelper &instance();
+
+    // Opens the database on first use (creating it with its fixed tables).
+    QCoro::Task<> database();
+
+    // tbl_cart
+    QCoro::Task<qint64> insertCart(Row row);
+    QCoro::Task<int> updateCart(Row row, qint64 productId, std::optional<QString> category);
+    QCoro::Task<int> deleteCart(qint64 productId, std::optional<QString> category);
+    QCoro::Task<QList<CartProduct>> queryCart();
+    QCoro::Task<> truncateCart();
+
+    // tbl_product
+    QCoro::Task<qint64> insertProduct(Row row);
+    QCoro::Task<QList<Products>> queryAllProduct();
+    QCoro::Task<> truncateProduct();
+
+    // tbl_group
+    QCoro::Task<qint64> insertGroup(Row row);
+    QCoro::Task<QList<Groups>> queryAllGroups();
+    QCoro::Task<> truncateGroup();
+
+    // Tables declared at run time.
+    QCoro::Task<bool> createTable(QString name, QList<Table> columns);
+    QCoro::Task<qint64> insertTable(Row row, QString table);
+    QCoro::Task<QList<RowMap>> queryAllTableData(QString table);
+    QCoro::Task<QList<RowMap>> queryAllTableWhereData(QVariant orderId);
+    QCoro::Task<int> deleteTableData(qint64 key);
+    QCoro::Task<> truncateTable(QString table);
+
+    // Replaces all rows of each named table with the given rows, in one
+    // transaction with one prepared statement per table. On failure nothing
+    // changes.
+    struct TableRows
+    {
+        QString table;
+        QList<Row> rows;
+    };
+    QCoro::Task<> replaceRows(QList<TableRows> tables);
+    QCoro::Task<qint64> countRows(QString table);
+
+    // Closes the connection so the next use opens the database of the current
+    // data directory (tests).
+    void closeForTesting();
+
+    // The CREATE TABLE statement for a table declared at run time.
+    [[nodiscard]] static QString createTableStatement(const QString &name, const QList<Table> &columns);
+    // Record from a tbl_cart / tbl_product / tbl_group row.
+    [[nodiscard]] static CartProduct cartProductFrom(const RowMap &row);
+    [[nodiscard]] static Products productFrom(const RowMap &row);
+    [[nodiscard]] static Groups groupFrom(const RowMap &row);
+
+private:
+    DatabaseHelper() = default;
+};

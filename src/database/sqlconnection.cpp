@@ -1,0 +1,190 @@
+#include "sqlconnection.h"
+#include "networking/apppaths.h"
+#include "utils/errors.h"
+#include "utils/log.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+const QString kConnectionName = QStringLiteral("tarvik-demodb");
+
+[[noreturn]] void fail(const QSqlError &error, const QString &sql)
+{
+    throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(error.text(), sql.left(120)));
+}
+} // namespace
+
+QSqlDatabase &SqlConnection::database()
+{
+    if (!m_db.isOpen())
+        open();
+    return m_db;
+}
+
+void SqlConnection::open()
+{
+    const QString path = AppPaths::filePath(QStringLiteral("demodb"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            const QString error = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnectionName);
+            throw DatabaseError(QStringLiteral("cannot open the database %1: %2").arg(path, error));
+        }
+        m_db = db;
+    }
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        auto version = exec(QStringLiteral("PRAGMA user_version"));
+        const int current = version.next() ? version.value(0).toInt() : 0;
+        version.finish();
+        if (current == 0)
+            transaction([this] {
+                onCreate();
+                exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            });
+    } catch (const DatabaseError &e) {
+        close();
+        throw DatabaseError(QStringLiteral("the database %1 cannot be used (unreadable or damaged?): %2")
+                                .arg(path, e.message()));
+    }
+}
+
+void SqlConnection::onCreate()
+{
+    exec(QStringLiteral("CREATE TABLE tbl_product (product_pk INTEGER PRIMARY KEY autoincrement, "
+                        "product_id INTEGER NULL, product_code TEXT NULL, product_name TEXT NULL, "
+                        "product_price DOUBLE NULL, product_image TEXT NULL, product_category TEXT NULL, "
+                        "product_vat TEXT NULL, product_isactive INTEGER NULL)"));
+    exec(QStringLiteral("CREATE TABLE tbl_cart (cart_id INTEGER PRIMARY KEY autoincrement, "
+                        "cart_productid INTEGER NOT NULL, cart_productcode TEXT NULL, cart_productcat TEXT NULL, "
+                        "cart_productname TEXT NOT NULL, cart_productprice DOUBLE NOT NULL, "
+                        "cart_productimage TEXT NOT NULL, cart_productcount INTEGER NOT NULL, "
+                        "cart_productTax TEXT NULL)"));
+    exec(QStringLiteral("CREATE TABLE tbl_group (group_id INTEGER PRIMARY KEY autoincrement, "
+                        "group_groupid INTEGER NULL, group_name TEXT NULL)"));
+}
+
+void SqlConnection::close()
+{
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+QString SqlConnection::identifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw DatabaseError(QStringLiteral("not a valid table or column name: \"%1\"").arg(name.left(40)));
+    return name;
+}
+
+QSqlQuery SqlConnection::prepared(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query.lastError(), sql);
+    for (const QVariant &value : binds)
+        query.addBindValue(value);
+    return query;
+}
+
+QSqlQuery SqlConnection::exec(const QString &sql, const QVariantList &binds)
+{
+    if (binds.isEmpty()) {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            fail(query.lastError(), sql);
+        return query;
+    }
+    QSqlQuery query = prepared(sql, binds);
+    if (!query.exec())
+        fail(query.lastError(), sql);
+    return query;
+}
+
+qint64 SqlConnection::insert(const QString &table, const Row &row)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const auto &[column, value] : row) {
+        columns << identifier(column);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identifier(table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(identifier(table), columns.join(u", "), marks.join(u", "));
+    QSqlQuery query = exec(sql, values);
+    return query.lastInsertId().toLongLong();
+}
+
+int SqlConnection::update(const QString &table, const Row &row, const QString &where, const QVariantList &whereBinds)
+{
+    QStringList assignments;
+    QVariantList values;
+    for (const auto &[column, value] : row) {
+        assignments << identifier(column) + QStringLiteral(" = ?");
+        values << value;
+    }
+    values += whereBinds;
+    QSqlQuery query = exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(identifier(table), assignments.join(u", "), where),
+                           values);
+    return query.numRowsAffected();
+}
+
+int SqlConnection::remove(const QString &table, const QString &where, const QVariantList &binds)
+{
+    QSqlQuery query = exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(identifier(table), where), binds);
+    return query.numRowsAffected();
+}
+
+QList<RowMap> SqlConnection::select(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery query = exec(sql, binds);
+    QList<RowMap> rows;
+    const QSqlRecord record = query.record();
+    while (query.next()) {
+        RowMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), query.value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void SqlConnection::insertMany(const QString &table, const QList<Row> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    QStringList columns;
+    QStringList marks;
+    for (const auto &column : rows.constFirst()) {
+        columns << identifier(column.first);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(identifier(table), columns.join(u", "), marks.join(u", "));
+    QSqlQuery query(database());
+    if (!query.prepare(sql))
+        fail(query.lastError(), sql);
+    for (const Row &row : rows) {
+        if (row.size() != columns.size())
+            throw DatabaseError(QStringLiteral("rows for %1 differ in their columns").arg(table));
+        for (int i = 0; i < row.size(); ++i)
+            query.bindValue(i, row[i].second);
+        if (!query.exec())
+            fail(query.lastError(), sql);
+    }
+}

@@ -1,0 +1,27 @@
+#include "apppaths.h"
+#include "installation.h"
+#include "utils/errors.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace AppPaths {
+
+QString dataDir()
+{
+    QString dir = Installation::current().dataDir;
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        throw TarvikError(QStringLiteral("no application data directory on this system"));
+    if (!QDir().mkpath(dir))
+        throw TarvikError(QStringLiteral("cannot create the data directory %1").arg(dir));
+    return dir;
+}
+
+QString filePath(const QString &name)
+{
+    return QDir(dataDir()).filePath(name);
+}
+
+} // namespace AppPaths

@@ -1,0 +1,89 @@
+#include "credentialstore.h"
+#include "installation.h"
+#include "utils/log.h"
+
+#include <QCoro/QCoroSignal>
+#include <QTimer>
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+int g_pending = 0;
+
+void reportUnavailableOnce(const QKeychain::Job &job)
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    qCWarning(lcTarvik).noquote()
+        << "the credential store cannot be reached (" + job.errorString()
+               + "); the login is kept in memory for this run only and never stored in the clear";
+}
+
+bool isMissing(QKeychain::Error error)
+{
+    return error == QKeychain::EntryNotFound;
+}
+
+template<typename JobT>
+JobT *makeJob()
+{
+    auto *job = new JobT(Installation::current().keychainService);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    return job;
+}
+
+void track(QKeychain::Job *job)
+{
+    ++g_pending;
+    QObject::connect(job, &QKeychain::Job::finished, [](QKeychain::Job *finished) {
+        --g_pending;
+        if (finished->error() != QKeychain::NoError && !isMissing(finished->error()))
+            reportUnavailableOnce(*finished);
+    });
+    job->start();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> CredentialStore::read(QString key)
+{
+    auto *job = makeJob<QKeychain::ReadPasswordJob>();
+    job->setAutoDelete(false);
+    job->setKey(key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    std::optional<QString> result;
+    if (job->error() == QKeychain::NoError)
+        result = job->textData();
+    else if (!isMissing(job->error()))
+        reportUnavailableOnce(*job);
+    job->deleteLater();
+    co_return result;
+}
+
+void CredentialStore::write(const QString &key, const QString &value)
+{
+    auto *job = makeJob<QKeychain::WritePasswordJob>();
+    job->setKey(key);
+    job->setTextData(value);
+    track(job);
+}
+
+void CredentialStore::remove(const QString &key)
+{
+    auto *job = makeJob<QKeychain::DeletePasswordJob>();
+    job->setKey(key);
+    track(job);
+}
+
+QCoro::Task<> CredentialStore::settle()
+{
+    while (g_pending > 0) {
+        QTimer timer;
+        timer.start(5);
+        co_await qCoro(&timer, &QTimer::timeout);
+    }
+}

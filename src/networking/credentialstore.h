@@ -1,0 +1,21 @@
+// The platform's protected credential store (QtKeychain: Secret Service on
+// Linux, Credential Manager on Windows), holding "token" and "password".
+// There is no clear-text fallback: when the store cannot be reached, the
+// values live in memory for this run only and diagnostics say so once.
+#pragma once
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+class CredentialStore
+{
+public:
+    // The stored text, or nothing when the entry does not exist or the store
+    // cannot be reached.
+    static QCoro::Task<std::optional<QString>> read(QString key);
+    // Started in the background; jobs run one after another in call order.
+    static void write(const QString &key, const QString &value);
+    static void remove(const QString &key);
+    // Waits until every write and removal started so far has ended.
+    static QCoro::Task<> settle();
+};

@@ -1,0 +1,108 @@
+#include "httpclient.h"
+#include "utils/log.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+QNetworkRequest makeRequest(const QUrl &url, const HttpHeaders &headers)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+// Address without its query, for messages.
+QString where(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+
+QCoro::Task<HttpResponse> finish(QNetworkReply *rawReply, QUrl url)
+{
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(rawReply, [](QNetworkReply *r) { r->deleteLater(); });
+    if (!reply->isFinished())
+        co_await reply.get();
+    HttpResponse response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.body = reply->readAll();
+    if (response.status == 0) {
+        throw HttpError(0, {}, QStringLiteral("no answer from %1: %2").arg(where(url), reply->errorString()));
+    }
+    co_return response;
+}
+
+} // namespace
+
+HttpClient::HttpClient()
+    : m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    m_manager->setCookieJar(nullptr);
+}
+
+HttpClient::~HttpClient() = default;
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
+{
+    if (!url.isValid())
+        throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
+    auto response = co_await finish(m_manager->get(makeRequest(url, headers)), url);
+    requireSuccess(response, url);
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, FormFields fields, HttpHeaders headers)
+{
+    if (!url.isValid())
+        throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    QNetworkReply *reply = m_manager->post(makeRequest(url, headers), multipart);
+    multipart->setParent(reply);
+    auto response = co_await finish(reply, url);
+    requireSuccess(response, url);
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHeaders headers)
+{
+    if (!url.isValid())
+        throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
+    co_return co_await finish(m_manager->post(makeRequest(url, headers), body), url);
+}
+
+HttpHeaders HttpClient::authorization(const QString &token)
+{
+    return {{QByteArrayLiteral("Authorization"), QByteArrayLiteral("Token ") + token.toUtf8()}};
+}
+
+HttpHeaders HttpClient::authorizationJson(const QString &token)
+{
+    auto headers = authorization(token);
+    headers.append({QByteArrayLiteral("content-type"), QByteArrayLiteral("application/json")});
+    headers.append({QByteArrayLiteral("accept"), QByteArrayLiteral("application/json")});
+    return headers;
+}
+
+void requireSuccess(const HttpResponse &response, const QUrl &url)
+{
+    if (response.status >= 200 && response.status <= 299)
+        return;
+    throw HttpError(response.status, response.body,
+                    QStringLiteral("HTTP %1 from %2").arg(response.status).arg(where(url)));
+}

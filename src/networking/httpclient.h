@@ -1,0 +1,52 @@
+// One HTTP client per backend operation: GET, multipart form POST and JSON
+// POST, redirects followed (at most five in a row), no cookies or connection
+// state shared with other operations, no time limit.
+//
+// Answer treatment: get() and postForm() complete for 2xx answers and throw
+// HttpError for any other status (carrying status and body) and for transport
+// failures (status 0). postJson() answers every status and throws only for
+// transport failures.
+#pragma once
+#include "utils/errors.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+struct HttpResponse
+{
+    int status = 0;
+    QByteArray body;
+};
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+using FormFields = QList<QPair<QString, QString>>;
+
+class HttpClient
+{
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers = {});
+    QCoro::Task<HttpResponse> postForm(QUrl url, FormFields fields, HttpHeaders headers = {});
+    QCoro::Task<HttpResponse> postJson(QUrl url, QByteArray body, HttpHeaders headers);
+
+    // "Authorization: Token <token>".
+    [[nodiscard]] static HttpHeaders authorization(const QString &token);
+    // The authorisation header plus "content-type" and "accept" set to JSON.
+    [[nodiscard]] static HttpHeaders authorizationJson(const QString &token);
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+// Throws HttpError unless the status is 2xx.
+void requireSuccess(const HttpResponse &response, const QUrl &url);

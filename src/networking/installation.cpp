@@ -1,0 +1,45 @@
+#include "installation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+Installation &slot()
+{
+    static Installation installation;
+    return installation;
+}
+} // namespace
+
+const Installation &Installation::current()
+{
+    return slot();
+}
+
+void Installation::setCurrent(const Installation &installation)
+{
+    slot() = installation;
+}
+
+Installation Installation::fromFile(const QString &path)
+{
+    Installation result;
+    if (!QFileInfo::exists(path))
+        return result;
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("installation"));
+    result.api = file.value(QStringLiteral("api"), result.api).toString();
+    result.imageUrl = file.value(QStringLiteral("imageUrl"), result.imageUrl).toString();
+    result.directoryService = file.value(QStringLiteral("directoryService"), result.directoryService).toString();
+    result.probeHost = file.value(QStringLiteral("probeHost"), result.probeHost).toString();
+    result.keychainService = file.value(QStringLiteral("keychainService"), result.keychainService).toString();
+    result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
+    return result;
+}
+
+QString Installation::defaultFilePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvik.ini"));
+}

@@ -1,0 +1,91 @@
+#include "offlinedata.h"
+#include "credentialstore.h"
+#include "preferencestore.h"
+#include "utils/errors.h"
+#include "utils/log.h"
+
+#include <QHash>
+
+namespace {
+
+bool isSecret(const QString &key)
+{
+    return key == u"token" || key == u"password";
+}
+
+// In-memory copy of the secrets that were read or written in this run.
+QHash<QString, QString> &secrets()
+{
+    static QHash<QString, QString> values;
+    return values;
+}
+
+} // namespace
+
+QCoro::Task<QString> OfflineData::getOfflineData(QString key)
+{
+    if (isSecret(key)) {
+        auto cached = secrets().constFind(key);
+        if (cached != secrets().constEnd())
+            co_return *cached;
+        const std::optional<QString> stored = co_await CredentialStore::read(key);
+        // A write made while the read was under way wins.
+        if (!secrets().contains(key))
+            secrets().insert(key, stored.value_or(QString()));
+        co_return secrets().value(key);
+    }
+    const QVariant value = PreferenceStore::instance().value(key);
+    if (!value.isValid())
+        co_return QString();
+    if (value.typeId() != QMetaType::QString)
+        throw TarvikError(QStringLiteral("the preference \"%1\" does not hold text").arg(key));
+    co_return value.toString();
+}
+
+QCoro::Task<bool> OfflineData::addOfflineData(QString key, QVariant value)
+{
+    if (value.typeId() != QMetaType::QString)
+        co_return false;
+    try {
+        if (isSecret(key)) {
+            secrets().insert(key, value.toString());
+            CredentialStore::write(key, value.toString());
+        } else {
+            PreferenceStore::instance().setValue(key, value.toString());
+        }
+    } catch (const std::exception &) {
+        qCWarning(lcTarvik).noquote() << "cannot store the preference" << key << ":"
+                                      << describeError(std::current_exception());
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> OfflineData::deleteOfflineData(QString key)
+{
+    try {
+        if (isSecret(key)) {
+            secrets().insert(key, QString());
+            CredentialStore::remove(key);
+        } else {
+            PreferenceStore::instance().remove(key);
+        }
+    } catch (const std::exception &) {
+        qCWarning(lcTarvik).noquote() << "cannot remove the preference" << key << ":"
+                                      << describeError(std::current_exception());
+        co_return false;
+    }
+    co_return true;
+}
+
+void OfflineData::resetForTesting()
+{
+    PreferenceStore::instance().reset();
+    secrets().clear();
+}
+
+QCoro::Task<> OfflineData::flush()
+{
+    PreferenceStore::instance().flush();
+    co_await CredentialStore::settle();
+}

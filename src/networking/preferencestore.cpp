@@ -1,0 +1,122 @@
+#include "preferencestore.h"
+#include "apppaths.h"
+#include "utils/errors.h"
+#include "utils/log.h"
+
+#include <QSettings>
+
+// Lives on the writer thread and owns the QSettings object there.
+class SettingsWriter : public QObject
+{
+public:
+    explicit SettingsWriter(QString path) : m_path(std::move(path)) {}
+
+    void set(const QString &key, const QString &value)
+    {
+        settings().setValue(key, value);
+        scheduleSync();
+    }
+    void remove(const QString &key)
+    {
+        settings().remove(key);
+        scheduleSync();
+    }
+    void sync()
+    {
+        m_syncScheduled = false;
+        settings().sync();
+        if (settings().status() != QSettings::NoError)
+            qCWarning(lcTarvik).noquote() << "cannot write the preferences to" << m_path
+                                          << "(read-only directory or full disk?)";
+    }
+
+private:
+    QSettings &settings()
+    {
+        if (!m_settings)
+            m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+        return *m_settings;
+    }
+    void scheduleSync()
+    {
+        if (m_syncScheduled)
+            return;
+        m_syncScheduled = true;
+        QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+    }
+
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_syncScheduled = false;
+};
+
+PreferenceStore &PreferenceStore::instance()
+{
+    static PreferenceStore store;
+    return store;
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    reset();
+}
+
+void PreferenceStore::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    const QString path = AppPaths::filePath(QStringLiteral("preferences.ini"));
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        throw TarvikError(QStringLiteral("cannot read the preferences in %1").arg(path));
+    m_values.clear();
+    for (const QString &key : file.allKeys())
+        m_values.insert(key, file.value(key));
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("preferences"));
+    m_writer = new SettingsWriter(path);
+    m_writer->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_writer, &QObject::deleteLater);
+    m_thread->start();
+    m_loaded = true;
+}
+
+QVariant PreferenceStore::value(const QString &key)
+{
+    ensureLoaded();
+    return m_values.value(key);
+}
+
+void PreferenceStore::setValue(const QString &key, const QString &value)
+{
+    ensureLoaded();
+    m_values.insert(key, value);
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, key, value] { w->set(key, value); }, Qt::QueuedConnection);
+}
+
+void PreferenceStore::remove(const QString &key)
+{
+    ensureLoaded();
+    m_values.remove(key);
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, key] { w->remove(key); }, Qt::QueuedConnection);
+}
+
+void PreferenceStore::flush()
+{
+    if (!m_loaded)
+        return;
+    QMetaObject::invokeMethod(m_writer, [w = m_writer] { w->sync(); }, Qt::BlockingQueuedConnection);
+}
+
+void PreferenceStore::reset()
+{
+    if (!m_loaded)
+        return;
+    flush();
+    m_thread->quit();
+    m_thread->wait();
+    m_thread.reset();
+    m_writer = nullptr;
+    m_values.clear();
+    m_loaded = false;
+}
