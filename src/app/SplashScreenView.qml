@@ -1,0 +1,15 @@
+import QtQuick
+import Tarvik
+
+// The start screen: the splash image scaled to fill the window.
+Item {
+    required property Screen screen
+
+    Image {
+        anchors.fill: parent
+        source: "qrc:/Tarvik/assets/splash/tarvik.jpg"
+        fillMode: Image.PreserveAspectCrop
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Tarvik"
+    }
+}

@@ -1,0 +1,23 @@
+#include "mytoast.h"
+#include "utils/log.h"
+
+#include <QQmlEngine>
+
+MyToast *MyToast::instance()
+{
+    static MyToast *toast = new MyToast;
+    return toast;
+}
+
+MyToast *MyToast::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void MyToast::show(const QString &message, Kind kind)
+{
+    qCInfo(lcTarvik).noquote() << "toast:" << message;
+    instance()->m_history.append(message);
+    emit instance()->shown(message, kind == Kind::Styled);
+}

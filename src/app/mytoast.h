@@ -1,0 +1,38 @@
+// Short toasts. Every toast of the client goes through MyToast::show: the
+// styled kind (white text on the secondary colour) and the plain kind (white
+// on black). The QML overlay shows them; tests read them from history().
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+class MyToast : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum class Kind { Styled, Plain };
+    Q_ENUM(Kind)
+
+    static MyToast *instance();
+    static MyToast *create(QQmlEngine *, QJSEngine *);
+
+    static void show(const QString &message, Kind kind = Kind::Styled);
+    static void plain(const QString &message) { show(message, Kind::Plain); }
+
+    // Every message shown since the last clear, oldest first.
+    [[nodiscard]] QStringList history() const { return m_history; }
+    void clearHistory() { m_history.clear(); }
+
+signals:
+    void shown(const QString &message, bool styled);
+
+private:
+    MyToast() = default;
+    QStringList m_history;
+};

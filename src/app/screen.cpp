@@ -1,0 +1,30 @@
+#include "screen.h"
+#include "myapp.h"
+
+Screen::Screen(MyApp &app, QString routeName)
+    : QObject(nullptr), m_app(app), m_routeName(std::move(routeName))
+{
+}
+
+ScreenStack &Screen::stack() const
+{
+    return m_app.stack();
+}
+
+void Screen::detachView()
+{
+    if (--m_views <= 0 && m_retired)
+        deleteLater();
+}
+
+void Screen::retire()
+{
+    m_retired = true;
+    if (m_views <= 0)
+        deleteLater();
+}
+
+QUrl Screen::qml(const QString &path)
+{
+    return QUrl(QStringLiteral("qrc:/Tarvik/") + path);
+}

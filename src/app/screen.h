@@ -1,0 +1,49 @@
+// Base of every screen: a C++ object that owns the screen's state and is
+// shown by its QML view (view()). Screens live on the ScreenStack.
+#pragma once
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class MyApp;
+class ScreenStack;
+
+class Screen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created in C++")
+    Q_PROPERTY(QUrl view READ view CONSTANT)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
+
+public:
+    explicit Screen(MyApp &app, QString routeName = {});
+
+    // The QML view of this screen.
+    [[nodiscard]] virtual QUrl view() const = 0;
+    [[nodiscard]] QString routeName() const { return m_routeName; }
+    [[nodiscard]] MyApp &app() const { return m_app; }
+    [[nodiscard]] ScreenStack &stack() const;
+
+    // Called once, on the next turn of the event loop after the screen was
+    // first inserted into the stack.
+    virtual void start() {}
+    // The system back action (back button, gesture, Escape). Answers true
+    // when the screen dealt with it; otherwise the stack closes the screen.
+    virtual bool back() { return false; }
+
+    // The QML view reports its lifetime so the screen outlives it.
+    Q_INVOKABLE void attachView() { ++m_views; }
+    Q_INVOKABLE void detachView();
+    [[nodiscard]] bool hasView() const { return m_views > 0; }
+    void retire();
+
+    // Resource URL of a QML file of this module ("view/pos/POSPageView.qml").
+    [[nodiscard]] static QUrl qml(const QString &path);
+
+private:
+    MyApp &m_app;
+    QString m_routeName;
+    int m_views = 0;
+    bool m_retired = false;
+};

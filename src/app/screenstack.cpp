@@ -1,0 +1,82 @@
+#include "screenstack.h"
+
+#include <QPointer>
+#include <QTimer>
+
+ScreenStack::ScreenStack(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ScreenStack::~ScreenStack()
+{
+    qDeleteAll(m_screens);
+}
+
+void ScreenStack::adopt(Screen *screen)
+{
+    QPointer<Screen> guard(screen);
+    QTimer::singleShot(0, screen, [guard] {
+        if (guard)
+            guard->start();
+    });
+}
+
+void ScreenStack::push(Screen *screen)
+{
+    m_screens.append(screen);
+    emit pushed(screen);
+    emit changed();
+    adopt(screen);
+}
+
+void ScreenStack::replace(Screen *screen)
+{
+    Screen *old = top();
+    if (old)
+        m_screens.removeLast();
+    m_screens.append(screen);
+    emit replaced(screen);
+    if (old)
+        old->retire();
+    emit changed();
+    adopt(screen);
+}
+
+void ScreenStack::clearAndShow(Screen *screen)
+{
+    const QList<Screen *> old = m_screens;
+    m_screens = {screen};
+    emit cleared(screen);
+    for (Screen *gone : old)
+        gone->retire();
+    emit changed();
+    adopt(screen);
+}
+
+void ScreenStack::close()
+{
+    if (m_screens.isEmpty())
+        return;
+    Screen *gone = m_screens.takeLast();
+    emit popped();
+    gone->retire();
+    emit changed();
+}
+
+void ScreenStack::back()
+{
+    Screen *current = top();
+    if (!current || current->back())
+        return;
+    if (depth() > 1)
+        close();
+}
+
+QVariantList ScreenStack::screenList() const
+{
+    QVariantList list;
+    for (Screen *screen : m_screens)
+        list.append(QVariant::fromValue(screen));
+    return list;
+}

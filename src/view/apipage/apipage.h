@@ -1,0 +1,14 @@
+// Company code screen (being built: shows its title only).
+#pragma once
+#include "app/screen.h"
+
+class ApiPage : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created in C++")
+
+public:
+    explicit ApiPage(MyApp &app) : Screen(app) {}
+    [[nodiscard]] QUrl view() const override { return qml(QStringLiteral("view/apipage/ApiPageView.qml")); }
+};

@@ -1,0 +1,14 @@
+// Selling screen (being built: shows its title only).
+#pragma once
+#include "app/screen.h"
+
+class POSPage : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created in C++")
+
+public:
+    explicit POSPage(MyApp &app) : Screen(app) {}
+    [[nodiscard]] QUrl view() const override { return qml(QStringLiteral("view/pos/POSPageView.qml")); }
+};
