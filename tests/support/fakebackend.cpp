@@ -1,0 +1,204 @@
+#include "fakebackend.h"
+
+#include <QUrlQuery>
+#include <httplib.h>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+struct FakeBackend::Impl
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    mutable std::mutex mutex;
+    std::map<QString, FakeResponse> standing;
+    std::map<QString, std::deque<FakeResponse>> queued;
+    QList<RecordedRequest> log;
+
+    static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
+
+    FakeResponse answerFor(const QString &method, const QString &path)
+    {
+        std::lock_guard lock(mutex);
+        auto q = queued.find(key(method, path));
+        if (q != queued.end() && !q->second.empty()) {
+            FakeResponse response = q->second.front();
+            q->second.pop_front();
+            return response;
+        }
+        auto s = standing.find(key(method, path));
+        if (s != standing.end())
+            return s->second;
+        return FakeResponse{.status = 404, .body = R"({"detail":"not scripted"})", .headers = {}};
+    }
+
+    void handle(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader *reader)
+    {
+        RecordedRequest recorded;
+        recorded.method = QString::fromStdString(req.method);
+        recorded.path = QString::fromStdString(req.path);
+        const auto question = req.target.find('?');
+        if (question != std::string::npos)
+            recorded.query = QString::fromStdString(req.target.substr(question + 1));
+        for (const auto &[name, value] : req.headers)
+            recorded.headers.append({QString::fromStdString(name), QString::fromStdString(value)});
+        if (reader) {
+            if (req.is_multipart_form_data()) {
+                std::vector<std::pair<std::string, std::string>> fields;
+                (*reader)(
+                    [&](const httplib::MultipartFormData &part) {
+                        fields.emplace_back(part.name, std::string());
+                        return true;
+                    },
+                    [&](const char *data, size_t length) {
+                        fields.back().second.append(data, length);
+                        return true;
+                    });
+                for (const auto &[name, value] : fields)
+                    recorded.form.append({QString::fromStdString(name), QString::fromUtf8(value.data(), qsizetype(value.size()))});
+            } else {
+                std::string body;
+                (*reader)([&](const char *data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+                recorded.body = QByteArray(body.data(), qsizetype(body.size()));
+            }
+        }
+        {
+            std::lock_guard lock(mutex);
+            log.append(recorded);
+        }
+        const FakeResponse answer = answerFor(recorded.method, recorded.path);
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        res.status = answer.status;
+        for (const auto &[name, value] : answer.headers)
+            res.set_header(name.toStdString(), value.toStdString());
+        res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+    }
+};
+
+FakeBackend::FakeBackend()
+    : d(std::make_unique<Impl>())
+{
+    d->server.set_tcp_nodelay(true);
+    d->server.set_keep_alive_max_count(100000);
+    auto withBody = [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+        d->handle(req, res, &reader);
+    };
+    auto withoutBody = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res, nullptr); };
+    d->server.Get(".*", withoutBody);
+    d->server.Delete(".*", withoutBody);
+    d->server.Post(".*", withBody);
+    d->server.Put(".*", withBody);
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+}
+
+FakeBackend::~FakeBackend()
+{
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+int FakeBackend::port() const { return d->port; }
+QString FakeBackend::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(d->port); }
+QString FakeBackend::baseUrl() const { return QStringLiteral("http://") + hostPort(); }
+
+void FakeBackend::on(const QString &method, const QString &path, FakeResponse response)
+{
+    std::lock_guard lock(d->mutex);
+    d->standing[Impl::key(method, path)] = std::move(response);
+}
+
+void FakeBackend::on(const QString &method, const QString &path, int status, const QByteArray &body)
+{
+    on(method, path, FakeResponse{.status = status, .body = body, .headers = {}});
+}
+
+void FakeBackend::onJson(const QString &method, const QString &path, int status, const nlohmann::ordered_json &body)
+{
+    on(method, path, FakeResponse{.status = status, .body = QByteArray::fromStdString(body.dump()), .headers = {}});
+}
+
+void FakeBackend::queue(const QString &method, const QString &path, FakeResponse response)
+{
+    std::lock_guard lock(d->mutex);
+    d->queued[Impl::key(method, path)].push_back(std::move(response));
+}
+
+void FakeBackend::clearScript()
+{
+    std::lock_guard lock(d->mutex);
+    d->standing.clear();
+    d->queued.clear();
+}
+
+QList<RecordedRequest> FakeBackend::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->log;
+}
+
+QList<RecordedRequest> FakeBackend::requests(const QString &method, const QString &path) const
+{
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest &request : requests())
+        if (request.method.compare(method, Qt::CaseInsensitive) == 0 && request.path == path)
+            matching.append(request);
+    return matching;
+}
+
+int FakeBackend::count(const QString &method, const QString &path) const
+{
+    return int(requests(method, path).size());
+}
+
+void FakeBackend::clearLog()
+{
+    std::lock_guard lock(d->mutex);
+    d->log.clear();
+}
+
+QString RecordedRequest::header(const QString &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QString &name) const
+{
+    for (const auto &entry : headers)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString RecordedRequest::queryValue(const QString &key) const
+{
+    return QUrlQuery(query).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+QString RecordedRequest::formValue(const QString &name) const
+{
+    for (const auto &[key, value] : form)
+        if (key == name)
+            return value;
+    return {};
+}
+
+QStringList RecordedRequest::formNames() const
+{
+    QStringList names;
+    for (const auto &entry : form)
+        names << entry.first;
+    return names;
+}

@@ -1,0 +1,70 @@
+// A scriptable HTTP server on 127.0.0.1 (ephemeral port) that plays the
+// company backend and the directory service in tests: a status, body and
+// delay per method and path, and a log of every request with its headers,
+// query and form fields in order.
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+struct RecordedRequest
+{
+    QString method;
+    QString path;
+    QString query;                              // raw query text, still encoded
+    QList<QPair<QString, QString>> headers;
+    QByteArray body;                            // raw body (empty for multipart)
+    QList<QPair<QString, QString>> form;        // multipart fields in order
+
+    [[nodiscard]] QString header(const QString &name) const;   // case-insensitive; "" when absent
+    [[nodiscard]] bool hasHeader(const QString &name) const;
+    [[nodiscard]] QString queryValue(const QString &key) const; // decoded
+    [[nodiscard]] QString formValue(const QString &name) const;
+    [[nodiscard]] QStringList formNames() const;
+};
+
+struct FakeResponse
+{
+    int status = 200;
+    QByteArray body;
+    int delayMs = 0;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+class FakeBackend
+{
+public:
+    FakeBackend();
+    ~FakeBackend();
+    FakeBackend(const FakeBackend &) = delete;
+    FakeBackend &operator=(const FakeBackend &) = delete;
+
+    [[nodiscard]] int port() const;
+    // "127.0.0.1:PORT": what the directory service answers as the backend address.
+    [[nodiscard]] QString hostPort() const;
+    // "http://127.0.0.1:PORT"
+    [[nodiscard]] QString baseUrl() const;
+
+    // The answer to every request with this method and path (query ignored).
+    void on(const QString &method, const QString &path, FakeResponse response);
+    void on(const QString &method, const QString &path, int status, const QByteArray &body = {});
+    void onJson(const QString &method, const QString &path, int status, const nlohmann::ordered_json &body);
+    // One-shot answers, used in order before the standing answer of on().
+    void queue(const QString &method, const QString &path, FakeResponse response);
+    // Clears all scripted answers (unscripted requests answer 404).
+    void clearScript();
+
+    [[nodiscard]] QList<RecordedRequest> requests() const;
+    [[nodiscard]] QList<RecordedRequest> requests(const QString &method, const QString &path) const;
+    [[nodiscard]] int count(const QString &method, const QString &path) const;
+    void clearLog();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

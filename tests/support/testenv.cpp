@@ -1,0 +1,96 @@
+#include "testenv.h"
+
+#include "app/mytoast.h"
+#include "database/databasehelper.h"
+#include "networking/installation.h"
+#include "networking/offlinedata.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+TestEnv::TestEnv()
+    : m_backend(std::make_unique<FakeBackend>())
+{
+    Installation installation;
+    installation.api = QStringLiteral("http://");
+    installation.imageUrl = m_backend->baseUrl();
+    installation.directoryService = m_backend->baseUrl();
+    installation.probeHost = QStringLiteral("localhost");
+    installation.keychainService = QStringLiteral("Tarvik POS test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    installation.dataDir = m_dir.path();
+    DatabaseHelper::instance().closeForTesting();
+    OfflineData::resetForTesting();
+    Installation::setCurrent(installation);
+    MyToast::instance()->clearHistory();
+}
+
+TestEnv::~TestEnv()
+{
+    // Leave nothing behind in the credential store.
+    wait(OfflineData::deleteOfflineData(QStringLiteral("token")));
+    wait(OfflineData::deleteOfflineData(QStringLiteral("password")));
+    wait(OfflineData::flush());
+    DatabaseHelper::instance().closeForTesting();
+    OfflineData::resetForTesting();
+}
+
+void TestEnv::setOnline(bool online)
+{
+    Installation installation = Installation::current();
+    installation.probeHost = online ? QStringLiteral("localhost") : QStringLiteral("offline.invalid");
+    Installation::setCurrent(installation);
+}
+
+void TestEnv::store(const QString &key, const QString &value)
+{
+    wait(OfflineData::addOfflineData(key, value));
+}
+
+QString TestEnv::read(const QString &key)
+{
+    return wait(OfflineData::getOfflineData(key));
+}
+
+void TestEnv::storeCompany(const QString &outlet, const QString &key)
+{
+    store(QStringLiteral("url"), m_backend->hostPort());
+    store(QStringLiteral("key"), key);
+    store(QStringLiteral("outlet"), outlet);
+}
+
+void TestEnv::wait(QCoro::Task<> &&task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+QStringList TestEnv::toasts() const
+{
+    return MyToast::instance()->history();
+}
+
+QList<QStringList> TestEnv::sql(const QString &statement) const
+{
+    const QString name = QStringLiteral("testenv-direct");
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("demodb")));
+        if (!db.open())
+            qFatal("cannot open the test database");
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            qWarning() << "sql failed:" << query.lastError().text();
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+            rows << row;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}

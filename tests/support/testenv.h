@@ -1,0 +1,55 @@
+// Per-test environment: a temporary data directory, installation settings
+// pointing at a FakeBackend on 127.0.0.1, online or offline through the probe
+// host, a credential-store service of its own, and fresh database, preference
+// and toast state. Create one at the start of each test function (or in init()).
+#pragma once
+#include "fakebackend.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+    TestEnv(const TestEnv &) = delete;
+    TestEnv &operator=(const TestEnv &) = delete;
+
+    [[nodiscard]] FakeBackend &backend() { return *m_backend; }
+    [[nodiscard]] QString dataDir() const { return m_dir.path(); }
+
+    // The probe host resolves ("localhost") or does not ("offline.invalid").
+    void setOnline(bool online);
+
+    // Blocking helpers around the preference store.
+    void store(const QString &key, const QString &value);
+    [[nodiscard]] QString read(const QString &key);
+    // Stores "url" (the fake's host:port), "key" and "outlet".
+    void storeCompany(const QString &outlet = QStringLiteral("1"), const QString &key = QStringLiteral("DEMO"));
+
+    // Runs a task to completion on the event loop (rethrows its exception).
+    template<typename T>
+    static T wait(QCoro::Task<T> &&task);
+    static void wait(QCoro::Task<> &&task);
+
+    // Messages shown by MyToast since the environment was created.
+    [[nodiscard]] QStringList toasts() const;
+
+    // Opens the database with SQLite directly (bypassing the client) to check
+    // or prepare contents: a statement, its rows as text.
+    [[nodiscard]] QList<QStringList> sql(const QString &statement) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeBackend> m_backend;
+};
+
+#include <QCoro/QCoroTask>
+template<typename T>
+T TestEnv::wait(QCoro::Task<T> &&task)
+{
+    return QCoro::waitFor(std::move(task));
+}
