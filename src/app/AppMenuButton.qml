@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik
+
+// The overflow button of a title bar with the app menu: "Logout" and
+// "Sync Data". Pressing an entry's label starts its action; pressing the row
+// beside the label only closes the menu.
+ToolButton {
+    id: button
+    required property AppMenu menu
+
+    text: "\u22EE"
+    font.pixelSize: 22
+    font.bold: true
+    Accessible.name: "Menu"
+    onClicked: button.menu.open = true
+
+    Connections {
+        target: button.menu
+        function onOpenChanged() {
+            if (button.menu.open)
+                popup.open()
+            else
+                popup.close()
+        }
+    }
+
+    Popup {
+        id: popup
+        y: button.height
+        x: button.width - width
+        width: 200
+        padding: 0
+        onClosed: button.menu.open = false
+
+        contentItem: Column {
+            Repeater {
+                model: [
+                    { label: "Logout", act: () => button.menu.logout() },
+                    { label: "Sync Data", act: () => button.menu.syncData() }
+                ]
+                delegate: Item {
+                    required property var modelData
+                    width: popup.width
+                    height: 48
+                    TapHandler { onTapped: popup.close() }
+                    Button {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        flat: true
+                        text: parent.modelData.label
+                        Accessible.name: text
+                        onClicked: parent.modelData.act()
+                    }
+                }
+            }
+        }
+    }
+}

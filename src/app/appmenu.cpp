@@ -1,0 +1,57 @@
+#include "appmenu.h"
+#include "myapp.h"
+#include "database/databasehelper.h"
+#include "model/auth.h"
+#include "model/offlinemodel.h"
+#include "networking/offlinedata.h"
+#include "utils/log.h"
+#include "utils/tasks.h"
+
+#include <QPointer>
+
+AppMenu::AppMenu(MyApp &app, QObject *parent)
+    : QObject(parent), m_app(app)
+{
+}
+
+void AppMenu::setOpen(bool open)
+{
+    if (m_open == open)
+        return;
+    m_open = open;
+    emit openChanged();
+}
+
+void AppMenu::logout()
+{
+    Tasks::detach(runLogout(), QStringLiteral("Logout"));
+}
+
+void AppMenu::syncData()
+{
+    Tasks::detach(runSyncData(), QStringLiteral("Sync Data"));
+}
+
+QCoro::Task<> AppMenu::runLogout()
+{
+    QPointer<AppMenu> self(this);
+    MyApp &app = m_app;
+    try {
+        co_await Auth::logout();
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "logout:" << describeError(std::current_exception());
+    }
+    if (self)
+        self->setOpen(false);
+    app.restart();
+}
+
+QCoro::Task<> AppMenu::runSyncData()
+{
+    QPointer<AppMenu> self(this);
+    co_await DatabaseHelper::instance().truncateCart();
+    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    co_await OfflineModel::appOffline(outlet);
+    if (self)
+        self->setOpen(false);
+}

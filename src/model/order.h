@@ -1,0 +1,25 @@
+// One completed order with its lines. Text fields hold the text form of the
+// value ("null" when the value is missing).
+#pragma once
+#include "orderproduct.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct Order
+{
+    std::optional<qint64> ticketNumber;
+    QString invoiceNumber;
+    QString invoiceDate;
+    QString paymentStatus;
+    QString deliveryStatus;
+    QString discount;
+    QString payType;
+    QString grossTotal;
+    QString vatAmount;
+    QString netTotal;
+    QList<OrderProduct> lines;
+
+    friend bool operator==(const Order &, const Order &) = default;
+};

@@ -1,0 +1,45 @@
+#include "posmodel.h"
+#include "networking/httpclient.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/json.h"
+
+namespace {
+
+struct SessionAddress
+{
+    QString token;
+    QUrl address;
+};
+
+QCoro::Task<SessionAddress> sessionAddress()
+{
+    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    co_return SessionAddress{token, Url::route(url, QStringLiteral("possession"), outlet)};
+}
+
+} // namespace
+
+QCoro::Task<bool> Posmodel::getPosdata()
+{
+    bool closed = true;
+    const SessionAddress session = co_await sessionAddress();
+    HttpClient client;
+    const HttpResponse response = co_await client.get(session.address, HttpClient::authorizationJson(session.token));
+    if (response.status == 200)
+        closed = JsonUtil::requireBool(JsonUtil::parse(response.body), "is_closed");
+    co_return closed;
+}
+
+QCoro::Task<qint64> Posmodel::getPosdataId()
+{
+    qint64 id = 0;
+    const SessionAddress session = co_await sessionAddress();
+    HttpClient client;
+    const HttpResponse response = co_await client.get(session.address, HttpClient::authorization(session.token));
+    if (response.status == 200)
+        id = JsonUtil::requireInt(JsonUtil::parse(response.body), "id");
+    co_return id;
+}
