@@ -10,6 +10,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
 
     // --self-test: load the main window, render until the shell is up, exit.
     const bool selfTest = application.arguments().contains(QStringLiteral("--self-test"));
+    // --first-frame: exit at the first rendered frame (start-up benchmark).
+    const bool firstFrameOnly = application.arguments().contains(QStringLiteral("--first-frame"));
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root(/*deferStart=*/true);
@@ -43,6 +47,11 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
 
     QObject::connect(window, &QQuickWindow::frameSwapped, &root, [&] {
+        if (firstFrameOnly) {
+            fputs("first frame\n", stdout);
+            fflush(stdout);
+            std::_Exit(0);
+        }
         root.setFirstFrameShown();
         if (!selfTest)
             return;
