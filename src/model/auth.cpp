@@ -1,12 +1,152 @@
 #include "auth.h"
+#include "offlinemodel.h"
+#include "passwordverifier.h"
+#include "app/mytoast.h"
+#include "database/databasehelper.h"
+#include "networking/httpclient.h"
+#include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/errors.h"
+#include "utils/json.h"
+#include "utils/log.h"
+#include "utils/tasks.h"
 
-// Login and logout arrive with the access screens.
-QCoro::Task<bool> Auth::checkAuth(QString, QString)
+namespace {
+
+const QString kNoConnection = QStringLiteral("Please Check Internet Connection");
+const QString kUsername = QStringLiteral("username");
+const QString kPassword = QStringLiteral("password");
+const QString kToken = QStringLiteral("token");
+const QString kInvalidCredentials = QStringLiteral("Invalid credentials");
+
+// Whether 'username' is among the working employees of 'outlet' in the
+// company's outlet list (ids compared in their text form; names exactly).
+bool worksAt(const Json &outlets, const QString &outlet, const QString &username)
 {
-    co_return false;
+    JsonUtil::requireArray(outlets, "outlet list");
+    const std::string wanted = username.toStdString();
+    for (const Json &entry : outlets) {
+        JsonUtil::requireObject(entry, "outlet list entry");
+        if (JsonUtil::textForm(JsonUtil::member(entry, "id")) != outlet)
+            continue;
+        const Json &employees = JsonUtil::member(entry, "working_employees");
+        if (employees.is_null())
+            continue;
+        JsonUtil::requireArray(employees, "working_employees");
+        for (const Json &employee : employees)
+            if (employee.is_string() && employee.get_ref<const std::string &>() == wanted)
+                return true;
+    }
+    return false;
+}
+
+// The token of a token answer. The answer itself never reaches the log.
+QString tokenFrom(const QByteArray &body)
+{
+    const Json answer = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string()
+        || answer["token"].get_ref<const std::string &>().empty())
+        throw JsonError(QStringLiteral("the token answer holds no text \"token\""));
+    return QString::fromStdString(answer["token"].get<std::string>());
+}
+
+// Text of a failure for the log, with the token blanked out should the
+// answer repeat it.
+QString redacted(const QString &text, const QString &token)
+{
+    QString result = text;
+    if (!token.isEmpty())
+        result.replace(token, QStringLiteral("<token>"));
+    return result;
+}
+
+} // namespace
+
+QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
+{
+    if (!co_await Networking::checkConnectivity()) {
+        MyToast::show(kNoConnection);
+        co_return false;
+    }
+    if (username.isEmpty()) {
+        MyToast::show(QStringLiteral("Enter valid username"));
+        co_return false;
+    }
+    if (password.isEmpty()) {
+        MyToast::show(QStringLiteral("Enter valid password"));
+        co_return false;
+    }
+
+    bool answer = false;
+    try {
+        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+        const QString key = co_await OfflineData::getOfflineData(QStringLiteral("key"));
+        HttpClient client;
+        const HttpResponse outlets = co_await client.get(Url::route(url, QStringLiteral("outlets"), key));
+        const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+        if (outlets.status == 200 && !worksAt(JsonUtil::parse(outlets.body), outlet, username)) {
+            MyToast::show(kInvalidCredentials);
+            co_return false;
+        }
+
+        FormFields credentials;
+        credentials.append({kUsername, username});
+        credentials.append({kPassword, password});
+        const HttpResponse granted =
+            co_await client.postForm(Url::address(url, Url::routes(QStringLiteral("auth"))), credentials);
+        if (granted.status != 200)
+            co_return false;
+        co_await OfflineData::addOfflineData(QStringLiteral("token"), tokenFrom(granted.body));
+        answer = true;
+
+        co_await OfflineModel::appOffline(outlet);
+        const QString verifier = co_await PasswordVerifier::create(password);
+        co_await OfflineData::addOfflineData(QStringLiteral("username"), username);
+        co_await OfflineData::addOfflineData(QStringLiteral("password"), verifier);
+        co_return true;
+    } catch (const HttpError &e) {
+        qCWarning(lcTarvik).noquote() << "login failed:" << e.message();
+        if (e.status() == 403)
+            MyToast::show(QStringLiteral("User is logged in from another device"));
+        else if (e.status() == 400)
+            MyToast::show(kInvalidCredentials);
+        else
+            MyToast::show(QStringLiteral("Something went wrong"));
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "login failed:" << describeError(std::current_exception());
+        MyToast::show(QStringLiteral("Something went wrong"));
+    }
+    co_return answer;
 }
 
 QCoro::Task<> Auth::logout()
 {
-    co_return;
+    if (!co_await Networking::checkConnectivity()) {
+        MyToast::show(kNoConnection);
+        co_return;
+    }
+    QString token;
+    try {
+        token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+        HttpClient client;
+        FormFields form;
+        form.append({kToken, token});
+        const HttpResponse response =
+            co_await client.postForm(Url::address(url, Url::routes(QStringLiteral("logout"))), form);
+        if (response.status != 200) {
+            qCInfo(lcTarvik) << "logout answered" << response.status << "- the credentials stay stored";
+            co_return;
+        }
+        co_await OfflineData::deleteOfflineData(QStringLiteral("token"));
+        co_await OfflineData::deleteOfflineData(QStringLiteral("username"));
+        co_await OfflineData::deleteOfflineData(QStringLiteral("password"));
+        Tasks::detach(DatabaseHelper::instance().truncateCart(), QStringLiteral("emptying the cart at logout"));
+    } catch (const HttpError &e) {
+        qCWarning(lcTarvik).noquote() << "logout failed:" << e.message()
+                                      << redacted(QString::fromUtf8(e.body().left(300)), token);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "logout failed:" << redacted(describeError(std::current_exception()), token);
+    }
 }

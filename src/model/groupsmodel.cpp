@@ -1,15 +1,34 @@
 #include "groupsmodel.h"
+#include "catalogue.h"
+#include "offthread.h"
 #include "database/databasehelper.h"
 
-// The download arrives with the catalogue refresh.
-QCoro::Task<QList<Groups>> GroupsModel::groupsOfflineData(QString)
-{
-    co_return QList<Groups>{};
+namespace {
+const QString kTable = QStringLiteral("tbl_group");
+const QString kRoute = QStringLiteral("listgroup");
 }
 
-QCoro::Task<> GroupsModel::goToOfflineGroup(QString)
+QCoro::Task<QList<Groups>> GroupsModel::groupsOfflineData(QString outlet)
 {
-    co_return;
+    const HttpResponse response = co_await Catalogue::download(kRoute, outlet);
+    if (response.status != 200)
+        co_return QList<Groups>{};
+    const QByteArray body = response.body;
+    co_return co_await OffThread::run([body] { return Catalogue::decodeGroups(body); });
+}
+
+QCoro::Task<> GroupsModel::goToOfflineGroup(QString outlet)
+{
+    // As for products: the stored groups are replaced only by a whole, good list.
+    const HttpResponse response = co_await Catalogue::download(kRoute, outlet);
+    QList<Row> rows;
+    if (response.status == 200) {
+        const QByteArray body = response.body;
+        rows = co_await OffThread::run([body] { return Catalogue::groupRows(Catalogue::decodeGroups(body)); });
+    }
+    QList<DatabaseHelper::TableRows> replacement;
+    replacement.append({kTable, std::move(rows)});
+    co_await DatabaseHelper::instance().replaceRows(std::move(replacement));
 }
 
 QCoro::Task<QList<Groups>> GroupsModel::getGroupOffline()

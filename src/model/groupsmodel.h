@@ -10,7 +10,10 @@
 class GroupsModel
 {
 public:
+    // The outlet's groups as the backend lists them.
     static QCoro::Task<QList<Groups>> groupsOfflineData(QString outlet);
+    // Replaces tbl_group with the outlet's groups, in one transaction once the
+    // whole list is downloaded and decoded; a failure keeps the stored groups.
     static QCoro::Task<> goToOfflineGroup(QString outlet);
     static QCoro::Task<QList<Groups>> getGroupOffline();
     static QCoro::Task<QList<Groups>> getGroups();

@@ -12,7 +12,10 @@ class ProductsModel
 public:
     // The outlet's products as the backend lists them.
     static QCoro::Task<QList<Products>> productsOfflineData(QString outlet);
-    // Replaces tbl_product with the outlet's catalogue.
+    // Replaces tbl_product with the outlet's catalogue: downloaded and decoded
+    // first, then stored in one transaction; on any failure the stored
+    // catalogue stays as it was and the error reaches the caller. A success
+    // status other than 200 stores an empty catalogue.
     static QCoro::Task<> goToOfflineProduct(QString outlet);
     // The stored catalogue, in download order.
     static QCoro::Task<QList<Products>> getProductOffline();

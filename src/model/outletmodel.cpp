@@ -1,0 +1,114 @@
+#include "outletmodel.h"
+#include "database/databasehelper.h"
+#include "database/modeltodb.h"
+#include "networking/httpclient.h"
+#include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/errors.h"
+#include "utils/json.h"
+#include "utils/log.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("tbl_outlet");
+
+Outlets outletFrom(const Json &entry)
+{
+    JsonUtil::requireObject(entry, "outlet");
+    const Json &id = JsonUtil::member(entry, "id");
+    if (!id.is_number_integer() && !id.is_string())
+        throw JsonError(QStringLiteral("field \"id\": expected an integer, got %1").arg(JsonUtil::typeName(id)));
+    return Outlets{JsonUtil::textForm(id), JsonUtil::optionalString(entry, "name"),
+                   JsonUtil::optionalString(entry, "address")};
+}
+
+QVariant nullable(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
+}
+
+Row rowFrom(const Outlets &outlet)
+{
+    return Row{{QStringLiteral("id"), outlet.id},
+               {QStringLiteral("name"), nullable(outlet.name)},
+               {QStringLiteral("address"), nullable(outlet.address)}};
+}
+
+std::optional<QString> optionalText(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+// id INTERGER, name TEXT, address TEXT, each " NULL".
+QList<Table> outletColumns()
+{
+    const QString nullable = QStringLiteral(" NULL");
+    return {Table{QStringLiteral("id"), ModelToDB::checkdataType(QStringLiteral("int")), nullable},
+            Table{QStringLiteral("name"), ModelToDB::checkdataType(QStringLiteral("String")), nullable},
+            Table{QStringLiteral("address"), ModelToDB::checkdataType(QStringLiteral("String")), nullable}};
+}
+
+} // namespace
+
+QCoro::Task<QList<Outlets>> OutletModel::getOutlet()
+{
+    QList<Outlets> outlets;
+    if (!co_await Networking::checkConnectivity())
+        co_return co_await getOutletOffline();
+    try {
+        co_await createOutlet();
+        const QString key = co_await OfflineData::getOfflineData(QStringLiteral("key"));
+        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+        const QUrl address = Url::route(url, QStringLiteral("outlets"), key);
+        qCInfo(lcTarvik).noquote() << "outlet list:" << address.toString();
+        HttpClient client;
+        const HttpResponse response = co_await client.get(address);
+        if (response.status != 200)
+            co_return outlets;
+        const Json answer = JsonUtil::parse(response.body);
+        JsonUtil::requireArray(answer, "outlet list");
+
+        // The entries up to the first one of the wrong shape are kept; the
+        // table's rows are replaced in one go, so loads that overlap never mix.
+        QList<Outlets> read;
+        QList<Row> rows;
+        std::exception_ptr failure;
+        for (const Json &entry : answer) {
+            try {
+                read.append(outletFrom(entry));
+            } catch (...) {
+                failure = std::current_exception();
+                break;
+            }
+            const Outlets &outlet = read.constLast();
+            rows.append(rowFrom(outlet));
+        }
+        QList<DatabaseHelper::TableRows> replacement;
+        replacement.append({kTable, rows});
+        co_await DatabaseHelper::instance().replaceRows(replacement);
+        outlets = read;
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "outlet list failed:" << describeError(std::current_exception());
+    }
+    co_return outlets;
+}
+
+QCoro::Task<QList<Outlets>> OutletModel::getOutletOffline()
+{
+    const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllTableData(kTable);
+    QList<Outlets> outlets;
+    outlets.reserve(rows.size());
+    for (const RowMap &row : rows)
+        outlets.append(Outlets{row.value(QStringLiteral("id")).toString(),
+                               optionalText(row.value(QStringLiteral("name"))),
+                               optionalText(row.value(QStringLiteral("address")))});
+    co_return outlets;
+}
+
+QCoro::Task<> OutletModel::createOutlet()
+{
+    co_await DatabaseHelper::instance().createTable(kTable, outletColumns());
+}
