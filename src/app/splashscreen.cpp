@@ -1,6 +1,15 @@
 #include "splashscreen.h"
 #include "myapp.h"
+#include "model/offlinemodel.h"
+#include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "utils/log.h"
 #include "utils/tasks.h"
+#include "view/apipage/apipage.h"
+#include "view/login/loginpage.h"
+#include "view/outlet/outletpage.h"
+
+#include <QPointer>
 
 SplashScreen::SplashScreen(MyApp &app)
     : Screen(app, QStringLiteral("/"))
@@ -23,7 +32,46 @@ void SplashScreen::start()
 
 QCoro::Task<> SplashScreen::checkLogin()
 {
-    // The decision between the company-code, outlet and login screens is
-    // made here; until it exists the splash stays.
-    co_return;
+    QPointer<SplashScreen> self(this);
+    MyApp &app = this->app();
+    // Navigates only while this start screen is still the one shown.
+    auto show = [&](Screen *next) {
+        if (self && app.stack().top() == self.data())
+            app.stack().clearAndShow(next);
+        else
+            delete next;
+    };
+
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    if (url.isEmpty()) {
+        show(new ApiPage(app));
+        co_return;
+    }
+
+    try {
+        const bool connected = co_await Networking::checkConnectivity();
+        const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+        if (connected) {
+            if (outlet.isEmpty()) {
+                show(new OutletPage(app));
+                co_return;
+            }
+            const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+            if (token.isEmpty()) {
+                show(new LoginPage(app));
+                co_return;
+            }
+            co_await OfflineModel::appOffline(outlet);
+            show(new LoginPage(app));
+        } else {
+            // Offline without an outlet there is nowhere to go: the splash stays.
+            if (outlet.isEmpty())
+                co_return;
+            Tasks::detach(OfflineModel::appOffline(outlet), QStringLiteral("outlet-state check"));
+            show(new LoginPage(app));
+        }
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "first-route decision:" << describeError(std::current_exception());
+        show(new LoginPage(app));
+    }
 }

@@ -1,12 +1,71 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
 
-// Company code screen (being built).
+// The company-code screen: image, "Company Code", "Verify", footer.
 Page {
+    id: page
     required property var screen
-    Label {
-        anchors.centerIn: parent
-        text: "Company code"
-        Accessible.name: text
+
+    background: Rectangle { color: Colors.light }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        // The spacers centre the content while the window is tall enough;
+        // a smaller window scrolls.
+        ColumnLayout {
+            width: scroll.availableWidth
+            height: scroll.availableHeight
+            spacing: 24
+
+            Item { Layout.fillHeight: true }
+
+            Image {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                Layout.maximumWidth: 420
+                Layout.preferredWidth: 420
+                Layout.preferredHeight: 240
+                source: "qrc:/Tarvik/assets/images/1.jpg"
+                fillMode: Image.PreserveAspectFit
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Tarvik"
+            }
+
+            InputField {
+                id: codeField
+                objectName: "companyCode"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                label: "Company Code"
+                text: page.screen.companyCode
+                onTextChanged: page.screen.companyCode = text
+            }
+
+            SolidButton {
+                objectName: "verify"
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                text: "Verify"
+                fill: Colors.success
+                onClicked: page.screen.validateKey()
+            }
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 24
+                text: "Powered by morvane"
+                font.pixelSize: 20
+                font.bold: true
+                Accessible.name: text
+            }
+
+            Item { Layout.fillHeight: true }
+        }
     }
 }

@@ -1,12 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvik
 
-// Login screen (being built).
+// The login screen: always the Tablet form.
 Page {
+    id: page
     required property var screen
-    Label {
-        anchors.centerIn: parent
-        text: "Login"
-        Accessible.name: text
+
+    background: Rectangle { color: Colors.light }
+
+    TabletView {
+        anchors.fill: parent
+        form: page.screen.form
     }
 }

@@ -1,12 +1,138 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvik
 
-// Outlets screen (being built).
+// The outlet screen: title bar, the outlet cards (or a spinner or a text),
+// and a floating refresh button.
 Page {
+    id: page
     required property var screen
+
+    background: Rectangle { color: Colors.light }
+    onWidthChanged: page.screen.resized(width, height)
+    onHeightChanged: page.screen.resized(width, height)
+    Component.onCompleted: page.screen.resized(width, height)
+
+    header: ToolBar {
+        Material.background: Colors.primary
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 16
+            text: "Outlets"
+            color: Colors.light
+            font.pixelSize: 20
+            font.bold: true
+            Accessible.role: Accessible.TitleBar
+            Accessible.name: text
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loading"
+        anchors.centerIn: parent
+        Material.accent: Colors.secondary
+        running: page.screen.state === OutletPage.Loading
+        visible: running
+        Accessible.name: "Loading"
+    }
+
     Label {
         anchors.centerIn: parent
-        text: "Outlets"
+        visible: page.screen.state === OutletPage.Failed
+        text: "Something went wrong please try after sometime"
         Accessible.name: text
+    }
+
+    Label {
+        anchors.centerIn: parent
+        visible: page.screen.state === OutletPage.Empty
+        text: "No outlet found for you"
+        Accessible.name: text
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "outletGrid"
+        anchors.fill: parent
+        anchors.margins: 8
+        visible: page.screen.state === OutletPage.Loaded
+        contentWidth: availableWidth
+
+        GridLayout {
+            width: scroll.availableWidth
+            columns: page.screen.columnCount(page.width, page.height)
+            columnSpacing: 8
+            rowSpacing: 8
+
+            Repeater {
+                model: page.screen.outlets
+                delegate: Rectangle {
+                    id: card
+                    required property int index
+                    required property string name
+                    required property string address
+
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 160
+                    radius: 8
+                    color: Colors.secondary
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: card.name
+                    Accessible.onPressAction: page.screen.choose(card.index)
+
+                    ColumnLayout {
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 4
+                        Item { Layout.fillHeight: true }
+                        Label {
+                            Layout.fillWidth: true
+                            text: card.name
+                            color: Colors.light
+                            font.pixelSize: 32
+                            font.bold: true
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            horizontalAlignment: Text.AlignHCenter
+                            Accessible.ignored: true
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: card.address
+                            color: Colors.light
+                            opacity: 0.5
+                            font.pixelSize: 24
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            horizontalAlignment: Text.AlignHCenter
+                            Accessible.name: text
+                        }
+                        Item { Layout.fillHeight: true }
+                    }
+
+                    TapHandler {
+                        onTapped: page.screen.choose(card.index)
+                    }
+                }
+            }
+        }
+    }
+
+    RoundButton {
+        objectName: "refresh"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        width: 56
+        height: 56
+        text: "\u21bb"
+        font.pixelSize: 26
+        Material.background: Colors.primary
+        Material.foreground: Colors.light
+        Accessible.name: "Refresh"
+        onClicked: page.screen.refresh()
     }
 }

@@ -1,0 +1,72 @@
+#include "apipage.h"
+#include "app/myapp.h"
+#include "app/mytoast.h"
+#include "networking/httpclient.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/json.h"
+#include "utils/log.h"
+#include "utils/tasks.h"
+#include "view/outlet/outletpage.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kKey = QStringLiteral("key");
+
+// A field of the directory's answer: nothing when missing, its text when it
+// is text; any other kind is a failure of the lookup.
+std::optional<QString> textField(const Json &answer, std::string_view key)
+{
+    return JsonUtil::optionalString(answer, key);
+}
+
+} // namespace
+
+ApiPage::ApiPage(MyApp &app)
+    : Screen(app)
+{
+}
+
+void ApiPage::setCompanyCode(const QString &code)
+{
+    if (m_companyCode == code)
+        return;
+    m_companyCode = code;
+    emit companyCodeChanged();
+}
+
+void ApiPage::validateKey()
+{
+    Tasks::detach(doValidateKey(), QStringLiteral("company code verification"));
+}
+
+QCoro::Task<> ApiPage::doValidateKey()
+{
+    QPointer<ApiPage> self(this);
+    MyApp &app = this->app();
+    const QString code = m_companyCode;
+    try {
+        FormFields form;
+        form.append({kKey, code});
+        HttpClient client;
+        const HttpResponse response = co_await client.postForm(Url::directory(), form);
+        if (response.status != 200)
+            co_return;
+        const Json answer = JsonUtil::parse(response.body);
+        JsonUtil::requireObject(answer, "directory answer");
+        const std::optional<QString> name = textField(answer, "name");
+        const std::optional<QString> url = textField(answer, "url");
+        // The code as the cashier sees it now.
+        const QString typed = self ? self->m_companyCode : code;
+        co_await OfflineData::addOfflineData(QStringLiteral("name"), name ? QVariant(*name) : QVariant());
+        co_await OfflineData::addOfflineData(QStringLiteral("url"), url ? QVariant(*url) : QVariant());
+        co_await OfflineData::addOfflineData(kKey, typed);
+        if (self)
+            app.stack().push(new OutletPage(app));
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "company code lookup failed:" << describeError(std::current_exception());
+        MyToast::show(QStringLiteral("Invalid key"));
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvik
+
+// The login form: image, "Username", "Password", show/hide, "Login" or the
+// spinner, footer.
+Item {
+    id: view
+    required property Tablet form
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        // The spacers centre the content while the window is tall enough.
+        ColumnLayout {
+            width: scroll.availableWidth
+            height: scroll.availableHeight
+            spacing: 20
+
+            Item { Layout.fillHeight: true }
+
+            Image {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                Layout.preferredWidth: 420
+                Layout.preferredHeight: 240
+                source: "qrc:/Tarvik/assets/images/1.jpg"
+                fillMode: Image.PreserveAspectFit
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Tarvik"
+            }
+
+            InputField {
+                objectName: "username"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                label: "Username"
+                text: view.form.username
+                onTextChanged: view.form.username = text
+            }
+
+            InputField {
+                objectName: "password"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                label: "Password"
+                obscure: view.form.hide
+                text: view.form.password
+                onTextChanged: view.form.password = text
+            }
+
+            Button {
+                objectName: "showPassword"
+                Layout.alignment: Qt.AlignRight
+                Layout.rightMargin: 24
+                flat: true
+                text: view.form.hide ? "Show Password" : "Hide Password"
+                Accessible.name: text
+                onClicked: view.form.toggleHide()
+            }
+
+            SolidButton {
+                objectName: "login"
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                visible: view.form.idle
+                text: "Login"
+                fill: Colors.success
+                onClicked: view.form.login()
+            }
+
+            BusyIndicator {
+                objectName: "loggingIn"
+                Layout.alignment: Qt.AlignHCenter
+                Material.accent: Colors.secondary
+                visible: !view.form.idle
+                running: visible
+                Accessible.name: "Logging in"
+            }
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 24
+                text: "Powered by Ostrelund"
+                font.pixelSize: 20
+                font.bold: true
+                Accessible.name: text
+            }
+
+            Item { Layout.fillHeight: true }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+// The PIN lock for a returning cashier: greeted by name, unlocks with the
+// password of the last login (checked against the stored verifier), or logs
+// out.
+#pragma once
+#include "app/screen.h"
+
+#include <QCoro/QCoroTask>
+
+class PinLock : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created in C++")
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY nameChanged)
+    Q_PROPERTY(bool invalid READ invalid NOTIFY invalidChanged)
+    Q_PROPERTY(QString entered READ entered WRITE setEntered NOTIFY enteredChanged)
+
+public:
+    explicit PinLock(MyApp &app);
+    [[nodiscard]] QUrl view() const override { return qml(QStringLiteral("view/pinlock/PinLockView.qml")); }
+    void start() override;
+
+    [[nodiscard]] QString name() const { return m_name; }
+    // "Hey " + name + ",".
+    [[nodiscard]] QString greeting() const;
+    [[nodiscard]] bool invalid() const { return m_invalid; }
+    [[nodiscard]] QString entered() const { return m_entered; }
+    void setEntered(const QString &text);
+
+    // Size of the instruction text: 24 in landscape, 18 in portrait.
+    Q_INVOKABLE static int instructionFontSize(qreal width, qreal height);
+    // Width of the card: 70 % of the window's.
+    Q_INVOKABLE static qreal cardWidth(qreal windowWidth);
+
+    Q_INVOKABLE void login();
+    Q_INVOKABLE void logout();
+
+    QCoro::Task<> getName();
+    QCoro::Task<> doLogin();
+    QCoro::Task<> doLogout();
+
+signals:
+    void nameChanged();
+    void invalidChanged();
+    void enteredChanged();
+
+private:
+    void setInvalid(bool invalid);
+
+    QString m_name;
+    bool m_invalid = false;
+    QString m_entered;
+};

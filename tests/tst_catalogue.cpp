@@ -1,0 +1,222 @@
+// Products and groups: the download into records, the refresh of tbl_product
+// and tbl_group (replaced whole, or not at all), and the reads.
+#include "accessfixture.h"
+#include "testenv.h"
+
+#include "database/databasehelper.h"
+#include "model/groupsmodel.h"
+#include "model/productsmodel.h"
+#include "utils/errors.h"
+
+#include <QTest>
+
+using namespace Access;
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+    static QList<QStringList> productRows(TestEnv &env)
+    {
+        return env.sql(QStringLiteral("SELECT product_id, product_code, product_name, typeof(product_price), "
+                                      "product_price, product_category, product_image, product_vat, product_isactive "
+                                      "FROM tbl_product ORDER BY product_pk"));
+    }
+
+private slots:
+    void downloadMapsEveryField()
+    {
+        TestEnv env;
+        env.storeCompany(QStringLiteral("7"));
+        env.store(QStringLiteral("token"), QStringLiteral("tok-1"));
+        Json list = Json::array();
+        list.push_back(product(1, "12.50", "5"));
+        list.push_back({{"id", 2}, {"item_code", "C2"}, {"name", "Combo"}, {"sales_price", "20"},
+                        {"image", nullptr}, {"vat_percentage", "5.5"}, {"category", "combo"}});
+        list.push_back({{"id", 3}, {"item_code", nullptr}, {"name", "Loose"}, {"sales_price", "1"},
+                        {"vat_percentage", "0"}, {"category", nullptr}});
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, list);
+
+        const QList<Products> products = TestEnv::wait(ProductsModel::productsOfflineData(QStringLiteral("7")));
+        QCOMPARE(products.size(), 3);
+        QCOMPARE(products[0].id, 1);
+        QCOMPARE(products[0].code, QStringLiteral("P1"));
+        QCOMPARE(products[0].price, QStringLiteral("12.50"));
+        QCOMPARE(products[0].category, QStringLiteral("5"));
+        QCOMPARE(products[0].vat, 5.0);
+        QCOMPARE(products[1].category, QStringLiteral("combo"));
+        QCOMPARE(products[1].image, QStringLiteral("/dummy.png"));
+        QCOMPARE(products[2].category, QStringLiteral("0"));
+        QCOMPARE(products[2].code, std::nullopt);
+        QCOMPARE(products[2].image, QStringLiteral("/dummy.png"));
+
+        const RecordedRequest request = env.backend().requests(QStringLiteral("GET"), kProducts).constFirst();
+        QCOMPARE(request.header(QStringLiteral("Authorization")), QStringLiteral("Token tok-1"));
+        QCOMPARE(request.queryValue(QStringLiteral("outlet")), QStringLiteral("7"));
+    }
+
+    void refreshStoresRowsAndReadsBack()
+    {
+        TestEnv env;
+        env.storeCompany();
+        Json list = Json::array();
+        list.push_back(product(1, "12.50", "5"));
+        list.push_back({{"id", 2}, {"item_code", "C2"}, {"name", "Combo"}, {"sales_price", "12"},
+                        {"vat_percentage", "5"}, {"category", "combo"}});
+        list.push_back({{"id", 3}, {"item_code", "L3"}, {"name", "Loose"}, {"sales_price", "3"},
+                        {"vat_percentage", "0"}, {"category", nullptr}, {"image", nullptr}});
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, list);
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
+
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+
+        const QList<QStringList> rows = productRows(env);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QStringList{"1", "P1", "Product 1", "real", "12.5", "5", "/media/p1.png", "5.0", "0"}));
+        QCOMPARE(rows[1][5], QStringLiteral("combo"));
+        QCOMPARE(rows[1][6], QStringLiteral("/dummy.png"));
+        QCOMPARE(rows[2][5], QStringLiteral("0"));
+
+        const QList<Products> stored = TestEnv::wait(ProductsModel::getProducts());
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored[0].price, QStringLiteral("12.5"));
+        QCOMPARE(stored[1].price, QStringLiteral("12.0"));
+        QCOMPARE(stored[0].vat, 5.0);
+
+        const QList<Groups> storedGroups = TestEnv::wait(GroupsModel::getGroups());
+        QCOMPARE(storedGroups, (QList<Groups>{{5, QStringLiteral("Drinks")}, {6, QStringLiteral("Food")}}));
+        // A product belongs to the group whose id, as text, is its category.
+        QCOMPARE(QString::number(*storedGroups[0].id), stored[0].category);
+    }
+
+    void refreshTwiceKeepsOneCopy()
+    {
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(4));
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
+        for (int i = 0; i < 2; ++i) {
+            TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+            TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        }
+        QCOMPARE(TestEnv::wait(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product"))), 4);
+        QCOMPARE(TestEnv::wait(DatabaseHelper::instance().countRows(QStringLiteral("tbl_group"))), 2);
+        const QList<Products> stored = TestEnv::wait(ProductsModel::getProducts());
+        QCOMPARE(stored.constFirst().id, 1);
+        QCOMPARE(stored.constLast().id, 4);
+    }
+
+    // A bad answer fails the refresh with a clear error, and the catalogue
+    // stored before stays whole.
+    void badAnswerKeepsPreviousCatalogue_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("diagnostic");
+
+        auto withBad = [](const Json &bad) {
+            Json list = products(2);
+            list.push_back(bad);
+            return QByteArray::fromStdString(list.dump());
+        };
+        Json stringId = product(9);
+        stringId["id"] = "9";
+        Json noVat = product(9);
+        noVat.erase("vat_percentage");
+        Json badVat = product(9, "1.0", "five");
+        Json badPrice = product(9, "12,50");
+        Json badCategory = product(9);
+        badCategory["category"] = "drinks";
+
+        QTest::newRow("string id") << 200 << withBad(stringId) << "product 2: field \"id\"";
+        QTest::newRow("missing vat") << 200 << withBad(noVat) << "vat_percentage";
+        QTest::newRow("unparsable vat") << 200 << withBad(badVat) << "Invalid double";
+        QTest::newRow("unparsable price") << 200 << withBad(badPrice) << "Invalid double";
+        QTest::newRow("unknown category text") << 200 << withBad(badCategory) << "category";
+        QTest::newRow("element not an object") << 200 << withBad(Json(5)) << "product 2";
+        QTest::newRow("object, not a list") << 200 << QByteArray(R"({"detail":"x"})") << "expected a list";
+        QTest::newRow("html page with 200") << 200 << QByteArray("<html><body>Error</body></html>") << "not JSON";
+        QTest::newRow("empty body") << 200 << QByteArray() << "empty";
+        QTest::newRow("server error") << 500 << QByteArray(R"({"detail":"boom"})") << "HTTP 500";
+        QTest::newRow("unauthorised") << 401 << QByteArray(R"({"detail":"no"})") << "HTTP 401";
+    }
+    void badAnswerKeepsPreviousCatalogue()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, diagnostic);
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        const QList<QStringList> before = productRows(env);
+        QCOMPARE(before.size(), 3);
+
+        env.backend().on(QStringLiteral("GET"), kProducts, status, body);
+        try {
+            TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+            QFAIL("the refresh did not fail");
+        } catch (const TarvikError &e) {
+            QVERIFY2(e.message().contains(diagnostic), qPrintable(e.message()));
+        }
+        QCOMPARE(productRows(env), before);
+    }
+
+    void badGroupAnswerKeepsPreviousGroups()
+    {
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, Json::array({{{"id", "x"}, {"name", "Bad"}}}));
+        QVERIFY_THROWS_EXCEPTION(JsonError, TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1"))));
+        QCOMPARE(TestEnv::wait(GroupsModel::getGroups()).size(), 2);
+    }
+
+    // A success status other than 200 carries no list: the refresh stores an
+    // empty catalogue and does not fail; so does an empty list.
+    void emptyAnswersEmptyTheTables_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("204") << 204 << QByteArray();
+        QTest::newRow("202 with a list") << 202 << QByteArray::fromStdString(products(2).dump());
+        QTest::newRow("empty list") << 200 << QByteArray("[]");
+    }
+    void emptyAnswersEmptyTheTables()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+
+        env.backend().on(QStringLiteral("GET"), kProducts, status, body);
+        env.backend().on(QStringLiteral("GET"), kGroups, status, body);
+        QCOMPARE(TestEnv::wait(ProductsModel::productsOfflineData(QStringLiteral("1"))).size(), 0);
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        QCOMPARE(TestEnv::wait(ProductsModel::getProducts()).size(), 0);
+        QCOMPARE(TestEnv::wait(GroupsModel::getGroups()).size(), 0);
+    }
+
+    // The selling screen reads the local copy whether or not the device is online.
+    void readsWorkOffline()
+    {
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(2));
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        env.setOnline(false);
+        env.backend().clearLog();
+        QCOMPARE(TestEnv::wait(ProductsModel::getProducts()).size(), 2);
+        QCOMPARE(env.backend().requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

@@ -1,0 +1,147 @@
+// The start of a fresh installation driven through the QML views, offscreen:
+// splash, company code, outlet choice, login, and the selling screen as the
+// only screen on the stack. Controls are found by their accessible names.
+#include "accessfixture.h"
+#include "testenv.h"
+
+#include "app/myapp.h"
+#include "app/qmlsetup.h"
+#include "view/apipage/apipage.h"
+#include "view/login/loginpage.h"
+#include "view/outlet/outletpage.h"
+#include "view/pos/pospage.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TarvikPlugin)
+
+using namespace Access;
+
+namespace {
+
+QString accessibleName(const QQuickItem *item)
+{
+    for (QObject *child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child->property("name").toString();
+    return {};
+}
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible())
+        return;
+    if (accessibleName(item) == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, found);
+}
+
+// The one visible item with this accessible name, or nullptr.
+QQuickItem *byName(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collect(window->contentItem(), name, found);
+    return found.size() == 1 ? found.constFirst() : nullptr;
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void type(QQuickWindow *window, QQuickItem *field, const QString &text)
+{
+    field->forceActiveFocus();
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+} // namespace
+
+class TestStartFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void freshInstallToSellingScreen()
+    {
+        TestEnv env;
+        scriptHappyBackend(env.backend());
+        MyApp app;
+        app.restart();
+
+        QQmlApplicationEngine engine;
+        QmlSetup::configure(engine);
+        QStringList warnings;
+        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) {
+            for (const QQmlError &error : list)
+                warnings << error.toString();
+        });
+        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+        engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // Company code.
+        QTRY_VERIFY(app.stack().topAs<ApiPage>());
+        QQuickItem *code = nullptr;
+        QTRY_VERIFY((code = byName(window, QStringLiteral("Company Code"))));
+        type(window, code, QStringLiteral("DEMO"));
+        QTRY_COMPARE(app.stack().topAs<ApiPage>()->companyCode(), QStringLiteral("DEMO"));
+        QQuickItem *verify = byName(window, QStringLiteral("Verify"));
+        QVERIFY(verify);
+        click(window, verify);
+
+        // Outlet choice.
+        QTRY_VERIFY(app.stack().topAs<OutletPage>());
+        QCOMPARE(app.stack().depth(), 2);
+        QTRY_COMPARE(app.stack().topAs<OutletPage>()->state(), OutletPage::State::Loaded);
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = byName(window, QStringLiteral("Main Street"))));
+        QTRY_VERIFY(byName(window, QStringLiteral("Harbour")));
+        click(window, card);
+
+        // Login.
+        QTRY_VERIFY(app.stack().topAs<LoginPage>());
+        QCOMPARE(env.read("outlet"), QStringLiteral("1"));
+        QQuickItem *username = nullptr;
+        QTRY_VERIFY((username = byName(window, QStringLiteral("Username"))));
+        type(window, username, QStringLiteral("cashier1"));
+        QQuickItem *password = byName(window, QStringLiteral("Password"));
+        QVERIFY(password);
+        type(window, password, QStringLiteral("demo1234"));
+        QCOMPARE(password->property("echoMode").toInt(), 2 /* TextInput.Password */);
+        QCOMPARE(password->property("displayText").toString(), QString(8, QChar(0x2022)));
+        QQuickItem *show = byName(window, QStringLiteral("Show Password"));
+        QVERIFY(show);
+        click(window, show);
+        QTRY_VERIFY(byName(window, QStringLiteral("Hide Password")));
+        QCOMPARE(password->property("displayText").toString(), QStringLiteral("demo1234"));
+        QQuickItem *login = byName(window, QStringLiteral("Login"));
+        QVERIFY(login);
+        click(window, login);
+
+        // The selling screen, alone on the stack, in C++ and in the view.
+        QTRY_VERIFY_WITH_TIMEOUT(app.stack().topAs<POSPage>(), 20000);
+        QCOMPARE(app.stack().depth(), 1);
+        auto *stackView = window->findChild<QQuickItem *>(QStringLiteral("stackView"));
+        QVERIFY(stackView);
+        QTRY_COMPARE(stackView->property("depth").toInt(), 1);
+        QCOMPARE(env.read("token"), QStringLiteral("tok-123"));
+        QCOMPARE(env.read("username"), QStringLiteral("cashier1"));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestStartFlow)
+#include "tst_startflow.moc"
