@@ -80,8 +80,11 @@ void Backend::configureServer()
     server_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
-        res.set_content(res.status == 404 ? R"({"detail":"Not found."})" : R"({"detail":"Request failed."})",
-                        "application/json");
+        const char *detail = res.status == 404   ? R"({"detail":"Not found."})"
+                             : res.status == 400 ? R"({"detail":"Bad request (a POST needs a body, or Content-Length: 0)."})"
+                             : res.status == 413 ? R"({"detail":"Request body too large."})"
+                                                 : R"({"detail":"Request failed."})";
+        res.set_content(detail, "application/json");
         return httplib::Server::HandlerResponse::Handled;
     }));
     server_.set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr error) {
