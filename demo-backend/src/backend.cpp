@@ -25,7 +25,7 @@ thread_local std::chrono::steady_clock::time_point requestStart;
 
 Backend::Backend(Options options)
     : options_(std::move(options)), db_(databaseFile(options_)), tokens_(db_), orders_(db_),
-      context_{db_, tokens_, orders_, options_, {}, [this] { resetData(); }}
+      context_{db_, tokens_, orders_, options_, {}, [this] { resetData(); }, {}}
 {
     prepareData();
     configureServer();
@@ -55,6 +55,7 @@ void Backend::resetData()
     Transaction transaction(db_);
     catalogue::setGeneratedProducts(db_, static_cast<int>(generated));
     transaction.commit();
+    context_.productListBody.reset();
 }
 
 void Backend::configureServer()

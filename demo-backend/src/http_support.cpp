@@ -8,7 +8,9 @@ void sendJson(httplib::Response &res, int status, const Json &body)
 {
     res.status = status;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(body.dump(), "application/json");
+    // With a charset the server leaves the body uncompressed: on loopback gzip and
+    // brotli only cost time (brotli takes seconds on a big catalogue).
+    res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
 void sendDetail(httplib::Response &res, int status, const std::string &message)

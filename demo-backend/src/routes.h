@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace demo {
@@ -23,6 +24,9 @@ struct Context {
     std::string advertisedAddress;
     // Drops all data and seeds the sample restaurant again. Takes the lock itself.
     std::function<void()> reset;
+    // The product list answer, built once per catalogue change (a big generated
+    // catalogue takes a noticeable time to encode). Guarded by the database lock.
+    std::optional<std::string> productListBody;
 };
 
 using RouteFunction = void (*)(Context &, const httplib::Request &, httplib::Response &);

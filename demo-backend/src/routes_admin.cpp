@@ -72,6 +72,7 @@ void products(Context &context, const httplib::Request &req, httplib::Response &
     Transaction transaction(context.db);
     catalogue::setGeneratedProducts(context.db, static_cast<int>(*count));
     transaction.commit();
+    context.productListBody.reset();
     http::sendJson(res, 200, Json{{"products", context.db.scalar("SELECT COUNT(*) FROM products")},
                                   {"generated_products", *count}});
 }

@@ -1,4 +1,5 @@
 // Outlet settings, the current POS session, products and product groups.
+// Every outlet of the sample company sells the same catalogue.
 #include "http_support.h"
 #include "pos_sessions.h"
 #include "routes.h"
@@ -50,17 +51,11 @@ void currentSession(Context &context, const httplib::Request &req, httplib::Resp
     http::sendJson(res, 200, sessions::toJson(*session));
 }
 
-void products(Context &context, const httplib::Request &req, httplib::Response &res)
+std::string productList(Database &db)
 {
-    auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
-    if (!outlet)
-        return;
-    auto rows = context.db.prepare("SELECT p.id, p.item_code, p.name, p.sales_price, p.image, p.vat_percentage,"
-                                   " p.is_combo, g.id, g.name FROM products p LEFT JOIN product_groups g"
-                                   " ON g.id = p.group_id ORDER BY p.id");
+    auto rows = db.prepare("SELECT p.id, p.item_code, p.name, p.sales_price, p.image, p.vat_percentage,"
+                           " p.is_combo, g.id, g.name FROM products p LEFT JOIN product_groups g"
+                           " ON g.id = p.group_id ORDER BY p.id");
     Json answer = Json::array();
     while (rows.step()) {
         Json category;
@@ -78,7 +73,22 @@ void products(Context &context, const httplib::Request &req, httplib::Response &
                           {"category", std::move(category)},
                           {"is_active", true}});
     }
-    http::sendJson(res, 200, answer);
+    return answer.dump();
+}
+
+void products(Context &context, const httplib::Request &req, httplib::Response &res)
+{
+    auto lock = context.db.lock();
+    if (!http::authorise(req, res, context.tokens))
+        return;
+    const auto outlet = http::requireOutlet(req, res, context.db);
+    if (!outlet)
+        return;
+    if (!context.productListBody)
+        context.productListBody = productList(context.db);
+    res.status = 200;
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(*context.productListBody, "application/json; charset=utf-8");
 }
 
 void groups(Context &context, const httplib::Request &req, httplib::Response &res)
