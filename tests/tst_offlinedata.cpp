@@ -7,6 +7,8 @@
 #include "utils/errors.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -277,9 +279,47 @@ private slots:
         }
     }
 
+    // Values written just before the program quits are there at the next start.
+    void writeThenQuit()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--write-and-quit"_s, m_env->dataDir(), Installation::current().keychainService});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        OfflineData::resetForTesting();
+        QCOMPARE(get(u"outlet"_s), u"12"_s);
+        QCOMPARE(get(u"token"_s), u"token-written-before-quit"_s);
+    }
+
 private:
     std::unique_ptr<TestEnv> m_env;
 };
 
-QTEST_GUILESS_MAIN(TestOfflineData)
+// The child of writeThenQuit: like the client, writes from the event loop,
+// quits at once and returns from main.
+static int writeAndQuit(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Installation installation;
+    installation.dataDir = QString::fromLocal8Bit(argv[2]);
+    installation.keychainService = QString::fromLocal8Bit(argv[3]);
+    Installation::setCurrent(installation);
+    QTimer::singleShot(0, &app, [] {
+        OfflineData::addOfflineData(u"outlet"_s, u"12"_s);
+        OfflineData::addOfflineData(u"token"_s, u"token-written-before-quit"_s);
+        QCoreApplication::quit();
+    });
+    return app.exec();
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], "--write-and-quit") == 0)
+        return writeAndQuit(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestOfflineData test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_offlinedata.moc"
