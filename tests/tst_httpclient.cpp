@@ -7,6 +7,8 @@
 
 #include "networking/httpclient.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +180,27 @@ private slots:
         }
     }
 
+    // A token backend answers 401 with an authentication challenge; the call
+    // fails at once with the status and body, it is not retried or held.
+    void unauthorizedWithChallenge()
+    {
+        backend().on(u"GET"_s, u"/outlet/app/api/settings/"_s,
+                     FakeResponse{.status = 401, .body = R"({"detail":"Invalid token."})",
+                                  .headers = {{"WWW-Authenticate", "Token"}}});
+        backend().on(u"POST"_s, u"/orders/app/api/create/"_s,
+                     FakeResponse{.status = 401, .body = R"({"detail":"Invalid token."})",
+                                  .headers = {{"WWW-Authenticate", "Basic realm=\"api\""}}});
+        HttpClient client;
+        const HttpError error = failure(
+            client.get(at(backend(), u"/outlet/app/api/settings/?outlet=7"_s), HttpClient::authorization(u"old"_s)));
+        QCOMPARE(error.status(), 401);
+        QCOMPARE(error.body(), QByteArray(R"({"detail":"Invalid token."})"));
+        const auto order = TestEnv::wait(client.postJson(at(backend(), u"/orders/app/api/create/?outlet=7"_s), "{}",
+                                                         HttpClient::authorizationJson(u"old"_s)));
+        QCOMPARE(order.status, 401);
+        QCOMPARE(backend().requests().size(), 2);
+    }
+
     // The order post reads the status itself and never fails on one.
     void postJsonAnswersEveryStatus_data()
     {
@@ -220,6 +243,56 @@ private slots:
         QVERIFY(error.body().isEmpty());
         QVERIFY(!error.decodedBody().has_value());
         QVERIFY2(error.message().contains(u"127.0.0.1"_s), qPrintable(error.message()));
+    }
+
+    // The connection breaks in the middle of an answer: for calls that read
+    // the body a transport failure, never a completed call with half a body.
+    // The order post reads only the status: once it arrived the backend has
+    // the order, so the post answers it rather than inviting a second one.
+    void brokenAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        const QByteArray cut = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 200\r\n\r\n{\"id\": 1, \"na";
+        const QByteArray created = "HTTP/1.1 201 Created\r\nContent-Length: 200\r\n\r\n{\"id\"";
+        const QByteArray chunked = "HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"id\"\r\n";
+        QTest::newRow("body cut short, get") << cut << u"get"_s << 0;
+        QTest::newRow("body cut short, form") << created << u"form"_s << 0;
+        QTest::newRow("closed without an answer, get") << QByteArray() << u"get"_s << 0;
+        QTest::newRow("closed without an answer, json") << QByteArray() << u"json"_s << 0;
+        QTest::newRow("status arrived, body cut short, json") << created << u"json"_s << 201;
+        QTest::newRow("status arrived, chunks cut short, json") << chunked << u"json"_s << 201;
+    }
+    void brokenAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(answer);
+                socket->flush();
+                socket->disconnectFromHost();
+            });
+        });
+        const QUrl url(u"http://127.0.0.1:%1/call/"_s.arg(server.serverPort()));
+        HttpClient client;
+        if (kind == u"json" && status != 0) {
+            const auto response = TestEnv::wait(client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s)));
+            QCOMPARE(response.status, status);
+            return;
+        }
+        const HttpError error = kind == u"get"    ? failure(client.get(url))
+                                : kind == u"form" ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
+                                                  : failure(client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s)));
+        QCOMPARE(error.status(), 0);
+        QVERIFY(!error.decodedBody().has_value());
     }
 
     // Redirects are followed, at most five in a row.
