@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("fails");
-        for (const QString method : {u"GET"_s, u"POST"_s}) {
+        for (const QString &method : {u"GET"_s, u"POST"_s}) {
             const auto row = [&](int status, const QByteArray &body, bool fails) {
                 QTest::addRow("%s %d", qPrintable(method), status) << method << status << body << fails;
             };
@@ -347,7 +347,7 @@ private slots:
     // Calls of different clients may be in flight together.
     void concurrentCalls()
     {
-        backend().on(u"GET"_s, u"/slow/"_s, FakeResponse{.status = 200, .body = "slow", .delayMs = 300});
+        backend().on(u"GET"_s, u"/slow/"_s, FakeResponse{.status = 200, .body = "slow", .delayMs = 300, .headers = {}});
         backend().on(u"GET"_s, u"/fast/"_s, 200, "fast");
         HttpClient a;
         HttpClient b;

@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Json doc(const char *text)
-{
-    return JsonUtil::parse(QByteArray(text));
-}
-
 // Applies one reader to a document and gives its answer as text:
 // the value, "absent" for an empty optional, or "error: <message>".
 QString read(const QString &reader, const Json &value, const std::string &key)
@@ -51,7 +46,7 @@ void walk(const Json &value, int depth = 0)
 {
     static const char *keys[] = {"id", "name", "url", "token", "outlet", "country", "price", "vat", "detail"};
     for (const char *key : keys) {
-        for (const QString reader : {u"requireInt"_s, u"optionalInt"_s, u"requireString"_s, u"optionalString"_s,
+        for (const QString &reader : {u"requireInt"_s, u"optionalInt"_s, u"requireString"_s, u"optionalString"_s,
                                      u"requireBool"_s, u"member"_s})
             (void)read(reader, value, key);
     }

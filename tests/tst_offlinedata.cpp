@@ -115,7 +115,7 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
-        for (const QString key : {u"outlet"_s, u"token"_s}) {
+        for (const QString &key : {u"outlet"_s, u"token"_s}) {
             QTest::addRow("%s: int", qPrintable(key)) << key << QVariant(7);
             QTest::addRow("%s: qint64", qPrintable(key)) << key << QVariant(qint64(7));
             QTest::addRow("%s: double", qPrintable(key)) << key << QVariant(7.5);
@@ -169,7 +169,7 @@ private slots:
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             QVERIFY(add(it.key(), it.value()));
         restart();
-        for (const QString key : {u"token"_s, u"username"_s, u"password"_s})
+        for (const QString &key : {u"token"_s, u"username"_s, u"password"_s})
             QVERIFY(remove(key));
         for (int round = 0; round < 2; ++round) {
             for (auto it = values.cbegin(); it != values.cend(); ++it) {

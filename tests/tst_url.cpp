@@ -8,8 +8,12 @@
 #include "networking/installation.h"
 #include "networking/url.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
 
 class TestUrl : public QObject
 {
@@ -60,6 +64,42 @@ private slots:
         QCOMPARE(Url::api(), QStringLiteral("http://"));
         QCOMPARE(Url::imageUrl(), env.backend().baseUrl());
         QCOMPARE(Url::directory().toString(), env.backend().baseUrl() + QStringLiteral("/clients/api/url/"));
+    }
+
+    // The installation file overrides the defaults key by key.
+    void installationFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<QString>("probeHost");
+        QTest::addColumn<QString>("dataDir");
+        const Installation defaults;
+        QTest::newRow("no file") << QByteArray() << defaults.api << defaults.probeHost << QString();
+        QTest::newRow("some keys") << QByteArray("[installation]\napi=http://\nprobeHost=localhost\n")
+                                   << u"http://"_s << u"localhost"_s << QString();
+        QTest::newRow("other group ignored") << QByteArray("[other]\napi=ftp://\n")
+                                             << defaults.api << defaults.probeHost << QString();
+        QTest::newRow("data directory") << QByteArray("[installation]\ndataDir=/srv/tarvik\n")
+                                        << defaults.api << defaults.probeHost << u"/srv/tarvik"_s;
+    }
+    void installationFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, api);
+        QFETCH(QString, probeHost);
+        QFETCH(QString, dataDir);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tarvik.ini"_s);
+        if (!file.isEmpty()) {
+            QFile ini(path);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(file);
+        }
+        const Installation installation = Installation::fromFile(path);
+        QCOMPARE(installation.api, api);
+        QCOMPARE(installation.probeHost, probeHost);
+        QCOMPARE(installation.dataDir, dataDir);
+        QCOMPARE(installation.keychainService, Installation().keychainService);
     }
 
     // Scheme prefix, stored address exactly as stored, path, value: nothing between.
