@@ -52,9 +52,13 @@ int main(int argc, char *argv[])
             fflush(stdout);
             std::_Exit(0);
         }
-        root.setFirstFrameShown();
-        if (!selfTest)
+        if (!selfTest) {
+            // The first-route decision may touch the database, the credential
+            // store and the network: only after the first frame, never in the
+            // self-test.
+            root.setFirstFrameShown();
             return;
+        }
         auto *shell = window->findChild<QObject *>(QStringLiteral("shell"));
         if (shell && shell->property("status").toInt() == 1 /* Loader.Ready */) {
             QTimer::singleShot(0, &application, [&] {

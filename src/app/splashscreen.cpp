@@ -22,6 +22,7 @@ void SplashScreen::start()
         if (m_decisionStarted)
             return;
         m_decisionStarted = true;
+        emit decisionStarted();
         Tasks::detach(checkLogin(), QStringLiteral("first-route decision"));
     };
     if (app().isStartReleased())

@@ -21,6 +21,10 @@ public:
     // The first-route decision.
     QCoro::Task<> checkLogin();
 
+signals:
+    // Emitted once, when the first-route decision begins.
+    void decisionStarted();
+
 private:
     bool m_decisionStarted = false;
 };

@@ -2,7 +2,9 @@
 #include "installation.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -86,4 +88,12 @@ QCoro::Task<> CredentialStore::settle()
         timer.start(5);
         co_await qCoro(&timer, &QTimer::timeout);
     }
+}
+
+bool CredentialStore::settleBlocking(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (g_pending > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return g_pending == 0;
 }

@@ -18,4 +18,7 @@ public:
     static void remove(const QString &key);
     // Waits until every write and removal started so far has ended.
     static QCoro::Task<> settle();
+    // The same, blocking, for the end of the program: runs the event loop
+    // until the jobs have ended or 'timeoutMs' has passed.
+    static bool settleBlocking(int timeoutMs);
 };

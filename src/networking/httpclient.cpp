@@ -27,7 +27,24 @@ QString where(const QUrl &url)
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
 }
 
-QCoro::Task<HttpResponse> finish(QNetworkReply *rawReply, QUrl url)
+// Qt reports an answer's 4xx and 5xx statuses as errors too; those are
+// answers. Every other error (refused, reset, cut off, too many redirects)
+// means the answer did not arrive whole.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError)
+        return false;
+    const int code = int(error);
+    const bool statusOfAnswer = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+                                || error == QNetworkReply::ProtocolInvalidOperationError // 400
+                                || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+    return !statusOfAnswer;
+}
+
+// 'statusIsEnough': the caller reads only the status, so an answer whose
+// status arrived counts even if its body broke off afterwards (the backend
+// has acted on the request; failing here would invite sending it again).
+QCoro::Task<HttpResponse> finish(QNetworkReply *rawReply, QUrl url, bool statusIsEnough)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(rawReply, [](QNetworkReply *r) { r->deleteLater(); });
     if (!reply->isFinished())
@@ -35,9 +52,10 @@ QCoro::Task<HttpResponse> finish(QNetworkReply *rawReply, QUrl url)
     HttpResponse response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.body = reply->readAll();
-    if (response.status == 0) {
+    if (response.status == 0)
         throw HttpError(0, {}, QStringLiteral("no answer from %1: %2").arg(where(url), reply->errorString()));
-    }
+    if (!statusIsEnough && isTransportFailure(reply->error()))
+        throw HttpError(0, {}, QStringLiteral("the answer from %1 broke off: %2").arg(where(url), reply->errorString()));
     co_return response;
 }
 
@@ -55,7 +73,7 @@ QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 {
     if (!url.isValid())
         throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
-    auto response = co_await finish(m_manager->get(makeRequest(url, headers)), url);
+    auto response = co_await finish(m_manager->get(makeRequest(url, headers)), url, false);
     requireSuccess(response, url);
     co_return response;
 }
@@ -74,7 +92,7 @@ QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, FormFields fields, Http
     }
     QNetworkReply *reply = m_manager->post(makeRequest(url, headers), multipart);
     multipart->setParent(reply);
-    auto response = co_await finish(reply, url);
+    auto response = co_await finish(reply, url, false);
     requireSuccess(response, url);
     co_return response;
 }
@@ -83,7 +101,7 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHe
 {
     if (!url.isValid())
         throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
-    co_return co_await finish(m_manager->post(makeRequest(url, headers), body), url);
+    co_return co_await finish(m_manager->post(makeRequest(url, headers), body), url, true);
 }
 
 HttpHeaders HttpClient::authorization(const QString &token)

@@ -2,10 +2,11 @@
 // POST, redirects followed (at most five in a row), no cookies or connection
 // state shared with other operations, no time limit.
 //
-// Answer treatment: get() and postForm() complete for 2xx answers and throw
-// HttpError for any other status (carrying status and body) and for transport
-// failures (status 0). postJson() answers every status and throws only for
-// transport failures.
+// Answer treatment: get() and postForm() complete for whole 2xx answers and
+// throw HttpError for any other status (carrying status and body) and for
+// transport failures (status 0: no connection, refused, reset, an answer cut
+// off, too many redirects). postJson() answers every status that arrived,
+// even when the body broke off after it, and throws only when none arrived.
 #pragma once
 #include "utils/errors.h"
 

@@ -4,7 +4,9 @@
 #include "utils/errors.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
 
 namespace {
 
@@ -18,6 +20,24 @@ QHash<QString, QString> &secrets()
 {
     static QHash<QString, QString> values;
     return values;
+}
+
+// Writes reach the disk and the credential store in the background. When the
+// program quits, whatever is still under way is finished while the
+// application (and its event loop, which the credential store needs) still
+// exists; otherwise a value written just before quitting would be lost.
+void finishWritesOnQuit()
+{
+    static QPointer<QCoreApplication> connectedTo;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || connectedTo == app)
+        return;
+    connectedTo = app;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+        PreferenceStore::instance().flush();
+        if (!CredentialStore::settleBlocking(10000))
+            qCWarning(lcTarvik) << "the credential store did not finish in time; the last login may not be kept";
+    });
 }
 
 } // namespace
@@ -46,6 +66,7 @@ QCoro::Task<bool> OfflineData::addOfflineData(QString key, QVariant value)
 {
     if (value.typeId() != QMetaType::QString)
         co_return false;
+    finishWritesOnQuit();
     try {
         if (isSecret(key)) {
             secrets().insert(key, value.toString());
@@ -63,6 +84,7 @@ QCoro::Task<bool> OfflineData::addOfflineData(QString key, QVariant value)
 
 QCoro::Task<bool> OfflineData::deleteOfflineData(QString key)
 {
+    finishWritesOnQuit();
     try {
         if (isSecret(key)) {
             secrets().insert(key, QString());

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "json.h"
 
 HttpError::HttpError(int status, QByteArray body, const QString &message)
     : TarvikError(message), m_status(status), m_body(std::move(body))
@@ -7,10 +8,11 @@ HttpError::HttpError(int status, QByteArray body, const QString &message)
 
 std::optional<nlohmann::ordered_json> HttpError::decodedBody() const
 {
-    auto decoded = nlohmann::ordered_json::parse(m_body.constBegin(), m_body.constEnd(), nullptr, false);
-    if (decoded.is_discarded())
+    try {
+        return JsonUtil::parse(m_body);
+    } catch (const JsonError &) {
         return std::nullopt;
-    return decoded;
+    }
 }
 
 QString describeError(const std::exception_ptr &error)

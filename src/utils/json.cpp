@@ -2,12 +2,44 @@
 #include "errors.h"
 #include "numbertext.h"
 
+#include <limits>
+
 namespace JsonUtil {
 
 namespace {
 QString keyText(std::string_view key)
 {
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+// Backend answers nest a few levels. Copying, comparing and writing a value
+// recurse once per level, so a hostile or broken answer nested thousands of
+// levels deep would overflow the stack: it is refused before decoding.
+constexpr int kMaxDepth = 512;
+
+bool nestsTooDeep(const QByteArray &body)
+{
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (const char c : body) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"')
+            inText = true;
+        else if ((c == '[' || c == '{') && ++depth > kMaxDepth)
+            return true;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return false;
 }
 
 [[noreturn]] void wrongKind(std::string_view key, const char *expected, const Json &value)
@@ -24,6 +56,8 @@ QString typeName(const Json &value)
 
 Json parse(const QByteArray &body)
 {
+    if (nestsTooDeep(body))
+        throw JsonError(QStringLiteral("answer nests deeper than %1 levels").arg(kMaxDepth));
     Json value = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     if (value.is_discarded()) {
         const QString start = QString::fromUtf8(body.left(40)).simplified();
@@ -68,6 +102,9 @@ std::optional<qint64> optionalInt(const Json &object, std::string_view key)
         return std::nullopt;
     if (!value.is_number_integer())
         wrongKind(key, "an integer", value);
+    if (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+        throw JsonError(QStringLiteral("field \"%1\": the integer %2 is out of range")
+                            .arg(keyText(key), QString::number(value.get<quint64>())));
     return value.get<qint64>();
 }
 
@@ -107,6 +144,8 @@ QVariant toPreference(const Json &value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_unsigned())
+        return QVariant::fromValue(value.get<quint64>());
     if (value.is_number_integer())
         return QVariant::fromValue(value.get<qint64>());
     if (value.is_number())
@@ -122,6 +161,8 @@ QString textForm(const Json &value)
         return QStringLiteral("null");
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_unsigned())
+        return QString::number(value.get<quint64>());
     if (value.is_number_integer())
         return QString::number(value.get<qint64>());
     if (value.is_number())

@@ -12,7 +12,8 @@ using Json = nlohmann::ordered_json;
 
 namespace JsonUtil {
 
-// Decodes a whole answer body; throws JsonError when it is not JSON.
+// Decodes a whole answer body; throws JsonError when it is not JSON or nests
+// deeper than any answer does (512 levels).
 [[nodiscard]] Json parse(const QByteArray &body);
 // Compact UTF-8 text, keys in their order.
 [[nodiscard]] QByteArray dump(const Json &value);
