@@ -142,7 +142,8 @@ private slots:
                          FakeResponse{.status = 200,
                                       .body = QByteArray::fromStdString(
                                           Json{{"name", "N"}, {"url", env.backend().hostPort().toStdString()}}.dump()),
-                                      .delayMs = 300});
+                                      .delayMs = 300,
+                                      .headers = {}});
         ApiPage *page = showApiPage(app, QStringLiteral("DEM"));
         page->validateKey();
         page->setCompanyCode(QStringLiteral("DEMO"));

@@ -193,7 +193,7 @@ private slots:
         TestEnv env;
         prepare(env);
         env.backend().on(QStringLiteral("POST"), kToken,
-                         FakeResponse{.status = 200, .body = R"({"token":"tok-123"})", .delayMs = 200});
+                         FakeResponse{.status = 200, .body = R"({"token":"tok-123"})", .delayMs = 200, .headers = {}});
         MyApp app(/*deferStart=*/true);
         app.stack().clearAndShow(new SplashScreen(app));
         auto *page = new LoginPage(app);

@@ -24,20 +24,25 @@ using namespace Access;
 
 namespace {
 
+// The accessible name of an item, "" when it has none or is ignored.
 QString accessibleName(const QQuickItem *item)
 {
     for (QObject *child : item->children())
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return child->property("name").toString();
+            return child->property("ignored").toBool() ? QString() : child->property("name").toString();
     return {};
 }
 
+// Visible items with the name; the label inside a named control is the
+// control itself, so the search does not descend into a match.
 void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
 {
     if (!item->isVisible())
         return;
-    if (accessibleName(item) == name)
+    if (accessibleName(item) == name) {
         found.append(item);
+        return;
+    }
     for (QQuickItem *child : item->childItems())
         collect(child, name, found);
 }
@@ -50,14 +55,38 @@ QQuickItem *byName(QQuickWindow *window, const QString &name)
     return found.size() == 1 ? found.constFirst() : nullptr;
 }
 
+// The first visible item with this objectName.
+QQuickItem *byObjectName(QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = byObjectName(child, name))
+            return found;
+    return nullptr;
+}
+
+// Waits until the stack view has finished its transition: a stack view
+// takes no input while it moves.
+void settle(QQuickWindow *window)
+{
+    auto *stackView = window->findChild<QQuickItem *>(QStringLiteral("stackView"));
+    QVERIFY(stackView);
+    QTRY_VERIFY(!stackView->property("busy").toBool());
+}
+
 void click(QQuickWindow *window, QQuickItem *item)
 {
+    settle(window);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
 void type(QQuickWindow *window, QQuickItem *field, const QString &text)
 {
+    settle(window);
     field->forceActiveFocus();
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
@@ -117,7 +146,10 @@ private slots:
         QQuickItem *username = nullptr;
         QTRY_VERIFY((username = byName(window, QStringLiteral("Username"))));
         type(window, username, QStringLiteral("cashier1"));
-        QQuickItem *password = byName(window, QStringLiteral("Password"));
+        // A hidden text field has no accessible name here: found by objectName.
+        QQuickItem *passwordField = byObjectName(window->contentItem(), QStringLiteral("password"));
+        QVERIFY(passwordField);
+        auto *password = passwordField->property("field").value<QQuickItem *>();
         QVERIFY(password);
         type(window, password, QStringLiteral("demo1234"));
         QCOMPARE(password->property("echoMode").toInt(), 2 /* TextInput.Password */);

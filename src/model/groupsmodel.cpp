@@ -14,7 +14,8 @@ QCoro::Task<QList<Groups>> GroupsModel::groupsOfflineData(QString outlet)
     if (response.status != 200)
         co_return QList<Groups>{};
     const QByteArray body = response.body;
-    co_return co_await OffThread::run([body] { return Catalogue::decodeGroups(body); });
+    const auto decode = [body] { return Catalogue::decodeGroups(body); };
+    co_return co_await OffThread::run(decode);
 }
 
 QCoro::Task<> GroupsModel::goToOfflineGroup(QString outlet)
@@ -24,7 +25,8 @@ QCoro::Task<> GroupsModel::goToOfflineGroup(QString outlet)
     QList<Row> rows;
     if (response.status == 200) {
         const QByteArray body = response.body;
-        rows = co_await OffThread::run([body] { return Catalogue::groupRows(Catalogue::decodeGroups(body)); });
+        const auto decode = [body] { return Catalogue::groupRows(Catalogue::decodeGroups(body)); };
+        rows = co_await OffThread::run(decode);
     }
     QList<DatabaseHelper::TableRows> replacement;
     replacement.append({kTable, std::move(rows)});

@@ -52,7 +52,8 @@ private:
     std::exception_ptr m_error;
 };
 
-// co_await OffThread::run([..] { return work(); });
+// const auto job = [..] { return work(); };   (named first: see ARCHITECTURE.md)
+// co_await OffThread::run(job);
 template<typename F>
 auto run(F &&job)
 {

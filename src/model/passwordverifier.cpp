@@ -46,12 +46,14 @@ bool verifyNow(const QString &verifier, const QString &password)
 
 QCoro::Task<QString> create(QString password)
 {
-    co_return co_await OffThread::run([password] { return createNow(password); });
+    const auto hash = [password] { return createNow(password); };
+    co_return co_await OffThread::run(hash);
 }
 
 QCoro::Task<bool> verify(QString verifier, QString password)
 {
-    co_return co_await OffThread::run([verifier, password] { return verifyNow(verifier, password); });
+    const auto check = [verifier, password] { return verifyNow(verifier, password); };
+    co_return co_await OffThread::run(check);
 }
 
 } // namespace PasswordVerifier

@@ -14,7 +14,8 @@ QCoro::Task<QList<Products>> ProductsModel::productsOfflineData(QString outlet)
     if (response.status != 200)
         co_return QList<Products>{};
     const QByteArray body = response.body;
-    co_return co_await OffThread::run([body] { return Catalogue::decodeProducts(body); });
+    const auto decode = [body] { return Catalogue::decodeProducts(body); };
+    co_return co_await OffThread::run(decode);
 }
 
 QCoro::Task<> ProductsModel::goToOfflineProduct(QString outlet)
@@ -26,7 +27,8 @@ QCoro::Task<> ProductsModel::goToOfflineProduct(QString outlet)
     QList<Row> rows;
     if (response.status == 200) {
         const QByteArray body = response.body;
-        rows = co_await OffThread::run([body] { return Catalogue::productRows(Catalogue::decodeProducts(body)); });
+        const auto decode = [body] { return Catalogue::productRows(Catalogue::decodeProducts(body)); };
+        rows = co_await OffThread::run(decode);
     }
     QList<DatabaseHelper::TableRows> replacement;
     replacement.append({kTable, std::move(rows)});

@@ -14,6 +14,8 @@
 namespace {
 
 const QString kKey = QStringLiteral("key");
+const QString kName = QStringLiteral("name");
+const QString kUrl = QStringLiteral("url");
 
 // A field of the directory's answer: nothing when missing, its text when it
 // is text; any other kind is a failure of the lookup.
@@ -60,8 +62,11 @@ QCoro::Task<> ApiPage::doValidateKey()
         const std::optional<QString> url = textField(answer, "url");
         // The code as the cashier sees it now.
         const QString typed = self ? self->m_companyCode : code;
-        co_await OfflineData::addOfflineData(QStringLiteral("name"), name ? QVariant(*name) : QVariant());
-        co_await OfflineData::addOfflineData(QStringLiteral("url"), url ? QVariant(*url) : QVariant());
+        // A missing value is no text: the store keeps the earlier one.
+        const QVariant nameValue = name ? QVariant(*name) : QVariant();
+        const QVariant urlValue = url ? QVariant(*url) : QVariant();
+        co_await OfflineData::addOfflineData(kName, nameValue);
+        co_await OfflineData::addOfflineData(kUrl, urlValue);
         co_await OfflineData::addOfflineData(kKey, typed);
         if (self)
             app.stack().push(new OutletPage(app));

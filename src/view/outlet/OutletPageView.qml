@@ -11,8 +11,9 @@ Page {
     required property var screen
 
     background: Rectangle { color: Colors.light }
-    onWidthChanged: page.screen.resized(width, height)
-    onHeightChanged: page.screen.resized(width, height)
+    // The screen decides what a new size means (a new load).
+    onWidthChanged: if (page.screen) page.screen.resized(width, height)
+    onHeightChanged: if (page.screen) page.screen.resized(width, height)
     Component.onCompleted: page.screen.resized(width, height)
 
     header: ToolBar {
