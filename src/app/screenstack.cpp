@@ -16,8 +16,11 @@ ScreenStack::~ScreenStack()
 void ScreenStack::adopt(Screen *screen)
 {
     QPointer<Screen> guard(screen);
-    QTimer::singleShot(0, screen, [guard] {
-        if (guard)
+    QPointer<ScreenStack> stack(this);
+    // A screen removed again before its first turn never starts: it may
+    // outlive the application root while its deletion is pending.
+    QTimer::singleShot(0, screen, [guard, stack] {
+        if (guard && stack && stack->m_screens.contains(guard.data()))
             guard->start();
     });
 }
