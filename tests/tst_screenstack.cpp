@@ -60,6 +60,10 @@ private slots:
     void init()
     {
         m_env = std::make_unique<TestEnv>();
+        // A stored address, no outlet and no connection: the start screen's
+        // decision keeps the start screen, so these tests see only the stack.
+        m_env->store(QStringLiteral("url"), m_env->backend().hostPort());
+        m_env->setOnline(false);
         m_app = std::make_unique<MyApp>();
     }
     void cleanup()
