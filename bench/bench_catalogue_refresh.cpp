@@ -8,6 +8,7 @@
 #include "benchutil.h"
 
 #include "database/databasehelper.h"
+#include "model/catalogue.h"
 #include "model/groupsmodel.h"
 #include "model/productsmodel.h"
 #include "networking/installation.h"
@@ -69,11 +70,13 @@ public:
     {
         m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_max_count(100000);
+        // With a charset the server sends the body as it is, compressed for
+        // neither client (a brotli encoding of 4 MB would dominate the run).
         m_server.Get("/products/app/api/list/", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(m_products, "application/json");
+            res.set_content(m_products, "application/json; charset=utf-8");
         });
         m_server.Get("/products/app/api/grouplist/", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(m_groups, "application/json");
+            res.set_content(m_groups, "application/json; charset=utf-8");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -277,6 +280,26 @@ int main(int argc, char *argv[])
         timer.restart();
         floorRefresh(server.port(), floorDb);
         floor.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    // Where the time goes: one pass of each step of the product refresh.
+    {
+        QElapsedTimer step;
+        step.start();
+        const HttpResponse response = QCoro::waitFor(Catalogue::download(QStringLiteral("listproduct"), QStringLiteral("1")));
+        const double download = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        const QList<Products> decoded = Catalogue::decodeProducts(response.body);
+        const double decode = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        QList<Row> rows = Catalogue::productRows(decoded);
+        const double toRows = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        QList<DatabaseHelper::TableRows> replacement;
+        replacement.append({QStringLiteral("tbl_product"), std::move(rows)});
+        QCoro::waitFor(DatabaseHelper::instance().replaceRows(std::move(replacement)));
+        const double store = double(step.nsecsElapsed()) / 1e6;
+        std::printf("  steps: download %.1f ms, decode %.1f ms, rows %.1f ms, store %.1f ms\n", download, decode,
+                    toRows, store);
     }
     const qint64 stored = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product")));
     if (stored != kProducts)

@@ -163,6 +163,90 @@ private slots:
         QCOMPARE(productRows(env), before);
     }
 
+    // Fields the client does not read, of any shape, are passed over.
+    void unreadFieldsArePassedOver()
+    {
+        TestEnv env;
+        env.storeCompany();
+        Json element = product(1);
+        element["is_active"] = true;
+        element["tags"] = Json::array({Json::array({1, 2}), {{"id", "x"}}});
+        element["category"] = {{"name", {{"en", "Drinks"}}}, {"extra", Json::array({5})}, {"id", 5}};
+        element["nested"] = {{"id", "not the product id"}, {"category", "neither"}};
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, Json::array({element}));
+        const QList<Products> products = TestEnv::wait(ProductsModel::productsOfflineData(QStringLiteral("1")));
+        QCOMPARE(products.size(), 1);
+        QCOMPARE(products[0].id, 1);
+        QCOMPARE(products[0].category, QStringLiteral("5"));
+        QCOMPARE(products[0].name, QStringLiteral("Product 1"));
+    }
+
+    void fieldsOfTheWrongKind_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("diagnostic");
+        QTest::newRow("id is a list") << QByteArray(R"({"id":[1],"sales_price":"1","vat_percentage":"5"})")
+                                      << "field \"id\": expected an integer, got array";
+        QTest::newRow("id is a decimal") << QByteArray(R"({"id":1.5,"sales_price":"1","vat_percentage":"5"})")
+                                         << "field \"id\": expected an integer, got number";
+        QTest::newRow("id beyond 64 bits") << QByteArray(R"({"id":18446744073709551615,"sales_price":"1","vat_percentage":"5"})")
+                                           << "field \"id\"";
+        QTest::newRow("missing id") << QByteArray(R"({"sales_price":"1","vat_percentage":"5"})")
+                                    << "field \"id\": expected an integer, got null";
+        QTest::newRow("name is an object") << QByteArray(R"({"id":1,"name":{},"sales_price":"1","vat_percentage":"5"})")
+                                           << "field \"name\": expected text, got object";
+        QTest::newRow("price is a number") << QByteArray(R"({"id":1,"sales_price":1.5,"vat_percentage":"5"})")
+                                           << "field \"sales_price\": expected text, got number";
+        QTest::newRow("vat is null") << QByteArray(R"({"id":1,"sales_price":"1","vat_percentage":null})")
+                                     << "vat_percentage";
+        QTest::newRow("group id is an object") << QByteArray(R"({"id":1,"sales_price":"1","vat_percentage":"5","category":{"id":{}}})")
+                                               << "category";
+        QTest::newRow("category is a list") << QByteArray(R"({"id":1,"sales_price":"1","vat_percentage":"5","category":[5]})")
+                                            << "category";
+    }
+    void fieldsOfTheWrongKind()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QString, diagnostic);
+        TestEnv env;
+        env.storeCompany();
+        env.backend().on(QStringLiteral("GET"), kProducts, 200, "[" + element + "]");
+        try {
+            TestEnv::wait(ProductsModel::productsOfflineData(QStringLiteral("1")));
+            QFAIL("no error");
+        } catch (const TarvikError &e) {
+            QVERIFY2(e.message().startsWith(u"product 0: ") && e.message().contains(diagnostic), qPrintable(e.message()));
+        }
+    }
+
+    // Rows reach the database in chunks while the answer decodes; a bad
+    // product far into a big answer still leaves the previous catalogue.
+    void badProductLateInBigAnswer()
+    {
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+
+        Json big = products(2600);
+        big[2550]["vat_percentage"] = "n/a";
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, big);
+        try {
+            TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+            QFAIL("no error");
+        } catch (const FormatError &e) {
+            QVERIFY2(e.message().startsWith(u"product 2550: Invalid double"), qPrintable(e.message()));
+        }
+        QCOMPARE(TestEnv::wait(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product"))), 3);
+
+        big[2550]["vat_percentage"] = "5";
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, big);
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        const QList<Products> stored = TestEnv::wait(ProductsModel::getProducts());
+        QCOMPARE(stored.size(), 2600);
+        QCOMPARE(stored.constLast().id, 2600);
+    }
+
     void badGroupAnswerKeepsPreviousGroups()
     {
         TestEnv env;

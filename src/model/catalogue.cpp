@@ -1,4 +1,5 @@
 #include "catalogue.h"
+#include "productdecoder.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
 #include "utils/errors.h"
@@ -8,47 +9,6 @@
 namespace Catalogue {
 
 namespace {
-
-const QString kDummyImage = QStringLiteral("/dummy.png");
-
-// "combo", the text form of the group's id, or "0" for no group.
-QString categoryOf(const Json &product)
-{
-    const Json &category = JsonUtil::member(product, "category");
-    if (category.is_null())
-        return QStringLiteral("0");
-    if (category.is_string() && category.get_ref<const std::string &>() == "combo")
-        return QStringLiteral("combo");
-    if (category.is_object()) {
-        const Json &id = JsonUtil::member(category, "id");
-        if (id.is_number_integer() || id.is_string())
-            return JsonUtil::textForm(id);
-        throw JsonError(QStringLiteral("field \"category\": its \"id\" must be an integer, got %1")
-                            .arg(JsonUtil::typeName(id)));
-    }
-    throw JsonError(QStringLiteral("field \"category\": expected \"combo\", an object with \"id\" or null, got %1")
-                        .arg(category.is_string() ? u'"' + JsonUtil::textForm(category) + u'"'
-                                                  : JsonUtil::typeName(category)));
-}
-
-Products productFrom(const Json &element)
-{
-    JsonUtil::requireObject(element, "product");
-    Products product;
-    product.id = JsonUtil::requireInt(element, "id");
-    product.code = JsonUtil::optionalString(element, "item_code");
-    product.name = JsonUtil::optionalString(element, "name");
-    product.price = JsonUtil::requireString(element, "sales_price");
-    product.image = JsonUtil::optionalString(element, "image").value_or(kDummyImage);
-    const QString vat = JsonUtil::requireString(element, "vat_percentage");
-    const std::optional<double> parsed = NumberText::tryParseDouble(vat);
-    if (!parsed)
-        throw FormatError(vat, QStringLiteral("Invalid double: \"vat_percentage\" is \"%1\"").arg(vat.left(40)));
-    product.vat = *parsed;
-    product.category = categoryOf(element);
-    product.isActive = 0;
-    return product;
-}
 
 Groups groupFrom(const Json &element)
 {
@@ -100,7 +60,9 @@ QCoro::Task<HttpResponse> download(QString route, QString outlet)
 
 QList<Products> decodeProducts(const QByteArray &body)
 {
-    return decodeList<Products>(body, "product", productFrom);
+    QList<Products> products;
+    ProductDecoder::decode(body, [&products](Products &&product) { products.append(std::move(product)); });
+    return products;
 }
 
 QList<Groups> decodeGroups(const QByteArray &body)
@@ -108,7 +70,7 @@ QList<Groups> decodeGroups(const QByteArray &body)
     return decodeList<Groups>(body, "group", groupFrom);
 }
 
-QList<Row> productRows(const QList<Products> &products)
+Row productRow(const Products &product, qsizetype index)
 {
     static const QString id = QStringLiteral("product_id");
     static const QString code = QStringLiteral("product_code");
@@ -118,25 +80,27 @@ QList<Row> productRows(const QList<Products> &products)
     static const QString image = QStringLiteral("product_image");
     static const QString vat = QStringLiteral("product_vat");
     static const QString active = QStringLiteral("product_isactive");
+    const std::optional<double> number = NumberText::tryParseDouble(product.price);
+    if (!number)
+        throw FormatError(product.price, QStringLiteral("Invalid double: product %1 has \"sales_price\" \"%2\"")
+                                             .arg(index)
+                                             .arg(product.price.left(40)));
+    return Row{{id, nullable(product.id)},
+               {code, nullable(product.code)},
+               {name, nullable(product.name)},
+               {price, *number},
+               {category, product.category},
+               {image, product.image},
+               {vat, NumberText::shortest(product.vat)},
+               {active, product.isActive}};
+}
+
+QList<Row> productRows(const QList<Products> &products)
+{
     QList<Row> rows;
     rows.reserve(products.size());
-    qsizetype index = 0;
-    for (const Products &product : products) {
-        const std::optional<double> number = NumberText::tryParseDouble(product.price);
-        if (!number)
-            throw FormatError(product.price, QStringLiteral("Invalid double: product %1 has \"sales_price\" \"%2\"")
-                                                 .arg(index)
-                                                 .arg(product.price.left(40)));
-        rows.append(Row{{id, nullable(product.id)},
-                        {code, nullable(product.code)},
-                        {name, nullable(product.name)},
-                        {price, *number},
-                        {category, product.category},
-                        {image, product.image},
-                        {vat, NumberText::shortest(product.vat)},
-                        {active, product.isActive}});
-        ++index;
-    }
+    for (const Products &product : products)
+        rows.append(productRow(product, rows.size()));
     return rows;
 }
 

@@ -26,6 +26,8 @@ QCoro::Task<HttpResponse> download(QString route, QString outlet);
 // The rows stored for the records. A price that is not a number throws
 // FormatError("Invalid double ...").
 [[nodiscard]] QList<Row> productRows(const QList<Products> &products);
+// The row of one product; 'index' is its position, for the message.
+[[nodiscard]] Row productRow(const Products &product, qsizetype index);
 [[nodiscard]] QList<Row> groupRows(const QList<Groups> &groups);
 
 } // namespace Catalogue

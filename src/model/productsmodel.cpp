@@ -1,6 +1,7 @@
 #include "productsmodel.h"
 #include "catalogue.h"
 #include "offthread.h"
+#include "productstore.h"
 #include "database/databasehelper.h"
 
 namespace {
@@ -20,18 +21,17 @@ QCoro::Task<QList<Products>> ProductsModel::productsOfflineData(QString outlet)
 
 QCoro::Task<> ProductsModel::goToOfflineProduct(QString outlet)
 {
-    // Download and decode everything first; the stored catalogue is replaced
-    // in one transaction only when all of it is good, so a failed refresh
-    // leaves the previous catalogue whole.
+    // The stored catalogue is replaced in one transaction, committed only
+    // when the whole answer has decoded; a failed refresh leaves the previous
+    // catalogue whole.
     const HttpResponse response = co_await Catalogue::download(kRoute, outlet);
-    QList<Row> rows;
     if (response.status == 200) {
-        const QByteArray body = response.body;
-        const auto decode = [body] { return Catalogue::productRows(Catalogue::decodeProducts(body)); };
-        rows = co_await OffThread::run(decode);
+        co_await ProductStore::replaceAll(response.body);
+        co_return;
     }
+    // A success without a list: an empty catalogue.
     QList<DatabaseHelper::TableRows> replacement;
-    replacement.append({kTable, std::move(rows)});
+    replacement.append({kTable, {}});
     co_await DatabaseHelper::instance().replaceRows(std::move(replacement));
 }
 

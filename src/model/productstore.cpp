@@ -1,0 +1,110 @@
+#include "productstore.h"
+#include "catalogue.h"
+#include "productdecoder.h"
+#include "database/dbthread.h"
+
+#include <QThreadPool>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+const QString kTable = QStringLiteral("tbl_product");
+constexpr qsizetype kChunk = 1000;
+
+// Chunks of rows passed from the decoding thread to the database thread.
+class RowFeed
+{
+public:
+    void push(QList<Row> chunk)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_chunks.push_back(std::move(chunk));
+        }
+        m_ready.notify_one();
+    }
+    // The end of the rows: all decoded, or 'error'.
+    void close(std::exception_ptr error = nullptr)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            m_error = error;
+        }
+        m_ready.notify_one();
+    }
+    // The next chunk; nothing once the feed is closed and drained.
+    std::optional<QList<Row>> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_chunks.empty() || m_closed; });
+        if (m_chunks.empty())
+            return std::nullopt;
+        QList<Row> chunk = std::move(m_chunks.front());
+        m_chunks.pop_front();
+        return chunk;
+    }
+    std::exception_ptr error()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<QList<Row>> m_chunks;
+    bool m_closed = false;
+    std::exception_ptr m_error;
+};
+
+// Thrown inside the transaction to roll it back when decoding failed.
+struct DecodingFailed
+{
+};
+
+} // namespace
+
+namespace ProductStore {
+
+QCoro::Task<> replaceAll(QByteArray body)
+{
+    auto feed = std::make_shared<RowFeed>();
+    const auto decode = [body, feed] {
+        try {
+            QList<Row> chunk;
+            qsizetype index = 0;
+            ProductDecoder::decode(body, [&](Products &&product) {
+                chunk.append(Catalogue::productRow(product, index++));
+                if (chunk.size() == kChunk)
+                    feed->push(std::exchange(chunk, {}));
+            });
+            if (!chunk.isEmpty())
+                feed->push(std::move(chunk));
+            feed->close();
+        } catch (...) {
+            feed->close(std::current_exception());
+        }
+    };
+    QThreadPool::globalInstance()->start(decode);
+
+    const auto store = [feed](SqlConnection &c) {
+        c.transaction([&] {
+            c.exec(QStringLiteral("DELETE FROM ") + kTable);
+            while (std::optional<QList<Row>> chunk = feed->next())
+                c.insertMany(kTable, *chunk);
+            if (feed->error())
+                throw DecodingFailed{};
+        });
+    };
+    try {
+        co_await DbCall<void>(store);
+    } catch (const DecodingFailed &) {
+    }
+    if (std::exception_ptr error = feed->error())
+        std::rethrow_exception(error);
+}
+
+} // namespace ProductStore
