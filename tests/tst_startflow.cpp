@@ -8,7 +8,9 @@
 #include "app/qmlsetup.h"
 #include "view/apipage/apipage.h"
 #include "view/login/loginpage.h"
+#include "model/passwordverifier.h"
 #include "view/outlet/outletpage.h"
+#include "view/pinlock/pinlock.h"
 #include "view/pos/pospage.h"
 
 #include <QQmlApplicationEngine>
@@ -94,6 +96,26 @@ void type(QQuickWindow *window, QQuickItem *field, const QString &text)
 
 } // namespace
 
+// The client's window on an engine of its own, with the QML warnings it gives.
+struct Client
+{
+    explicit Client(MyApp &app)
+    {
+        QmlSetup::configure(engine);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &list) {
+            for (const QQmlError &error : list)
+                warnings << error.toString();
+        });
+        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+        engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
+        if (!engine.rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    }
+    QQmlApplicationEngine engine;
+    QStringList warnings;
+    QQuickWindow *window = nullptr;
+};
+
 class TestStartFlow : public QObject
 {
     Q_OBJECT
@@ -172,6 +194,45 @@ private slots:
         QCOMPARE(env.read("token"), QStringLiteral("tok-123"));
         QCOMPARE(env.read("username"), QStringLiteral("cashier1"));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    // A returning cashier: the start leads to the PIN lock, which greets by
+    // name, says when the password is wrong and unlocks with the right one.
+    void returningCashierUnlocks()
+    {
+        TestEnv env;
+        scriptHappyBackend(env.backend());
+        env.storeCompany();
+        env.store(QStringLiteral("token"), QStringLiteral("tok-1"));
+        env.store(QStringLiteral("username"), QStringLiteral("cashier1"));
+        env.store(QStringLiteral("password"), PasswordVerifier::createNow(QStringLiteral("demo1234")));
+        MyApp app;
+        app.restart();
+        Client client(app);
+        QVERIFY(client.window);
+        QQuickWindow *window = client.window;
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QTRY_VERIFY_WITH_TIMEOUT(app.stack().topAs<PinLock>(), 20000);
+        QTRY_VERIFY(byName(window, QStringLiteral("Hey cashier1,")));
+        QVERIFY(byName(window, QStringLiteral("Welcome Back Please Enter Your Last Password")));
+        QVERIFY(!byName(window, QStringLiteral("Please Enter Valid Password")));
+        QQuickItem *field = byObjectName(window->contentItem(), QStringLiteral("pinPassword"));
+        QVERIFY(field);
+        QQuickItem *box = field->property("field").value<QQuickItem *>();
+        type(window, box, QStringLiteral("wrong"));
+        QTRY_COMPARE(app.stack().topAs<PinLock>()->entered(), QStringLiteral("wrong"));
+        QQuickItem *unlock = byName(window, QStringLiteral("Login"));
+        QVERIFY(unlock);
+        click(window, unlock);
+        QTRY_VERIFY(byName(window, QStringLiteral("Please Enter Valid Password")));
+
+        box->setProperty("text", QString());
+        type(window, box, QStringLiteral("demo1234"));
+        click(window, unlock);
+        QTRY_VERIFY_WITH_TIMEOUT(app.stack().topAs<POSPage>(), 20000);
+        QCOMPARE(app.stack().depth(), 1);
+        QVERIFY2(client.warnings.isEmpty(), qPrintable(client.warnings.join(u'\n')));
     }
 };
 
