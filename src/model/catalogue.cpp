@@ -16,28 +16,6 @@ Groups groupFrom(const Json &element)
     return Groups{JsonUtil::requireInt(element, "id"), JsonUtil::optionalString(element, "name")};
 }
 
-// Decodes every element with 'from'; an error names the element's position.
-template<typename Record, typename From>
-QList<Record> decodeList(const QByteArray &body, const char *what, From from)
-{
-    const Json answer = JsonUtil::parse(body);
-    JsonUtil::requireArray(answer, what);
-    QList<Record> records;
-    records.reserve(qsizetype(answer.size()));
-    qsizetype index = 0;
-    for (const Json &element : answer) {
-        try {
-            records.append(from(element));
-        } catch (const FormatError &e) {
-            throw FormatError(e.source(), QStringLiteral("%1 %2: %3").arg(QLatin1String(what)).arg(index).arg(e.message()));
-        } catch (const TarvikError &e) {
-            throw JsonError(QStringLiteral("%1 %2: %3").arg(QLatin1String(what)).arg(index).arg(e.message()));
-        }
-        ++index;
-    }
-    return records;
-}
-
 QVariant nullable(const std::optional<QString> &text)
 {
     return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
@@ -67,7 +45,18 @@ QList<Products> decodeProducts(const QByteArray &body)
 
 QList<Groups> decodeGroups(const QByteArray &body)
 {
-    return decodeList<Groups>(body, "group", groupFrom);
+    const Json answer = JsonUtil::parse(body);
+    JsonUtil::requireArray(answer, "group list");
+    QList<Groups> groups;
+    groups.reserve(qsizetype(answer.size()));
+    for (const Json &element : answer) {
+        try {
+            groups.append(groupFrom(element));
+        } catch (const TarvikError &e) {
+            throw JsonError(QStringLiteral("group %1: %2").arg(groups.size()).arg(e.message()));
+        }
+    }
+    return groups;
 }
 
 Row productRow(const Products &product, qsizetype index)
