@@ -1,0 +1,440 @@
+#include "pospage.h"
+#include "serialqueue.h"
+#include "app/myapp.h"
+#include "app/mytoast.h"
+#include "database/databasehelper.h"
+#include "model/auth.h"
+#include "model/groupsmodel.h"
+#include "model/offlinemodel.h"
+#include "model/ordermodel.h"
+#include "model/productsmodel.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/errors.h"
+#include "utils/log.h"
+#include "utils/numbertext.h"
+#include "utils/tasks.h"
+#include "view/orders/orderpage.h"
+
+#include <QPointer>
+
+namespace {
+
+QVariant nullable(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// The tbl_cart row of a new line: one unit of the tapped product, its price
+// text unchanged, its tax in shortest text form (5 is written 5.0).
+Row cartRow(const CartProduct &product)
+{
+    return Row{
+        {QStringLiteral("cart_productid"), product.productId},
+        {QStringLiteral("cart_productcode"), nullable(product.productCode)},
+        {QStringLiteral("cart_productcat"), nullable(product.category)},
+        {QStringLiteral("cart_productname"), nullable(product.name)},
+        {QStringLiteral("cart_productimage"), product.image},
+        {QStringLiteral("cart_productprice"), product.price},
+        {QStringLiteral("cart_productTax"), product.tax ? QVariant(NumberText::shortest(*product.tax)) : QVariant()},
+        {QStringLiteral("cart_productcount"), 1},
+    };
+}
+
+// A row that sets only the count.
+Row countRow(int count)
+{
+    return Row{{QStringLiteral("cart_productcount"), count}};
+}
+
+// Awaits a task started earlier, writing its failure to the log.
+template<typename T>
+QCoro::Task<> logFailure(QCoro::Task<T> task, QString what)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << what << "failed:" << describeError(std::current_exception());
+    }
+}
+
+} // namespace
+
+POSPage::POSPage(MyApp &app)
+    : Screen(app, QStringLiteral("/pos")),
+      m_products(new ProductListModel(this)),
+      m_groups(new GroupListModel(this)),
+      m_cart(new CartListModel(this)),
+      m_cartPanel(nullptr),
+      m_cartQueue(new SerialQueue(this))
+{
+    m_cartPanel = new CartPanel(app, *m_cart, [this](const CartProduct &line) {
+        Tasks::detach(removeProduct(line), QStringLiteral("Remove from cart"));
+    }, this);
+    connect(m_cart, &CartListModel::linesChanged, this, &POSPage::cartLineCountChanged);
+}
+
+POSPage::~POSPage() = default;
+
+void POSPage::start()
+{
+    Tasks::detach(opening(), QStringLiteral("Opening the selling screen"));
+}
+
+int POSPage::cartLineCount() const
+{
+    return m_cart->rowCount();
+}
+
+int POSPage::columnsFor(double width)
+{
+    if (width > 800)
+        return 4;
+    if (width > 500)
+        return 3;
+    if (width > 300)
+        return 1;
+    return 2;
+}
+
+QCoro::Task<> POSPage::opening()
+{
+    auto cart = logFailure(getCart(), QStringLiteral("Loading the cart"));
+    auto queued = logFailure(getOfflieOrder(), QStringLiteral("Counting queued orders"));
+    auto completed = logFailure(OrderModel::getOrderData(), QStringLiteral("Refreshing completed orders"));
+    auto catalogue = logFailure(loadCatalogue(), QStringLiteral("Reading the catalogue"));
+    auto images = logFailure(loadImageBase(), QStringLiteral("Reading the image host"));
+    co_await cart;
+    co_await queued;
+    co_await completed;
+    co_await catalogue;
+    co_await images;
+}
+
+// ---- cart operations ----------------------------------------------------
+
+QCoro::Task<> POSPage::getCart()
+{
+    co_await m_cartQueue->run([this] { return doGetCart(); });
+}
+
+QCoro::Task<> POSPage::addToCart(CartProduct product)
+{
+    co_await m_cartQueue->run([this, product] { return doAddToCart(product); });
+}
+
+QCoro::Task<> POSPage::removeProduct(CartProduct line)
+{
+    co_await m_cartQueue->run([this, line] { return doRemoveProduct(line); });
+}
+
+QCoro::Task<> POSPage::cartSettled()
+{
+    co_await m_cartQueue->settled();
+}
+
+QCoro::Task<> POSPage::doGetCart()
+{
+    QPointer<POSPage> self(this);
+    QList<CartProduct> lines = co_await DatabaseHelper::instance().queryCart();
+    if (self)
+        m_cart->setLines(std::move(lines));
+}
+
+QCoro::Task<> POSPage::doAddToCart(CartProduct product)
+{
+    QPointer<POSPage> self(this);
+    DatabaseHelper &db = DatabaseHelper::instance();
+    const int row = m_cart->find(product.productId, product.category);
+    if (row >= 0) {
+        // Only the count is written back; the line takes the tapped product's
+        // current name, price, image and tax.
+        CartProduct line = product;
+        line.count = m_cart->lines().at(row).count + 1;
+        co_await db.updateCart(countRow(line.count), line.productId, line.category);
+        if (!self)
+            co_return;
+        m_cart->replace(row, line);
+        MyToast::show(QStringLiteral("Cart Updated"));
+        co_return;
+    }
+    m_cart->append(product);
+    co_await db.insertCart(cartRow(product));
+    if (self)
+        MyToast::show(QStringLiteral("New Product Added"));
+}
+
+QCoro::Task<> POSPage::doRemoveProduct(CartProduct line)
+{
+    const int row = m_cart->find(line.productId, line.category);
+    if (row < 0)
+        co_return;
+    CartProduct updated = line;
+    updated.name = line.name.value_or(QString());
+    updated.count = m_cart->lines().at(row).count - 1;
+
+    // Both statements are issued now, the update first; the list changes
+    // at once, without waiting for them.
+    DatabaseHelper &db = DatabaseHelper::instance();
+    auto update = logFailure(db.updateCart(countRow(updated.count), line.productId, line.category),
+                             QStringLiteral("Updating a cart line"));
+    if (updated.count > 0) {
+        m_cart->replace(row, updated);
+        co_await update;
+        co_return;
+    }
+    auto removal = logFailure(db.deleteCart(line.productId, line.category), QStringLiteral("Deleting a cart line"));
+    m_cart->remove(row);
+    co_await update;
+    co_await removal;
+}
+
+QCoro::Task<> POSPage::emptyCart()
+{
+    QPointer<POSPage> self(this);
+    co_await DatabaseHelper::instance().truncateCart();
+    if (self)
+        m_cart->clear();
+}
+
+// ---- product grid and groups -------------------------------------------
+
+void POSPage::setCategory(std::optional<qint64> category)
+{
+    m_category = category;
+    m_products->setCategory(category);
+    m_groups->setSelectedCategory(category);
+}
+
+void POSPage::setCategory(qint64 value)
+{
+    setCategory(std::optional<qint64>(value));
+}
+
+void POSPage::showAllProducts()
+{
+    setCategory(std::optional<qint64>());
+}
+
+void POSPage::addProduct(int row)
+{
+    const std::optional<Products> product = m_products->productAt(row);
+    if (!product)
+        return;
+    Tasks::detach(addToCart(ProductListModel::toCartProduct(*product)), QStringLiteral("Add to cart"));
+}
+
+QCoro::Task<> POSPage::loadCatalogue()
+{
+    auto products = logFailure(loadProducts(), QStringLiteral("Reading the products"));
+    auto groups = logFailure(loadGroups(), QStringLiteral("Reading the groups"));
+    co_await products;
+    co_await groups;
+}
+
+QCoro::Task<> POSPage::loadProducts()
+{
+    QPointer<POSPage> self(this);
+    try {
+        QList<Products> products = co_await ProductsModel::getProducts();
+        if (!self)
+            co_return;
+        const bool empty = products.isEmpty();
+        m_products->setProducts(std::move(products));
+        setProductsStatus(empty ? ListStatus::Empty : ListStatus::Ready);
+    } catch (...) {
+        // A progress indicator stands in for the grid until a read succeeds.
+        if (self)
+            setProductsStatus(ListStatus::Loading);
+        throw;
+    }
+}
+
+QCoro::Task<> POSPage::loadGroups()
+{
+    QPointer<POSPage> self(this);
+    try {
+        QList<Groups> groups = co_await GroupsModel::getGroups();
+        if (!self)
+            co_return;
+        const bool empty = groups.isEmpty();
+        m_groups->setGroups(std::move(groups));
+        setGroupsStatus(empty ? ListStatus::Empty : ListStatus::Ready);
+    } catch (...) {
+        if (self)
+            setGroupsStatus(ListStatus::Loading);
+        throw;
+    }
+}
+
+QCoro::Task<> POSPage::loadImageBase()
+{
+    QPointer<POSPage> self(this);
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    if (self)
+        m_products->setImageBase(Url::api() + url);
+}
+
+// ---- queued orders ---------------------------------------------------------
+
+QCoro::Task<> POSPage::getOfflieOrder()
+{
+    QPointer<POSPage> self(this);
+    QList<RowMap> rows;
+    try {
+        rows = co_await DatabaseHelper::instance().queryAllTableData(QStringLiteral("tbl_datalist"));
+    } catch (...) {
+        // No queue table yet (nothing was ever queued): the number stays.
+        qCInfo(lcTarvik).noquote() << "queued orders not counted:" << describeError(std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setQueuedOrders(int(rows.size()));
+    co_await OrderModel::fetchDataBG();
+    if (self)
+        qCInfo(lcTarvik) << "queued orders:" << m_queuedOrders;
+}
+
+// ---- menu, side panel ------------------------------------------------------
+
+void POSPage::logout()
+{
+    Tasks::detach(runLogout(), QStringLiteral("Logout"));
+}
+
+void POSPage::updateProducts()
+{
+    Tasks::detach(runUpdateProducts(), QStringLiteral("Update Products"));
+}
+
+void POSPage::syncOrders()
+{
+    Tasks::detach(runSyncOrders(), QStringLiteral("Sync Orders"));
+}
+
+void POSPage::askRemoveAllOrders()
+{
+    setMenuOpen(false);
+    setConfirmingRemoveAll(true);
+}
+
+void POSPage::removeAllOrders()
+{
+    // Only an open confirmation can be accepted.
+    if (!m_confirmingRemoveAll)
+        return;
+    setConfirmingRemoveAll(false);
+    Tasks::detach(runRemoveAllOrders(), QStringLiteral("Remove All Orders"));
+}
+
+void POSPage::cancelRemoveAllOrders()
+{
+    setConfirmingRemoveAll(false);
+}
+
+void POSPage::openCompleted()
+{
+    setSidePanelOpen(false);
+    stack().push(new OrderPage(app()));
+}
+
+QCoro::Task<> POSPage::runLogout()
+{
+    QPointer<POSPage> self(this);
+    MyApp &root = app();
+    try {
+        co_await Auth::logout();
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "logout:" << describeError(std::current_exception());
+    }
+    if (self)
+        setMenuOpen(false);
+    root.restart();
+}
+
+QCoro::Task<> POSPage::runUpdateProducts()
+{
+    QPointer<POSPage> self(this);
+    co_await m_cartQueue->run([] { return DatabaseHelper::instance().truncateCart(); });
+    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    co_await OfflineModel::appOffline(outlet);
+    if (!self)
+        co_return;
+    // Emptied again with the list, in turn with the cart operations: a unit
+    // added while the catalogue was refreshed leaves no row behind.
+    co_await m_cartQueue->run([this] { return emptyCart(); });
+    if (!self)
+        co_return;
+    co_await loadCatalogue();
+    if (self)
+        setMenuOpen(false);
+}
+
+QCoro::Task<> POSPage::runSyncOrders()
+{
+    QPointer<POSPage> self(this);
+    co_await OrderModel::fetchData();
+    if (!self)
+        co_return;
+    setMenuOpen(false);
+    co_await getOfflieOrder();
+}
+
+QCoro::Task<> POSPage::runRemoveAllOrders()
+{
+    QPointer<POSPage> self(this);
+    co_await OrderModel::removeAllOrder();
+    if (self)
+        co_await getOfflieOrder();
+}
+
+// ---- state -------------------------------------------------------------------
+
+void POSPage::setProductsStatus(ListStatus status)
+{
+    if (m_productsStatus == status)
+        return;
+    m_productsStatus = status;
+    emit productsStatusChanged();
+}
+
+void POSPage::setGroupsStatus(ListStatus status)
+{
+    if (m_groupsStatus == status)
+        return;
+    m_groupsStatus = status;
+    emit groupsStatusChanged();
+}
+
+void POSPage::setQueuedOrders(int count)
+{
+    if (m_queuedOrders == count)
+        return;
+    m_queuedOrders = count;
+    emit queuedOrdersChanged();
+}
+
+void POSPage::setMenuOpen(bool open)
+{
+    if (m_menuOpen == open)
+        return;
+    m_menuOpen = open;
+    emit menuOpenChanged();
+}
+
+void POSPage::setSidePanelOpen(bool open)
+{
+    if (m_sidePanelOpen == open)
+        return;
+    m_sidePanelOpen = open;
+    emit sidePanelOpenChanged();
+}
+
+void POSPage::setConfirmingRemoveAll(bool confirming)
+{
+    if (m_confirmingRemoveAll == confirming)
+        return;
+    m_confirmingRemoveAll = confirming;
+    emit confirmingRemoveAllChanged();
+}
