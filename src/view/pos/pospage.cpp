@@ -99,11 +99,19 @@ int POSPage::columnsFor(double width)
 
 QCoro::Task<> POSPage::opening()
 {
-    auto cart = logFailure(getCart(), QStringLiteral("Loading the cart"));
-    auto queued = logFailure(getOfflieOrder(), QStringLiteral("Counting queued orders"));
-    auto completed = logFailure(OrderModel::getOrderData(), QStringLiteral("Refreshing completed orders"));
-    auto catalogue = logFailure(loadCatalogue(), QStringLiteral("Reading the catalogue"));
-    auto images = logFailure(loadImageBase(), QStringLiteral("Reading the image host"));
+    // (Arguments of coroutines called inside a coroutine are kept in named
+    // variables throughout this file: GCC 12 destroys temporaries passed by
+    // value to a coroutine twice.)
+    const QString cartWhat = QStringLiteral("Loading the cart");
+    const QString queuedWhat = QStringLiteral("Counting queued orders");
+    const QString completedWhat = QStringLiteral("Refreshing completed orders");
+    const QString catalogueWhat = QStringLiteral("Reading the catalogue");
+    const QString imagesWhat = QStringLiteral("Reading the image host");
+    auto cart = logFailure(getCart(), cartWhat);
+    auto queued = logFailure(getOfflieOrder(), queuedWhat);
+    auto completed = logFailure(OrderModel::getOrderData(), completedWhat);
+    auto catalogue = logFailure(loadCatalogue(), catalogueWhat);
+    auto images = logFailure(loadImageBase(), imagesWhat);
     co_await cart;
     co_await queued;
     co_await completed;
@@ -115,17 +123,20 @@ QCoro::Task<> POSPage::opening()
 
 QCoro::Task<> POSPage::getCart()
 {
-    co_await m_cartQueue->run([this] { return doGetCart(); });
+    const SerialQueue::Job job = [this] { return doGetCart(); };
+    co_await m_cartQueue->run(job);
 }
 
 QCoro::Task<> POSPage::addToCart(CartProduct product)
 {
-    co_await m_cartQueue->run([this, product] { return doAddToCart(product); });
+    const SerialQueue::Job job = [this, product] { return doAddToCart(product); };
+    co_await m_cartQueue->run(job);
 }
 
 QCoro::Task<> POSPage::removeProduct(CartProduct line)
 {
-    co_await m_cartQueue->run([this, line] { return doRemoveProduct(line); });
+    const SerialQueue::Job job = [this, line] { return doRemoveProduct(line); };
+    co_await m_cartQueue->run(job);
 }
 
 QCoro::Task<> POSPage::cartSettled()
@@ -151,7 +162,8 @@ QCoro::Task<> POSPage::doAddToCart(CartProduct product)
         // current name, price, image and tax.
         CartProduct line = product;
         line.count = m_cart->lines().at(row).count + 1;
-        co_await db.updateCart(countRow(line.count), line.productId, line.category);
+        const Row countChange = countRow(line.count);
+        co_await db.updateCart(countChange, line.productId, line.category);
         if (!self)
             co_return;
         m_cart->replace(row, line);
@@ -159,7 +171,8 @@ QCoro::Task<> POSPage::doAddToCart(CartProduct product)
         co_return;
     }
     m_cart->append(product);
-    co_await db.insertCart(cartRow(product));
+    const Row newRow = cartRow(product);
+    co_await db.insertCart(newRow);
     if (self)
         MyToast::show(QStringLiteral("New Product Added"));
 }
@@ -176,14 +189,16 @@ QCoro::Task<> POSPage::doRemoveProduct(CartProduct line)
     // Both statements are issued now, the update first; the list changes
     // at once, without waiting for them.
     DatabaseHelper &db = DatabaseHelper::instance();
-    auto update = logFailure(db.updateCart(countRow(updated.count), line.productId, line.category),
-                             QStringLiteral("Updating a cart line"));
+    const Row countChange = countRow(updated.count);
+    const QString updateWhat = QStringLiteral("Updating a cart line");
+    auto update = logFailure(db.updateCart(countChange, line.productId, line.category), updateWhat);
     if (updated.count > 0) {
         m_cart->replace(row, updated);
         co_await update;
         co_return;
     }
-    auto removal = logFailure(db.deleteCart(line.productId, line.category), QStringLiteral("Deleting a cart line"));
+    const QString removalWhat = QStringLiteral("Deleting a cart line");
+    auto removal = logFailure(db.deleteCart(line.productId, line.category), removalWhat);
     m_cart->remove(row);
     co_await update;
     co_await removal;
@@ -226,8 +241,10 @@ void POSPage::addProduct(int row)
 
 QCoro::Task<> POSPage::loadCatalogue()
 {
-    auto products = logFailure(loadProducts(), QStringLiteral("Reading the products"));
-    auto groups = logFailure(loadGroups(), QStringLiteral("Reading the groups"));
+    const QString productsWhat = QStringLiteral("Reading the products");
+    const QString groupsWhat = QStringLiteral("Reading the groups");
+    auto products = logFailure(loadProducts(), productsWhat);
+    auto groups = logFailure(loadGroups(), groupsWhat);
     co_await products;
     co_await groups;
 }
@@ -270,7 +287,8 @@ QCoro::Task<> POSPage::loadGroups()
 QCoro::Task<> POSPage::loadImageBase()
 {
     QPointer<POSPage> self(this);
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString key = QStringLiteral("url");
+    const QString url = co_await OfflineData::getOfflineData(key);
     if (self)
         m_products->setImageBase(Url::api() + url);
 }
@@ -282,7 +300,8 @@ QCoro::Task<> POSPage::getOfflieOrder()
     QPointer<POSPage> self(this);
     QList<RowMap> rows;
     try {
-        rows = co_await DatabaseHelper::instance().queryAllTableData(QStringLiteral("tbl_datalist"));
+        const QString table = QStringLiteral("tbl_datalist");
+        rows = co_await DatabaseHelper::instance().queryAllTableData(table);
     } catch (...) {
         // No queue table yet (nothing was ever queued): the number stays.
         qCInfo(lcTarvik).noquote() << "queued orders not counted:" << describeError(std::current_exception());
@@ -356,14 +375,17 @@ QCoro::Task<> POSPage::runLogout()
 QCoro::Task<> POSPage::runUpdateProducts()
 {
     QPointer<POSPage> self(this);
-    co_await m_cartQueue->run([] { return DatabaseHelper::instance().truncateCart(); });
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const SerialQueue::Job truncate = [] { return DatabaseHelper::instance().truncateCart(); };
+    co_await m_cartQueue->run(truncate);
+    const QString key = QStringLiteral("outlet");
+    const QString outlet = co_await OfflineData::getOfflineData(key);
     co_await OfflineModel::appOffline(outlet);
     if (!self)
         co_return;
     // Emptied again with the list, in turn with the cart operations: a unit
     // added while the catalogue was refreshed leaves no row behind.
-    co_await m_cartQueue->run([this] { return emptyCart(); });
+    const SerialQueue::Job empty = [this] { return emptyCart(); };
+    co_await m_cartQueue->run(empty);
     if (!self)
         co_return;
     co_await loadCatalogue();

@@ -50,7 +50,8 @@ QCoro::Task<> SerialQueue::run(Job job)
 
 QCoro::Task<> SerialQueue::settled()
 {
-    co_await run([]() -> QCoro::Task<> { co_return; });
+    const Job nothing = []() -> QCoro::Task<> { co_return; };
+    co_await run(nothing);
 }
 
 void SerialQueue::release()
