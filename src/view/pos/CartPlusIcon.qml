@@ -7,7 +7,6 @@ Shape {
     property color color: "white"
     implicitWidth: 28
     implicitHeight: 28
-    preferredRendererType: Shape.CurveRenderer
 
     ShapePath {
         strokeColor: icon.color

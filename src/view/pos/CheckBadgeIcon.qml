@@ -7,7 +7,6 @@ Shape {
     property color color: "white"
     implicitWidth: 22
     implicitHeight: 22
-    preferredRendererType: Shape.CurveRenderer
 
     ShapePath {
         strokeColor: icon.color

@@ -17,6 +17,7 @@ Page {
         RowLayout {
             anchors.fill: parent
             ToolButton {
+                objectName: "sidePanelButton"
                 text: "\u2630"
                 font.pixelSize: 20
                 Accessible.name: "Open side panel"
@@ -32,6 +33,7 @@ Page {
                 Accessible.name: text
             }
             PosMenuButton {
+                objectName: "menuButton"
                 screen: page.screen
             }
         }

@@ -289,7 +289,8 @@ QCoro::Task<> POSPage::loadImageBase()
     QPointer<POSPage> self(this);
     const QString key = QStringLiteral("url");
     const QString url = co_await OfflineData::getOfflineData(key);
-    if (self)
+    // Without a stored backend address there is no image host: no picture.
+    if (self && !url.isEmpty())
         m_products->setImageBase(Url::api() + url);
 }
 
