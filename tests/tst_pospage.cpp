@@ -61,19 +61,6 @@ QStringList productNames(const ProductListModel &model)
     return names;
 }
 
-// Awaits a task and answers whether it failed with a database error. (The
-// error is caught inside a coroutine: an exception thrown out of a nested
-// event loop leaves later waits hanging.)
-QCoro::Task<bool> failsWithDatabaseError(QCoro::Task<> task)
-{
-    try {
-        co_await task;
-    } catch (const DatabaseError &) {
-        co_return true;
-    }
-    co_return false;
-}
-
 void createQueueTable(int rows)
 {
     TestEnv::wait(DatabaseHelper::instance().createTable(
@@ -213,8 +200,8 @@ private slots:
         s->addProduct(-1);
         auto failed = s->addToCart(tapped(4, QStringLiteral("2")));
         auto later = s->addToCart(tapped(4, QStringLiteral("2")));
-        QVERIFY(TestEnv::wait(failsWithDatabaseError(std::move(failed))));
-        QVERIFY(TestEnv::wait(failsWithDatabaseError(std::move(later))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(std::move(failed)));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(std::move(later)));
         QCOMPARE(listed(*s), QStringList{"4/2 x1"});
         QCOMPARE(env.toasts(), QStringList{});
 
@@ -232,7 +219,7 @@ private slots:
         Selling s;
         CartProduct nameless = tapped(9, QStringLiteral("1"));
         nameless.name.reset();
-        QVERIFY(TestEnv::wait(failsWithDatabaseError(s->addToCart(nameless))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(s->addToCart(nameless)));
         QCOMPARE(listed(*s), QStringList{"9/1 x1"});
         QCOMPARE(stored(env), QStringList{});
         QCOMPARE(env.toasts(), QStringList{});
