@@ -478,6 +478,29 @@ private slots:
                  env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).value(0).value(0));
     }
 
+    // Shown again after another screen covered it, the screen reads the
+    // catalogue again; an unchanged catalogue leaves the grid as it was.
+    void catalogueReadAgainWhenShownAgain()
+    {
+        TestEnv env;
+        seed({productRow(1, "Tea", "2", "5")});
+        MyApp app(/*deferStart=*/true);
+        auto *page = new POSPage(app);
+        app.stack().clearAndShow(page);
+        TestEnv::wait(page->opening());
+        QSignalSpy resets(page->products(), &QAbstractItemModel::modelReset);
+
+        page->openCompleted();
+        app.stack().back();
+        QTest::qWait(100);
+        QCOMPARE(resets.count(), 0);
+
+        page->openCompleted();
+        seed({productRow(1, "Tea", "2", "5"), productRow(2, "Cake", "3", "5")});
+        app.stack().back();
+        QTRY_COMPARE(productNames(*page->products()), (QStringList{"Tea", "Cake"}));
+    }
+
     // "Completed" closes the side panel and opens the completed orders on top.
     void completedOpensTheOrders()
     {

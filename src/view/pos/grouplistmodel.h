@@ -24,6 +24,7 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     void setGroups(QList<Groups> groups);
+    [[nodiscard]] const QList<Groups> &groupList() const { return m_groups; }
     void setSelectedCategory(std::optional<qint64> category);
 
     // The label of a group button: its name, or empty text.

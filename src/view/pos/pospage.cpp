@@ -72,6 +72,7 @@ POSPage::POSPage(MyApp &app)
         Tasks::detach(removeProduct(line), QStringLiteral("Remove from cart"));
     }, this);
     connect(m_cart, &CartListModel::linesChanged, this, &POSPage::cartLineCountChanged);
+    connect(&app.stack(), &ScreenStack::changed, this, &POSPage::onStackChanged);
 }
 
 POSPage::~POSPage() = default;
@@ -79,6 +80,19 @@ POSPage::~POSPage() = default;
 void POSPage::start()
 {
     Tasks::detach(opening(), QStringLiteral("Opening the selling screen"));
+}
+
+void POSPage::onStackChanged()
+{
+    const bool onTop = stack().top() == this;
+    if (!onTop) {
+        m_covered = m_covered || stack().screens().contains(this);
+        return;
+    }
+    if (!m_covered)
+        return;
+    m_covered = false;
+    Tasks::detach(loadCatalogue(), QStringLiteral("Reading the catalogue again"));
 }
 
 int POSPage::cartLineCount() const
@@ -257,7 +271,8 @@ QCoro::Task<> POSPage::loadProducts()
         if (!self)
             co_return;
         const bool empty = products.isEmpty();
-        m_products->setProducts(std::move(products));
+        if (products != m_products->catalogue())
+            m_products->setProducts(std::move(products));
         setProductsStatus(empty ? ListStatus::Empty : ListStatus::Ready);
     } catch (...) {
         // A progress indicator stands in for the grid until a read succeeds.
@@ -275,7 +290,8 @@ QCoro::Task<> POSPage::loadGroups()
         if (!self)
             co_return;
         const bool empty = groups.isEmpty();
-        m_groups->setGroups(std::move(groups));
+        if (groups != m_groups->groupList())
+            m_groups->setGroups(std::move(groups));
         setGroupsStatus(empty ? ListStatus::Empty : ListStatus::Ready);
     } catch (...) {
         if (self)

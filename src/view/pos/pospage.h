@@ -87,7 +87,11 @@ public:
 
     // Counts the queued orders, then sends the queue in the background.
     QCoro::Task<> getOfflieOrder();
-    // Reads the catalogue and the groups from the local tables.
+    // Reads the catalogue and the groups from the local tables; a list that
+    // did not change is left as it is (the grid keeps its place). Run at
+    // opening, after "Update Products", and whenever the screen is shown
+    // again after another screen covered it (its app menu may have
+    // refreshed the catalogue).
     QCoro::Task<> loadCatalogue();
 
     // Menu actions, awaitable.
@@ -129,6 +133,7 @@ private:
     void setGroupsStatus(ListStatus status);
     void setQueuedOrders(int count);
     void setConfirmingRemoveAll(bool confirming);
+    void onStackChanged();
 
     ProductListModel *m_products;
     GroupListModel *m_groups;
@@ -142,4 +147,5 @@ private:
     bool m_menuOpen = false;
     bool m_sidePanelOpen = false;
     bool m_confirmingRemoveAll = false;
+    bool m_covered = false;
 };

@@ -36,6 +36,7 @@ public:
     void setImageBase(const QString &base);
 
     [[nodiscard]] int catalogueSize() const { return int(m_all.size()); }
+    [[nodiscard]] const QList<Products> &catalogue() const { return m_all; }
     [[nodiscard]] std::optional<qint64> category() const { return m_category; }
     // The shown product at 'row'; nothing for a row out of range.
     [[nodiscard]] std::optional<Products> productAt(int row) const;
