@@ -119,10 +119,15 @@ QCoro::Task<qint64> DatabaseHelper::insertProduct(Row row)
 
 QCoro::Task<QList<Products>> DatabaseHelper::queryAllProduct()
 {
+    // Read by column position: a catalogue can hold tens of thousands of rows.
     const auto job = [](SqlConnection &c) {
+        QSqlQuery query = c.exec(QStringLiteral(
+            "SELECT product_id, product_name, product_code, product_price, product_category, product_image, "
+            "product_vat FROM tbl_product ORDER BY product_pk"));
         QList<Products> result;
-        for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_product ORDER BY product_pk")))
-            result.append(productFrom(row));
+        while (query.next())
+            result.append(productFrom(query.value(0), query.value(1), query.value(2), query.value(3), query.value(4),
+                                      query.value(5), query.value(6)));
         return result;
     };
     co_return co_await DbCall<QList<Products>>(job);
@@ -263,16 +268,23 @@ CartProduct DatabaseHelper::cartProductFrom(const RowMap &row)
 
 Products DatabaseHelper::productFrom(const RowMap &row)
 {
+    return productFrom(row.value(QStringLiteral("product_id")), row.value(QStringLiteral("product_name")),
+                       row.value(QStringLiteral("product_code")), row.value(QStringLiteral("product_price")),
+                       row.value(QStringLiteral("product_category")), row.value(QStringLiteral("product_image")),
+                       row.value(QStringLiteral("product_vat")));
+}
+
+Products DatabaseHelper::productFrom(const QVariant &id, const QVariant &name, const QVariant &code,
+                                     const QVariant &price, const QVariant &category, const QVariant &image,
+                                     const QVariant &vat)
+{
     Products product;
-    product.id = optionalInt(row.value(QStringLiteral("product_id")));
-    product.name = optionalText(row.value(QStringLiteral("product_name")));
-    product.code = optionalText(row.value(QStringLiteral("product_code")));
-    product.price = numberText(row.value(QStringLiteral("product_price")));
-    const QVariant category = row.value(QStringLiteral("product_category"));
+    product.id = optionalInt(id);
+    product.name = optionalText(name);
+    product.code = optionalText(code);
+    product.price = numberText(price);
     product.category = category.isNull() ? QStringLiteral("0") : category.toString();
-    const QVariant image = row.value(QStringLiteral("product_image"));
     product.image = image.isNull() ? QStringLiteral("dummy.png") : image.toString();
-    const QVariant vat = row.value(QStringLiteral("product_vat"));
     product.vat = vat.isNull() ? 0.0 : NumberText::parseDouble(vat.toString());
     product.isActive = 0;
     return product;

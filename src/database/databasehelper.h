@@ -69,6 +69,9 @@ public:
     // Record from a tbl_cart / tbl_product / tbl_group row.
     [[nodiscard]] static CartProduct cartProductFrom(const RowMap &row);
     [[nodiscard]] static Products productFrom(const RowMap &row);
+    [[nodiscard]] static Products productFrom(const QVariant &id, const QVariant &name, const QVariant &code,
+                                              const QVariant &price, const QVariant &category, const QVariant &image,
+                                              const QVariant &vat);
     [[nodiscard]] static Groups groupFrom(const RowMap &row);
 
 private:
