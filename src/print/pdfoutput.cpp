@@ -19,8 +19,12 @@ namespace {
 // resolution up to this limit and scaled to the page.
 constexpr int kMaxRasterDpi = 300;
 
+} // namespace
+
 bool writeFile(const QByteArray &pdf, const QString &path)
 {
+    if (pdf.isEmpty())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pdf) != pdf.size()) {
         qCWarning(lcPrint).noquote() << "cannot write" << path << ":" << file.errorString();
@@ -31,6 +35,8 @@ bool writeFile(const QByteArray &pdf, const QString &path)
 
 bool paint(const QByteArray &pdf, QPrinter *printer)
 {
+    if (pdf.isEmpty())
+        return false;
     QBuffer buffer;
     buffer.setData(pdf);
     buffer.open(QIODevice::ReadOnly);
@@ -59,12 +65,8 @@ bool paint(const QByteArray &pdf, QPrinter *printer)
     return painter.end();
 }
 
-} // namespace
-
 bool print(const QByteArray &pdf, QPrinter *printer)
 {
-    if (pdf.isEmpty())
-        return false;
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
         return writeFile(pdf, printer->outputFileName());
     return paint(pdf, printer);

@@ -2,6 +2,7 @@
 #include "pdfoutput.h"
 #include "receiptpage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QPageSize>
@@ -71,7 +72,7 @@ QFuture<bool> ReceiptPrinterPlugin::print(const QString &html, const QUrl &image
     auto *page = new ReceiptPage(html, image);
     page->toPdf(printer->pageLayout(), [page, pending, printer](QByteArray pdf) {
         page->deleteLater();
-        pending.finish(PdfOutput::print(pdf, printer));
+        pending.finish(PdfOutput::paint(pdf, printer));
     });
     return pending.future();
 }
@@ -91,16 +92,27 @@ QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const Q
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName);
         printer->setPageLayout(rollLayout(lengthMm));
+        const QPageLayout offered = printer->pageLayout();
         auto *dialog = new QPrintDialog(printer.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                            | QAbstractPrintDialog::PrintCollateCopies);
-        QObject::connect(dialog, &QDialog::finished, page, [page, pending, printer](int result) {
+        // Qt's own (widget) print dialog replaces a custom page size with the
+        // locale's default paper when it is accepted, unless its page set-up
+        // was opened. Keep the offered roll then: the user chose no other.
+        auto pageSetupOpened = std::make_shared<std::optional<bool>>();
+        if (auto *properties = dialog->findChild<QAbstractButton *>(QStringLiteral("properties"))) {
+            *pageSetupOpened = false;
+            QObject::connect(properties, &QAbstractButton::clicked, [pageSetupOpened] { *pageSetupOpened = true; });
+        }
+        QObject::connect(dialog, &QDialog::finished, page, [page, pending, printer, offered, pageSetupOpened](int result) {
             if (result != QDialog::Accepted) {
                 page->deleteLater();
                 pending.finish(false);
                 return;
             }
+            if (*pageSetupOpened == false)
+                printer->setPageLayout(offered);
             page->toPdf(printer->pageLayout(), [page, pending, printer](QByteArray pdf) {
                 page->deleteLater();
                 pending.finish(PdfOutput::print(pdf, printer.get()));

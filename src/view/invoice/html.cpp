@@ -35,6 +35,7 @@ section { width: 100%; font-size: 12px; }
 section h1, section h2, section h3, section h4, section h5, section h6 { font-size: 14px; text-align: center; margin-bottom: 4px; }
 section table { width: 100%; border-collapse: collapse; margin: 4px 0; border-top: 1px solid black; border-bottom: 1px solid black; }
 section table thead th { border-bottom: 1px solid black; text-align: left; text-transform: uppercase; }
+section table td { overflow-wrap: anywhere; }
 section .summary { border-bottom: 1px solid black; margin-bottom: 4px; padding-bottom: 4px; }
 section .summary div { display: flex; justify-content: space-between; align-items: center; }
 footer { text-align: center; text-transform: uppercase; padding-bottom: 4px; border-bottom: 1px solid black; }

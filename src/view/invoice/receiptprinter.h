@@ -26,9 +26,8 @@ public:
     // PDF). Does not block; the future answers true when something was printed.
     virtual QFuture<bool> printWithDialog(const QString &html, const QUrl &image, const QString &jobName) = 0;
 
-    // Renders the receipt at the printer's page format and prints it (the
-    // pages are painted onto the printer; for PDF file output the rendered
-    // PDF is written as it is). The printer must outlive the future.
+    // Renders the receipt at the printer's page format and paints its pages
+    // onto the printer. The printer must outlive the future.
     virtual QFuture<bool> print(const QString &html, const QUrl &image, QPrinter *printer) = 0;
 
     // The receipt as PDF at the given page format; empty on failure.
