@@ -49,8 +49,9 @@ QCoro::Task<QList<Order>> downloadAndCache()
         const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
 
         HttpClient client;
-        const HttpResponse response =
-            co_await client.get(Url::route(url, QStringLiteral("orderlist"), outlet), HttpClient::authorization(token));
+        const QUrl address = Url::route(url, QStringLiteral("orderlist"), outlet);
+        const HttpHeaders headers = HttpClient::authorization(token);
+        const HttpResponse response = co_await client.get(address, headers);
         if (response.status != 200) {
             qCInfo(lcTarvik) << "getOrderData: status" << response.status << "- cache kept";
             co_return orders;
@@ -59,8 +60,9 @@ QCoro::Task<QList<Order>> downloadAndCache()
         // Decoding 5,000 orders takes tens of milliseconds: keep it off the
         // user-interface thread.
         const QByteArray body = response.body;
-        const CompletedOrders::Download download =
-            co_await inPool<CompletedOrders::Download>([body] { return CompletedOrders::decode(body); });
+        QFuture<CompletedOrders::Download> decoding =
+            inPool<CompletedOrders::Download>([body] { return CompletedOrders::decode(body); });
+        const CompletedOrders::Download download = co_await decoding;
         if (!download.isArray) {
             qCWarning(lcTarvik) << "getOrderData: the answer is not a list of orders - cache kept";
             co_return orders;
@@ -112,9 +114,13 @@ QCoro::Task<QList<Order>> downloadOnce()
 
 QCoro::Task<QList<Order>> OrderModel::getOrderData()
 {
-    if (!co_await Networking::checkConnectivity())
-        co_return co_await getOrder();
-    co_return co_await downloadOnce();
+    const bool online = co_await Networking::checkConnectivity();
+    QList<Order> orders;
+    if (online)
+        orders = co_await downloadOnce();
+    else
+        orders = co_await getOrder();
+    co_return orders;
 }
 
 QCoro::Task<QList<Order>> OrderModel::getOrder()
