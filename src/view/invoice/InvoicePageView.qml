@@ -43,6 +43,9 @@ Page {
         anchors.fill: parent
         anchors.margins: 16
         padding: 16
+        // The card fills the page; its content does not size the page.
+        implicitWidth: 0
+        implicitHeight: 0
         background: Rectangle {
             color: Colors.light
             radius: 4
@@ -175,6 +178,7 @@ Page {
                 ColumnLayout {
                     objectName: "totals"
                     Layout.alignment: Qt.AlignRight
+                    Layout.fillWidth: false
                     Layout.preferredWidth: scroller.availableWidth * 2 / 3
                     spacing: 24
                     InvoiceTotalRow { Layout.fillWidth: true; label: "Subtotal:"; value: page.screen.subtotalText }
