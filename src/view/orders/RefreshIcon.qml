@@ -7,7 +7,6 @@ Shape {
     property color color: "white"
     width: 24
     height: 24
-    preferredRendererType: Shape.CurveRenderer
 
     ShapePath {
         strokeColor: icon.color
