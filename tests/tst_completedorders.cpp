@@ -165,6 +165,35 @@ private slots:
         QCOMPARE(line.quantity, std::optional<qint64>(2));
     }
 
+    void keysInAnyOrderAndUnreadKeysIgnored()
+    {
+        Fixture f;
+        // Lines before the order's id, keys that are not read (also nested
+        // ones), a product line without product, a combo carrying a product.
+        const QByteArray body = R"([{
+            "invdetails": [
+                {"id": 900, "extra": {"a": [1, {"b": null}]}, "product": {"id": 5, "name": "Falafel Wrap", "tags": ["veg"]},
+                 "quantity": 2, "gross_total": "10.00", "net_amount": "10.50", "vat_amount": "0.50"},
+                {"product": null, "quantity": 1, "gross_total": "1.00", "net_amount": "1.05", "vat_amount": "0.05"}],
+            "combo_invdetails": [
+                {"id": 3, "combo": "Lunch Combo", "product": {"id": "ignored"}, "quantity": 1,
+                 "gross_total": "10.00", "net_amount": "10.50", "vat_amount": "0.50"}],
+            "customer": {"name": "Ali", "phones": ["1", "2"]}, "paid": true, "rating": 4.5,
+            "id": 41, "invoice_number": "INV-41", "payment_status": "Paid", "invoice_date": "2024-05-01",
+            "ticket_no": 15, "delivery_status": "Delivered", "discount": "0.00", "paytype": "Cash",
+            "gross_total": "21.00", "net_total": "22.05", "vat_amount": "1.05"}])";
+        f.env.backend().on(kGet, kOrders, 200, body);
+        const QList<Order> online = f.online();
+        QCOMPARE(online.size(), 1);
+        const QStringList expected = {QStringLiteral("1 Falafel Wrap x2 10.50"), QStringLiteral("2 - x1 1.05"),
+                                      QStringLiteral("3 Lunch Combo x1 10.50")};
+        QCOMPARE(lineSummary(online[0]), expected);
+        QCOMPARE(online[0].ticketNumber, std::optional<qint64>(15));
+        QCOMPARE(f.env.sql(QStringLiteral("SELECT sNo, productId, order_id FROM tbl_orderproduct ORDER BY tbl_orderproduct_id")),
+                 (QList<QStringList>{{"1", "5", "41"}, {"2", "NULL", "41"}, {"3", "3", "41"}}));
+        QCOMPARE(lineSummary(f.offline().value(0)), expected);
+    }
+
     void unusableAnswerKeepsTheCache_data()
     {
         QTest::addColumn<int>("status");

@@ -204,7 +204,10 @@ private slots:
     void viewShowsCardsAndRecyclesThem()
     {
         Fixture f;
-        f.env.backend().onJson(kGet, kOrders, 200, orders(5000));
+        // Named charset: the fake sends it uncompressed, which keeps this quick.
+        f.env.backend().on(kGet, kOrders,
+                           FakeResponse{.status = 200, .body = JsonUtil::dump(orders(5000)),
+                                        .contentType = "application/json; charset=utf-8"});
         OrderPage screen(f.app);
         OrderPage *page = &screen;
         // Awaited in a plain event loop (polling loops slow big downloads down).
