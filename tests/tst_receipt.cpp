@@ -164,9 +164,11 @@ private slots:
                                         QStringLiteral("Total items: 3"), QStringLiteral("THANK YOU"),
                                         QStringLiteral("SEE YOU SOON")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
-        // The injected markup prints as text (wrapped in its narrow column).
-        QVERIFY2(text.contains(QStringLiteral("<img src=x")) && text.contains(QStringLiteral("onerror=alert(1)>")),
-                 qPrintable(text));
+        // The injected markup prints as text (wrapped in its narrow column:
+        // compared in reading order, without white space).
+        QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+        raw.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY2(raw.contains(QStringLiteral("<imgsrc=xonerror=alert(1)>")), qPrintable(raw));
         QCOMPARE(env.backend().count(QStringLiteral("GET"), QStringLiteral("/media/logo.png")) >= 1, true);
     }
 
