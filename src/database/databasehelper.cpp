@@ -200,6 +200,40 @@ QCoro::Task<> DatabaseHelper::truncateTable(QString table)
     });
 }
 
+QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
+{
+    co_return co_await DbCall<qint64>([row, table](SqlConnection &c) {
+        return c.transaction([&] {
+            const qint64 id = c.insert(table, row);
+            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
+            return id;
+        });
+    });
+}
+
+QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
+{
+    co_return co_await DbCall<int>([key](SqlConnection &c) {
+        auto mode = c.exec(QStringLiteral("PRAGMA synchronous"));
+        const int previous = mode.next() ? mode.value(0).toInt() : 2;
+        mode.finish();
+        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        try {
+            const int deleted = c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
+            c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
+            return deleted;
+        } catch (...) {
+            c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
+            throw;
+        }
+    });
+}
+
+QCoro::Task<> DatabaseHelper::syncToDisk()
+{
+    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")); });
+}
+
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
 {
     co_await DbCall<void>([tables](SqlConnection &c) {
