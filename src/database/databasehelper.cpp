@@ -65,84 +65,96 @@ DatabaseHelper &DatabaseHelper::instance()
 
 QCoro::Task<> DatabaseHelper::database()
 {
-    co_await DbCall<void>([](SqlConnection &c) { c.database(); });
+    const auto job = [](SqlConnection &c) { c.database(); };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertCart(Row row)
 {
     qCInfo(lcTarvik) << "insertCart" << row;
-    co_return co_await DbCall<qint64>([row](SqlConnection &c) { return c.insert(kCart, row); });
+    const auto job = [row](SqlConnection &c) { return c.insert(kCart, row); };
+    co_return co_await DbCall<qint64>(job);
 }
 
 QCoro::Task<int> DatabaseHelper::updateCart(Row row, qint64 productId, std::optional<QString> category)
 {
-    co_return co_await DbCall<int>([row, productId, category](SqlConnection &c) {
+    const auto job = [row, productId, category](SqlConnection &c) {
         return c.update(kCart, row, kCartKey, {productId, nullable(category)});
-    });
+    };
+    co_return co_await DbCall<int>(job);
 }
 
 QCoro::Task<int> DatabaseHelper::deleteCart(qint64 productId, std::optional<QString> category)
 {
-    co_return co_await DbCall<int>([productId, category](SqlConnection &c) {
+    const auto job = [productId, category](SqlConnection &c) {
         return c.remove(kCart, kCartKey, {productId, nullable(category)});
-    });
+    };
+    co_return co_await DbCall<int>(job);
 }
 
 QCoro::Task<QList<CartProduct>> DatabaseHelper::queryCart()
 {
-    auto lines = co_await DbCall<QList<CartProduct>>([](SqlConnection &c) {
+    const auto job = [](SqlConnection &c) {
         QList<CartProduct> result;
         for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_cart")))
             result.append(cartProductFrom(row));
         return result;
-    });
+    };
+    auto lines = co_await DbCall<QList<CartProduct>>(job);
     qCInfo(lcTarvik) << "queryCart:" << lines.size() << "rows";
     co_return lines;
 }
 
 QCoro::Task<> DatabaseHelper::truncateCart()
 {
-    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_cart")); });
+    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_cart")); };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertProduct(Row row)
 {
-    co_return co_await DbCall<qint64>([row](SqlConnection &c) { return c.insert(kProduct, row); });
+    const auto job = [row](SqlConnection &c) { return c.insert(kProduct, row); };
+    co_return co_await DbCall<qint64>(job);
 }
 
 QCoro::Task<QList<Products>> DatabaseHelper::queryAllProduct()
 {
-    co_return co_await DbCall<QList<Products>>([](SqlConnection &c) {
+    const auto job = [](SqlConnection &c) {
         QList<Products> result;
         for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_product ORDER BY product_pk")))
             result.append(productFrom(row));
         return result;
-    });
+    };
+    co_return co_await DbCall<QList<Products>>(job);
 }
 
 QCoro::Task<> DatabaseHelper::truncateProduct()
 {
-    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_product")); });
+    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_product")); };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertGroup(Row row)
 {
-    co_return co_await DbCall<qint64>([row](SqlConnection &c) { return c.insert(kGroup, row); });
+    const auto job = [row](SqlConnection &c) { return c.insert(kGroup, row); };
+    co_return co_await DbCall<qint64>(job);
 }
 
 QCoro::Task<QList<Groups>> DatabaseHelper::queryAllGroups()
 {
-    co_return co_await DbCall<QList<Groups>>([](SqlConnection &c) {
+    const auto job = [](SqlConnection &c) {
         QList<Groups> result;
         for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_group ORDER BY group_id")))
             result.append(groupFrom(row));
         return result;
-    });
+    };
+    co_return co_await DbCall<QList<Groups>>(job);
 }
 
 QCoro::Task<> DatabaseHelper::truncateGroup()
 {
-    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_group")); });
+    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM tbl_group")); };
+    co_await DbCall<void>(job);
 }
 
 QString DatabaseHelper::createTableStatement(const QString &name, const QList<Table> &columns)
@@ -158,7 +170,8 @@ QString DatabaseHelper::createTableStatement(const QString &name, const QList<Ta
 QCoro::Task<bool> DatabaseHelper::createTable(QString name, QList<Table> columns)
 {
     try {
-        co_await DbCall<void>([name, columns](SqlConnection &c) { c.exec(createTableStatement(name, columns)); });
+        const auto job = [name, columns](SqlConnection &c) { c.exec(createTableStatement(name, columns)); };
+        co_await DbCall<void>(job);
         co_return true;
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "createTable" << name << "failed:" << describeError(std::current_exception());
@@ -168,36 +181,39 @@ QCoro::Task<bool> DatabaseHelper::createTable(QString name, QList<Table> columns
 
 QCoro::Task<qint64> DatabaseHelper::insertTable(Row row, QString table)
 {
-    co_return co_await DbCall<qint64>([row, table](SqlConnection &c) { return c.insert(table, row); });
+    const auto job = [row, table](SqlConnection &c) { return c.insert(table, row); };
+    co_return co_await DbCall<qint64>(job);
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllTableData(QString table)
 {
-    co_return co_await DbCall<QList<RowMap>>([table](SqlConnection &c) {
+    const auto job = [table](SqlConnection &c) {
         return c.select(QStringLiteral("SELECT * FROM %1 ORDER BY %1_id").arg(SqlConnection::identifier(table)));
-    });
+    };
+    co_return co_await DbCall<QList<RowMap>>(job);
 }
 
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllTableWhereData(QVariant orderId)
 {
-    co_return co_await DbCall<QList<RowMap>>([orderId](SqlConnection &c) {
+    const auto job = [orderId](SqlConnection &c) {
         return c.select(QStringLiteral("SELECT * FROM tbl_orderproduct WHERE order_id = ? ORDER BY tbl_orderproduct_id"),
                         {orderId});
-    });
+    };
+    co_return co_await DbCall<QList<RowMap>>(job);
 }
 
 QCoro::Task<int> DatabaseHelper::deleteTableData(qint64 key)
 {
-    co_return co_await DbCall<int>([key](SqlConnection &c) {
+    const auto job = [key](SqlConnection &c) {
         return c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
-    });
+    };
+    co_return co_await DbCall<int>(job);
 }
 
 QCoro::Task<> DatabaseHelper::truncateTable(QString table)
 {
-    co_await DbCall<void>([table](SqlConnection &c) {
-        c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(table));
-    });
+    const auto job = [table](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(table)); };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
@@ -236,22 +252,24 @@ QCoro::Task<> DatabaseHelper::syncToDisk()
 
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
 {
-    co_await DbCall<void>([tables](SqlConnection &c) {
+    const auto job = [tables](SqlConnection &c) {
         c.transaction([&] {
             for (const TableRows &entry : tables) {
                 c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(entry.table));
                 c.insertMany(entry.table, entry.rows);
             }
         });
-    });
+    };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<qint64> DatabaseHelper::countRows(QString table)
 {
-    co_return co_await DbCall<qint64>([table](SqlConnection &c) {
+    const auto job = [table](SqlConnection &c) {
         auto query = c.exec(QStringLiteral("SELECT COUNT(*) FROM ") + SqlConnection::identifier(table));
         return query.next() ? query.value(0).toLongLong() : 0;
-    });
+    };
+    co_return co_await DbCall<qint64>(job);
 }
 
 void DatabaseHelper::closeForTesting()

@@ -2,6 +2,12 @@
 // another, in the order they were posted. DbCall<T> is the awaitable that
 // posts a job and resumes the awaiting coroutine on its own thread with the
 // job's result or exception.
+//
+// Name the job before awaiting it:
+//     const auto job = [row](SqlConnection &c) { ... };
+//     co_await DbCall<T>(job);
+// GCC 12 destroys the captures of a lambda temporary written inside a
+// co_await expression twice (heap corruption as soon as a capture owns memory).
 #pragma once
 #include "sqlconnection.h"
 
