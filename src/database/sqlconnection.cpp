@@ -180,10 +180,18 @@ void SqlConnection::insertMany(const QString &table, const QList<Row> &rows)
     if (!query.prepare(sql))
         fail(query.lastError(), sql);
     for (const Row &row : rows) {
+        // Each value goes to its column by name; a row with other columns
+        // than the first one fails the batch instead of shifting values.
         if (row.size() != columns.size())
             throw DatabaseError(QStringLiteral("rows for %1 differ in their columns").arg(table));
-        for (int i = 0; i < row.size(); ++i)
-            query.bindValue(i, row[i].second);
+        QList<bool> bound(columns.size(), false);
+        for (const auto &[column, value] : row) {
+            const qsizetype position = columns.indexOf(column);
+            if (position < 0 || bound[position])
+                throw DatabaseError(QStringLiteral("rows for %1 differ in their columns (%2)").arg(table, column.left(40)));
+            bound[position] = true;
+            query.bindValue(int(position), value);
+        }
         if (!query.exec())
             fail(query.lastError(), sql);
     }

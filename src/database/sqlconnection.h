@@ -24,8 +24,8 @@ public:
     int update(const QString &table, const Row &row, const QString &where, const QVariantList &whereBinds);
     int remove(const QString &table, const QString &where, const QVariantList &binds);
     QList<RowMap> select(const QString &sql, const QVariantList &binds = {});
-    // Inserts rows that all have the columns of the first row with one
-    // prepared statement. Call inside transaction().
+    // Inserts rows that all have the columns of the first row (in any order)
+    // with one prepared statement. Call inside transaction().
     void insertMany(const QString &table, const QList<Row> &rows);
 
     // Runs 'work' inside BEGIN ... COMMIT; rolls back and rethrows on failure.
