@@ -218,18 +218,19 @@ QCoro::Task<> DatabaseHelper::truncateTable(QString table)
 
 QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
 {
-    co_return co_await DbCall<qint64>([row, table](SqlConnection &c) {
+    const auto job = [row, table](SqlConnection &c) {
         return c.transaction([&] {
             const qint64 id = c.insert(table, row);
             c.exec(QStringLiteral("DELETE FROM tbl_cart"));
             return id;
         });
-    });
+    };
+    co_return co_await DbCall<qint64>(job);
 }
 
 QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
 {
-    co_return co_await DbCall<int>([key](SqlConnection &c) {
+    const auto job = [key](SqlConnection &c) {
         auto mode = c.exec(QStringLiteral("PRAGMA synchronous"));
         const int previous = mode.next() ? mode.value(0).toInt() : 2;
         mode.finish();
@@ -242,12 +243,14 @@ QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
             c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
             throw;
         }
-    });
+    };
+    co_return co_await DbCall<int>(job);
 }
 
 QCoro::Task<> DatabaseHelper::syncToDisk()
 {
-    co_await DbCall<void>([](SqlConnection &c) { c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")); });
+    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")); };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
