@@ -6,6 +6,7 @@
 #include "networking/offlinedata.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,9 +63,40 @@ void TestEnv::storeCompany(const QString &outlet, const QString &key)
     store(QStringLiteral("outlet"), outlet);
 }
 
+namespace {
+QCoro::Task<> captureVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done, QEventLoop *loop)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+} // namespace
+
+void TestEnvDetail::runUntil(const bool &done, QEventLoop &loop)
+{
+    if (done)
+        return;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [] { qFatal("TestEnv::wait: the task did not finish within 120 s"); });
+    guard.start(120'000);
+    while (!done)
+        loop.exec();
+}
+
 void TestEnv::wait(QCoro::Task<> &&task)
 {
-    QCoro::waitFor(std::move(task));
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = captureVoid(std::move(task), &error, &done, &loop);
+    TestEnvDetail::runUntil(done, loop);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 QStringList TestEnv::toasts() const

@@ -6,7 +6,10 @@
 #include "fakebackend.h"
 
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
 #include <QString>
+#include <exception>
+#include <optional>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -47,9 +50,37 @@ private:
     std::unique_ptr<FakeBackend> m_backend;
 };
 
-#include <QCoro/QCoroTask>
+namespace TestEnvDetail {
+// Runs the event loop until 'done' is set; aborts the test run when a task
+// never finishes, rather than leaving it to the watchdog.
+void runUntil(const bool &done, QEventLoop &loop);
+
+template<typename T>
+QCoro::Task<> capture(QCoro::Task<T> task, std::optional<T> *result, std::exception_ptr *error, bool *done,
+                      QEventLoop *loop)
+{
+    try {
+        result->emplace(co_await std::move(task));
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+} // namespace TestEnvDetail
+
+// QCoro::waitFor swallows the exception of a failed task and then waits
+// forever; this one hands the exception on to the caller.
 template<typename T>
 T TestEnv::wait(QCoro::Task<T> &&task)
 {
-    return QCoro::waitFor(std::move(task));
+    QEventLoop loop;
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = TestEnvDetail::capture(std::move(task), &result, &error, &done, &loop);
+    TestEnvDetail::runUntil(done, loop);
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
 }
