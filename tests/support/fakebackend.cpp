@@ -98,6 +98,10 @@ FakeBackend::FakeBackend()
     d->server.Put(".*", withBody);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // stop() does nothing until the listening loop has started, so a fake
+    // destroyed right after construction would wait forever in join().
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeBackend::~FakeBackend()
