@@ -1,6 +1,18 @@
 #include "customermodel.h"
 #include "outletrequest.h"
 
+namespace {
+// Form fields in the order the backend reads them. (Kept out of the
+// coroutine: GCC 12 mishandles initializer lists inside coroutines.)
+FormFields customerFields(const QString &address, const QString &landmark, const QString &mobileNo, const QString &name)
+{
+    return {{QStringLiteral("mobile_no"), mobileNo},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("address"), address},
+            {QStringLiteral("landmark"), landmark}};
+}
+} // namespace
+
 QCoro::Task<QList<Customer>> CustomerModel::getCustomer()
 {
     co_return co_await OutletRequest::list<Customer>(QStringLiteral("getcustomer"));
@@ -8,10 +20,7 @@ QCoro::Task<QList<Customer>> CustomerModel::getCustomer()
 
 QCoro::Task<bool> CustomerModel::addCustomer(QString address, QString landmark, QString mobileNo, QString name)
 {
-    const FormFields fields = {{QStringLiteral("mobile_no"), mobileNo},
-                               {QStringLiteral("name"), name},
-                               {QStringLiteral("address"), address},
-                               {QStringLiteral("landmark"), landmark}};
-    co_return co_await OutletRequest::create(QStringLiteral("managecustomer"), fields,
+    co_return co_await OutletRequest::create(QStringLiteral("managecustomer"),
+                                             customerFields(address, landmark, mobileNo, name),
                                              QStringLiteral("Customer data added"));
 }

@@ -1,6 +1,17 @@
 #include "deliverycompanymodel.h"
 #include "outletrequest.h"
 
+namespace {
+// Form fields in the order the backend reads them. (Kept out of the
+// coroutine: GCC 12 mishandles initializer lists inside coroutines.)
+FormFields driverFields(qint64 deliveryCompanyId, const QString &mobileNo, const QString &name)
+{
+    return {{QStringLiteral("mobile_no"), mobileNo},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("delivery_company"), QString::number(deliveryCompanyId)}};
+}
+} // namespace
+
 QCoro::Task<QList<DeliveryCompany>> DeliveryCompanyModel::getDeliveryCompany()
 {
     co_return co_await OutletRequest::list<DeliveryCompany>(QStringLiteral("listdeliverycompany"));
@@ -13,9 +24,7 @@ QCoro::Task<QList<Driver>> DeliveryCompanyModel::getDeriver()
 
 QCoro::Task<bool> DeliveryCompanyModel::addDriver(qint64 deliveryCompanyId, QString mobileNo, QString name)
 {
-    const FormFields fields = {{QStringLiteral("mobile_no"), mobileNo},
-                               {QStringLiteral("name"), name},
-                               {QStringLiteral("delivery_company"), QString::number(deliveryCompanyId)}};
-    co_return co_await OutletRequest::create(QStringLiteral("managedriver"), fields,
+    co_return co_await OutletRequest::create(QStringLiteral("managedriver"),
+                                             driverFields(deliveryCompanyId, mobileNo, name),
                                              QStringLiteral("Driver data added"));
 }

@@ -31,6 +31,13 @@ QSet<QString> &pendingKeys()
 
 namespace {
 
+// The queue table's one column. (Initializer lists stay out of coroutines:
+// GCC 12 destroys their elements twice there.)
+QList<Table> queueColumns()
+{
+    return {Table{QStringLiteral("key"), ModelToDB::checkdataType(QStringLiteral("String")), QStringLiteral(" NULL")}};
+}
+
 AsyncLock &queueLock()
 {
     static AsyncLock lock;
@@ -93,8 +100,10 @@ QCoro::Task<> syncPass(bool tellOffline)
         for (const RowMap &row : rows) {
             const auto document = documents.constFind(keyOf(row));
             if (document == documents.constEnd()) {
-                qCWarning(lcTarvik).noquote() << "queued order" << keyOf(row) << "(queue row" << idOf(row)
-                                              << ") has no stored document: not sent, it stays in the queue";
+                qCWarning(lcTarvik).noquote()
+                    << QStringLiteral("queued order %1 (queue row %2) has no stored document: not sent, it stays in the queue")
+                           .arg(keyOf(row))
+                           .arg(idOf(row));
                 continue;
             }
             const HttpResponse response = co_await client.postJson(address, *document, headers);
@@ -126,9 +135,7 @@ QCoro::Task<> syncPass(bool tellOffline)
 
 QCoro::Task<> OrderModel::createDataList()
 {
-    const QList<Table> columns = {
-        Table{QStringLiteral("key"), ModelToDB::checkdataType(QStringLiteral("String")), QStringLiteral(" NULL")}};
-    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, columns);
+    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, queueColumns());
 }
 
 QCoro::Task<> OrderModel::addData(Json document, QString key)
@@ -146,8 +153,7 @@ QCoro::Task<std::optional<Json>> OrderModel::getData(QString key)
 
 QCoro::Task<> OrderModel::removeData(QString key)
 {
-    const QStringList keys = {key};
-    co_await OrderStore::instance().remove(keys);
+    co_await OrderStore::instance().remove(QStringList(key));
 }
 
 QCoro::Task<> OrderModel::fetchData()

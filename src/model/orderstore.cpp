@@ -151,7 +151,9 @@ struct OrderStore::Worker : QObject
 namespace {
 
 // Runs a job on the store's thread; the awaiting coroutine resumes on its own
-// thread with the job's result or exception.
+// thread with the job's result or exception. Callers name the job before the
+// co_await: GCC 12 destroys the captures of a lambda temporary written inside
+// a co_await expression twice.
 template<typename T>
 class StoreCall
 {
@@ -219,53 +221,57 @@ OrderStore::~OrderStore()
 
 QCoro::Task<> OrderStore::put(QString key, QByteArray document)
 {
-    co_await StoreCall<void>(m_worker, [key, document](Worker &w) {
+    const auto job = [key, document](Worker &w) {
         Entries list = w.entries;
         if (auto at = w.index.find(key); at != w.index.end())
             list[size_t(*at)].second = document;
         else
             list.emplace_back(key, document);
         w.commit(std::move(list));
-    });
+    };
+    co_await StoreCall<void>(m_worker, job);
 }
 
 QCoro::Task<bool> OrderStore::putNew(QString key, QByteArray document)
 {
-    co_return co_await StoreCall<bool>(m_worker, [key, document](Worker &w) {
+    const auto job = [key, document](Worker &w) {
         if (w.index.contains(key))
             return false;
         Entries list = w.entries;
         list.emplace_back(key, document);
         w.commit(std::move(list));
         return true;
-    });
+    };
+    co_return co_await StoreCall<bool>(m_worker, job);
 }
 
 QCoro::Task<std::optional<QByteArray>> OrderStore::get(QString key)
 {
-    co_return co_await StoreCall<std::optional<QByteArray>>(m_worker, [key](Worker &w) -> std::optional<QByteArray> {
+    const auto job = [key](Worker &w) -> std::optional<QByteArray> {
         auto at = w.index.find(key);
         if (at == w.index.end())
             return std::nullopt;
         return w.entries[size_t(*at)].second;
-    });
+    };
+    co_return co_await StoreCall<std::optional<QByteArray>>(m_worker, job);
 }
 
 QCoro::Task<QHash<QString, QByteArray>> OrderStore::getMany(QStringList keys)
 {
-    co_return co_await StoreCall<QHash<QString, QByteArray>>(m_worker, [keys](Worker &w) {
+    const auto job = [keys](Worker &w) {
         QHash<QString, QByteArray> found;
         for (const QString &key : keys)
             if (auto at = w.index.find(key); at != w.index.end())
                 found.insert(key, w.entries[size_t(*at)].second);
         return found;
-    });
+    };
+    co_return co_await StoreCall<QHash<QString, QByteArray>>(m_worker, job);
 }
 
 QCoro::Task<> OrderStore::remove(QStringList keys)
 {
     const QSet<QString> gone(keys.begin(), keys.end());
-    co_await StoreCall<void>(m_worker, [gone](Worker &w) {
+    const auto job = [gone](Worker &w) {
         Entries list;
         list.reserve(w.entries.size());
         for (const auto &entry : w.entries)
@@ -273,12 +279,13 @@ QCoro::Task<> OrderStore::remove(QStringList keys)
                 list.push_back(entry);
         if (list.size() != w.entries.size())
             w.commit(std::move(list));
-    });
+    };
+    co_await StoreCall<void>(m_worker, job);
 }
 
 QCoro::Task<int> OrderStore::retainOnly(QSet<QString> keep)
 {
-    co_return co_await StoreCall<int>(m_worker, [keep](Worker &w) {
+    const auto job = [keep](Worker &w) {
         Entries list;
         list.reserve(w.entries.size());
         for (const auto &entry : w.entries)
@@ -288,15 +295,17 @@ QCoro::Task<int> OrderStore::retainOnly(QSet<QString> keep)
         if (dropped > 0)
             w.commit(std::move(list));
         return dropped;
-    });
+    };
+    co_return co_await StoreCall<int>(m_worker, job);
 }
 
 QCoro::Task<QStringList> OrderStore::keys()
 {
-    co_return co_await StoreCall<QStringList>(m_worker, [](Worker &w) {
+    const auto job = [](Worker &w) {
         QStringList list;
         for (const auto &entry : w.entries)
             list.append(entry.first);
         return list;
-    });
+    };
+    co_return co_await StoreCall<QStringList>(m_worker, job);
 }

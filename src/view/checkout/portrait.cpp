@@ -26,6 +26,14 @@ QString amount(double value)
     return NumberText::twoDecimals(value) + QStringLiteral(" AED");
 }
 
+// The payment type word sent with the order; "" for no known type.
+QString paymentWord(int type)
+{
+    static const QStringList words = {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Cash & card"),
+                                      QStringLiteral("Delivery company")};
+    return type >= 1 && type <= 4 ? words[type - 1] : QString();
+}
+
 // Runs a load to its end; a failure is logged and changes nothing.
 QCoro::Task<> logged(QCoro::Task<> task, QString what)
 {
@@ -372,9 +380,7 @@ QCoro::Task<> Portrait::pay()
 {
     if (m_placing)
         co_return;
-    static const QStringList payWords = {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Cash & card"),
-                                         QStringLiteral("Delivery company")};
-    const QString payWord = m_paymentType >= 1 && m_paymentType <= 4 ? payWords[m_paymentType - 1] : QString();
+    const QString payWord = paymentWord(m_paymentType);
     const QString cardWord = cardTypes().value(m_cardType);
     const QString discountWord =
         m_discountType == 0 ? QStringLiteral("DISCOUNT_BY_PERCENTAGE") : QStringLiteral("DISCOUNT_BY_AMOUNT");
