@@ -136,10 +136,7 @@ struct OrderStore::Worker : QObject
         const QByteArray bytes = serialise(list);
         if (file.write(bytes) != bytes.size() || !file.flush())
             throw TarvikError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-#ifdef Q_OS_UNIX
-        if (::fsync(file.handle()) != 0)
-            throw TarvikError(QStringLiteral("cannot write %1 to the disk").arg(path));
-#endif
+        // commit() syncs the new file to the disk, then renames it.
         if (!file.commit())
             throw TarvikError(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
         syncDirectory(QFileInfo(path).absolutePath());
