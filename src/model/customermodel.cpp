@@ -20,7 +20,7 @@ QCoro::Task<QList<Customer>> CustomerModel::getCustomer()
 
 QCoro::Task<bool> CustomerModel::addCustomer(QString address, QString landmark, QString mobileNo, QString name)
 {
-    co_return co_await OutletRequest::create(QStringLiteral("managecustomer"),
-                                             customerFields(address, landmark, mobileNo, name),
+    const FormFields fields = customerFields(address, landmark, mobileNo, name);
+    co_return co_await OutletRequest::create(QStringLiteral("managecustomer"), fields,
                                              QStringLiteral("Customer data added"));
 }

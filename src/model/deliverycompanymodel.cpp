@@ -24,7 +24,7 @@ QCoro::Task<QList<Driver>> DeliveryCompanyModel::getDeriver()
 
 QCoro::Task<bool> DeliveryCompanyModel::addDriver(qint64 deliveryCompanyId, QString mobileNo, QString name)
 {
-    co_return co_await OutletRequest::create(QStringLiteral("managedriver"),
-                                             driverFields(deliveryCompanyId, mobileNo, name),
+    const FormFields fields = driverFields(deliveryCompanyId, mobileNo, name);
+    co_return co_await OutletRequest::create(QStringLiteral("managedriver"), fields,
                                              QStringLiteral("Driver data added"));
 }

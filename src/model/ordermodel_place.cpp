@@ -31,9 +31,10 @@ QCoro::Task<bool> postOrder(QByteArray body)
     const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
     const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
     const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QUrl address = OrderDocument::address(url, outlet, session);
+    const HttpHeaders headers = HttpClient::authorizationJson(token);
     HttpClient client;
-    const HttpResponse response = co_await client.postJson(OrderDocument::address(url, outlet, session), body,
-                                                           HttpClient::authorizationJson(token));
+    const HttpResponse response = co_await client.postJson(address, body, headers);
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
         MyToast::show(QStringLiteral("Order Creation fail"));
@@ -62,14 +63,16 @@ QCoro::Task<bool> queueOrder(QByteArray body)
                 break;
             pending.remove(key);
         }
-        co_await DatabaseHelper::instance().insertTableTruncateCart(queueRow(key), OrderQueue::kTable);
+        const Row row = queueRow(key);
+        co_await DatabaseHelper::instance().insertTableTruncateCart(row, OrderQueue::kTable);
     } catch (...) {
         failure = std::current_exception();
     }
     pending.remove(key);
     if (failure) {
         try {
-            co_await store.remove(QStringList(key));
+            const QStringList keys(key);
+            co_await store.remove(keys);
         } catch (...) {
         }
         std::rethrow_exception(failure);

@@ -135,12 +135,14 @@ QCoro::Task<> syncPass(bool tellOffline)
 
 QCoro::Task<> OrderModel::createDataList()
 {
-    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, queueColumns());
+    const QList<Table> columns = queueColumns();
+    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, columns);
 }
 
 QCoro::Task<> OrderModel::addData(Json document, QString key)
 {
-    co_await OrderStore::instance().put(key, JsonUtil::dump(document));
+    const QByteArray text = JsonUtil::dump(document);
+    co_await OrderStore::instance().put(key, text);
 }
 
 QCoro::Task<std::optional<Json>> OrderModel::getData(QString key)
@@ -153,7 +155,8 @@ QCoro::Task<std::optional<Json>> OrderModel::getData(QString key)
 
 QCoro::Task<> OrderModel::removeData(QString key)
 {
-    co_await OrderStore::instance().remove(QStringList(key));
+    const QStringList keys(key);
+    co_await OrderStore::instance().remove(keys);
 }
 
 QCoro::Task<> OrderModel::fetchData()

@@ -34,8 +34,9 @@ template<typename T>
 QCoro::Task<QList<T>> list(QString route)
 {
     const Access call = co_await access(route);
+    const HttpHeaders headers = HttpClient::authorization(call.token);
     HttpClient client;
-    const HttpResponse response = co_await client.get(call.address, HttpClient::authorization(call.token));
+    const HttpResponse response = co_await client.get(call.address, headers);
     QList<T> records;
     if (response.status != 200)
         co_return records;
@@ -55,8 +56,9 @@ inline QCoro::Task<bool> create(QString route, FormFields fields, QString added)
         co_return false;
     }
     const Access call = co_await access(route);
+    const HttpHeaders headers = HttpClient::authorization(call.token);
     HttpClient client;
-    const HttpResponse response = co_await client.postForm(call.address, fields, HttpClient::authorization(call.token));
+    const HttpResponse response = co_await client.postForm(call.address, fields, headers);
     if (response.status == 201) {
         MyToast::plain(added);
         co_return true;

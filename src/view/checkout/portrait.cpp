@@ -437,9 +437,10 @@ QCoro::Task<> Portrait::pay()
     emit changed();
     bool placed = false;
     try {
-        placed = co_await placeOrderFunction()(NumberText::shortest(cardAmount), m_cardNumberText, cardWord, m_cashText,
-                                               *discount, m_discountAmount, discountWord, payWord, m_subtotal, m_total,
-                                               m_totalTax);
+        const QString cardAmountText = NumberText::shortest(cardAmount);
+        const PlaceOrder place = placeOrderFunction();
+        placed = co_await place(cardAmountText, m_cardNumberText, cardWord, m_cashText, *discount, m_discountAmount,
+                                discountWord, payWord, m_subtotal, m_total, m_totalTax);
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order placement failed:" << describeError(std::current_exception());
         if (self) {
