@@ -99,6 +99,7 @@ ScrollView {
                     required property string modelData
                     required property int index
                     readonly property bool current: view.form.paymentType === index + 1
+                    objectName: "tile " + modelData
                     Layout.fillWidth: true
                     implicitHeight: 64
                     radius: 8
@@ -137,6 +138,7 @@ ScrollView {
                             required property string modelData
                             required property int index
                             readonly property bool current: view.form.orderType === index + 1
+                            objectName: "tile " + modelData
                             Layout.fillWidth: true
                             implicitHeight: 48
                             radius: 8
