@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <httplib.h>
 
@@ -148,6 +149,56 @@ double qtClientLoop(const QList<QByteArray> &bodies, int port)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Offline placement beside a queue of 'bodies': how long each placement
+// takes, and the longest time the UI thread was kept from its event loop
+// (a 1 ms timer records the longest gap between its ticks).
+void offlinePlacement(const QList<QByteArray> &bodies, int port)
+{
+    auto dir = prepareQueue(bodies, port);
+    Installation offline = Installation::current();
+    offline.probeHost = QStringLiteral("offline.invalid");
+    Installation::setCurrent(offline);
+
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    std::vector<double> placements;
+    for (int i = 0; i < 30; ++i) {
+        const Row line = {{QStringLiteral("cart_productid"), i + 1},
+                          {QStringLiteral("cart_productcode"), QStringLiteral("C")},
+                          {QStringLiteral("cart_productcat"), QStringLiteral("1")},
+                          {QStringLiteral("cart_productname"), QStringLiteral("Tea")},
+                          {QStringLiteral("cart_productimage"), QStringLiteral("x.png")},
+                          {QStringLiteral("cart_productprice"), QStringLiteral("2.5")},
+                          {QStringLiteral("cart_productTax"), QStringLiteral("5.0")},
+                          {QStringLiteral("cart_productcount"), 3}};
+        QCoro::waitFor(DatabaseHelper::instance().insertCart(line));
+        sinceTick.start();
+        ticker.start();
+        QElapsedTimer timer;
+        timer.start();
+        const bool placed = QCoro::waitFor(OrderModel::placeOrder(
+            QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("10"), 0, 0.0,
+            QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 7.5, 7.875, 0.375));
+        placements.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ticker.stop();
+        if (!placed)
+            qFatal("offline placement failed");
+    }
+    std::printf("  offline placement with %lld orders queued: median %.1f ms per order (disk writes off the UI "
+                "thread); longest UI-thread stall %.1f ms\n",
+                static_cast<long long>(bodies.size()), Bench::median(placements), double(longestGap) / 1e6);
+    Installation online = Installation::current();
+    online.probeHost = QStringLiteral("localhost");
+    Installation::setCurrent(online);
+    DatabaseHelper::instance().closeForTesting();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -205,6 +256,7 @@ int main(int argc, char *argv[])
         }
         DatabaseHelper::instance().closeForTesting();
     }
+    offlinePlacement(bodies, server.port);
     Bench::printDetails("Qt HTTP client alone, same POSTs (orientation)", qtOnly);
     std::printf("  Qt HTTP client alone: median %.1f ms\n", Bench::median(qtOnly));
     Bench::summary("queue_sync", job, floor);
