@@ -57,9 +57,10 @@ struct OrderStore::Worker : QObject
     Entries entries;
     QHash<QString, qsizetype> index;
 
-    void ensureLoaded()
+    // 'current' is resolved on the calling thread (the installation settings
+    // belong to it).
+    void ensureLoaded(const QString &current)
     {
-        const QString current = AppPaths::filePath(kFileName);
         if (current == path)
             return;
         entries.clear();
@@ -162,11 +163,12 @@ public:
     void await_suspend(std::coroutine_handle<> handle)
     {
         QObject *context = resumeContext();
+        const QString path = AppPaths::filePath(kFileName);
         QMetaObject::invokeMethod(
             m_worker,
-            [this, handle, context] {
+            [this, handle, context, path] {
                 try {
-                    m_worker->ensureLoaded();
+                    m_worker->ensureLoaded(path);
                     if constexpr (std::is_void_v<T>)
                         m_job(*m_worker);
                     else
