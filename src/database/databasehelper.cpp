@@ -221,6 +221,43 @@ QCoro::Task<> DatabaseHelper::truncateTable(QString table)
     co_await DbCall<void>(job);
 }
 
+QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
+{
+    const auto job = [row, table](SqlConnection &c) {
+        return c.transaction([&] {
+            const qint64 id = c.insert(table, row);
+            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
+            return id;
+        });
+    };
+    co_return co_await DbCall<qint64>(job);
+}
+
+QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
+{
+    const auto job = [key](SqlConnection &c) {
+        auto mode = c.exec(QStringLiteral("PRAGMA synchronous"));
+        const int previous = mode.next() ? mode.value(0).toInt() : 2;
+        mode.finish();
+        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        try {
+            const int deleted = c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
+            c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
+            return deleted;
+        } catch (...) {
+            c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
+            throw;
+        }
+    };
+    co_return co_await DbCall<int>(job);
+}
+
+QCoro::Task<> DatabaseHelper::syncToDisk()
+{
+    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")); };
+    co_await DbCall<void>(job);
+}
+
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
 {
     const auto job = [tables](SqlConnection &c) {

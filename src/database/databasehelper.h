@@ -49,6 +49,16 @@ public:
     QCoro::Task<int> deleteTableData(qint64 key);
     QCoro::Task<> truncateTable(QString table);
 
+    // The offline order queue. Inserts a row into 'table' and empties the
+    // cart in one transaction, so a queued order is either in the queue or
+    // still in the cart.
+    QCoro::Task<qint64> insertTableTruncateCart(Row row, QString table);
+    // deleteTableData committed without waiting for the disk: it survives an
+    // application crash; a power cut may undo it.
+    QCoro::Task<int> deleteTableDataUnsynced(qint64 key);
+    // Makes every committed change durable (a WAL checkpoint, which syncs).
+    QCoro::Task<> syncToDisk();
+
     // Replaces all rows of each named table with the given rows, in one
     // transaction with one prepared statement per table. On failure nothing
     // changes.
