@@ -1,12 +1,64 @@
 #include "qmlsetup.h"
+#include "networking/installation.h"
 
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QStandardPaths>
+
+namespace {
+
+// Network access of the QML engine (product and cart images): every manager
+// keeps its answers in a disk cache, so an image is downloaded once and then
+// read from disk, also in later runs. The engine asks for managers from its
+// loader threads; each gets its own cache object over the same directory.
+class CachingNetworkFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    explicit CachingNetworkFactory(QString directory) : m_directory(std::move(directory)) {}
+
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        auto *manager = new QNetworkAccessManager(parent);
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        if (!m_directory.isEmpty()) {
+            auto *cache = new QNetworkDiskCache(manager);
+            cache->setCacheDirectory(m_directory);
+            cache->setMaximumCacheSize(kMaximumCacheSize);
+            manager->setCache(cache);
+        }
+        return manager;
+    }
+
+private:
+    static constexpr qint64 kMaximumCacheSize = 200LL * 1024 * 1024;
+    const QString m_directory;
+};
+
+// The image cache lives beside the client's data when a data directory is
+// set for this installation (demo, tests), otherwise in the per-user cache
+// directory.
+QString imageCacheDirectory()
+{
+    const QString dataDir = Installation::current().dataDir;
+    if (!dataDir.isEmpty())
+        return QDir(dataDir).filePath(QStringLiteral("imagecache"));
+    const QString cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cacheDir.isEmpty() ? QString() : QDir(cacheDir).filePath(QStringLiteral("images"));
+}
+
+} // namespace
 
 namespace QmlSetup {
 
 void configure(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The engine takes no ownership of the factory; one per engine, kept
+    // until the process ends (engines are few: the window, view tests).
+    engine.setNetworkAccessManagerFactory(new CachingNetworkFactory(imageCacheDirectory()));
 }
 
 } // namespace QmlSetup

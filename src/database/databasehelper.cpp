@@ -119,10 +119,15 @@ QCoro::Task<qint64> DatabaseHelper::insertProduct(Row row)
 
 QCoro::Task<QList<Products>> DatabaseHelper::queryAllProduct()
 {
+    // Read by column position: a catalogue can hold tens of thousands of rows.
     const auto job = [](SqlConnection &c) {
+        QSqlQuery query = c.exec(QStringLiteral(
+            "SELECT product_id, product_name, product_code, product_price, product_category, product_image, "
+            "product_vat FROM tbl_product ORDER BY product_pk"));
         QList<Products> result;
-        for (const RowMap &row : c.select(QStringLiteral("SELECT * FROM tbl_product ORDER BY product_pk")))
-            result.append(productFrom(row));
+        while (query.next())
+            result.append(productFrom(query.value(0), query.value(1), query.value(2), query.value(3), query.value(4),
+                                      query.value(5), query.value(6)));
         return result;
     };
     co_return co_await DbCall<QList<Products>>(job);
@@ -216,6 +221,43 @@ QCoro::Task<> DatabaseHelper::truncateTable(QString table)
     co_await DbCall<void>(job);
 }
 
+QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
+{
+    const auto job = [row, table](SqlConnection &c) {
+        return c.transaction([&] {
+            const qint64 id = c.insert(table, row);
+            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
+            return id;
+        });
+    };
+    co_return co_await DbCall<qint64>(job);
+}
+
+QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
+{
+    const auto job = [key](SqlConnection &c) {
+        auto mode = c.exec(QStringLiteral("PRAGMA synchronous"));
+        const int previous = mode.next() ? mode.value(0).toInt() : 2;
+        mode.finish();
+        c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        try {
+            const int deleted = c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
+            c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
+            return deleted;
+        } catch (...) {
+            c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
+            throw;
+        }
+    };
+    co_return co_await DbCall<int>(job);
+}
+
+QCoro::Task<> DatabaseHelper::syncToDisk()
+{
+    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")); };
+    co_await DbCall<void>(job);
+}
+
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
 {
     const auto job = [tables](SqlConnection &c) {
@@ -263,16 +305,23 @@ CartProduct DatabaseHelper::cartProductFrom(const RowMap &row)
 
 Products DatabaseHelper::productFrom(const RowMap &row)
 {
+    return productFrom(row.value(QStringLiteral("product_id")), row.value(QStringLiteral("product_name")),
+                       row.value(QStringLiteral("product_code")), row.value(QStringLiteral("product_price")),
+                       row.value(QStringLiteral("product_category")), row.value(QStringLiteral("product_image")),
+                       row.value(QStringLiteral("product_vat")));
+}
+
+Products DatabaseHelper::productFrom(const QVariant &id, const QVariant &name, const QVariant &code,
+                                     const QVariant &price, const QVariant &category, const QVariant &image,
+                                     const QVariant &vat)
+{
     Products product;
-    product.id = optionalInt(row.value(QStringLiteral("product_id")));
-    product.name = optionalText(row.value(QStringLiteral("product_name")));
-    product.code = optionalText(row.value(QStringLiteral("product_code")));
-    product.price = numberText(row.value(QStringLiteral("product_price")));
-    const QVariant category = row.value(QStringLiteral("product_category"));
+    product.id = optionalInt(id);
+    product.name = optionalText(name);
+    product.code = optionalText(code);
+    product.price = numberText(price);
     product.category = category.isNull() ? QStringLiteral("0") : category.toString();
-    const QVariant image = row.value(QStringLiteral("product_image"));
     product.image = image.isNull() ? QStringLiteral("dummy.png") : image.toString();
-    const QVariant vat = row.value(QStringLiteral("product_vat"));
     product.vat = vat.isNull() ? 0.0 : NumberText::parseDouble(vat.toString());
     product.isActive = 0;
     return product;

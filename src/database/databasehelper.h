@@ -49,6 +49,16 @@ public:
     QCoro::Task<int> deleteTableData(qint64 key);
     QCoro::Task<> truncateTable(QString table);
 
+    // The offline order queue. Inserts a row into 'table' and empties the
+    // cart in one transaction, so a queued order is either in the queue or
+    // still in the cart.
+    QCoro::Task<qint64> insertTableTruncateCart(Row row, QString table);
+    // deleteTableData committed without waiting for the disk: it survives an
+    // application crash; a power cut may undo it.
+    QCoro::Task<int> deleteTableDataUnsynced(qint64 key);
+    // Makes every committed change durable (a WAL checkpoint, which syncs).
+    QCoro::Task<> syncToDisk();
+
     // Replaces all rows of each named table with the given rows, in one
     // transaction with one prepared statement per table. On failure nothing
     // changes.
@@ -69,6 +79,9 @@ public:
     // Record from a tbl_cart / tbl_product / tbl_group row.
     [[nodiscard]] static CartProduct cartProductFrom(const RowMap &row);
     [[nodiscard]] static Products productFrom(const RowMap &row);
+    [[nodiscard]] static Products productFrom(const QVariant &id, const QVariant &name, const QVariant &code,
+                                              const QVariant &price, const QVariant &category, const QVariant &image,
+                                              const QVariant &vat);
     [[nodiscard]] static Groups groupFrom(const RowMap &row);
 
 private:

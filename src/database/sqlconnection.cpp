@@ -4,6 +4,8 @@
 #include "utils/log.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -14,6 +16,77 @@ const QString kConnectionName = QStringLiteral("tarvik-demodb");
 {
     throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(error.text(), sql.left(120)));
 }
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("the database driver is not SQLite"));
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// One prepared statement of the SQLite library, finalized when it goes.
+class NativeStatement
+{
+public:
+    NativeStatement(sqlite3 *db, const QString &sql) : m_db(db), m_sql(sql)
+    {
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
+            failHere();
+    }
+    ~NativeStatement() { sqlite3_finalize(m_statement); }
+    NativeStatement(const NativeStatement &) = delete;
+    NativeStatement &operator=(const NativeStatement &) = delete;
+
+    void bind(int index, const QVariant &value)
+    {
+        int result = SQLITE_OK;
+        if (value.isNull()) {
+            result = sqlite3_bind_null(m_statement, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                result = sqlite3_bind_double(m_statement, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                result = sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                result = sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (result != SQLITE_OK)
+            failHere();
+    }
+
+    void step()
+    {
+        const int result = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        if (result != SQLITE_DONE)
+            failHere();
+    }
+
+private:
+    [[noreturn]] void failHere()
+    {
+        throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql.left(120)));
+    }
+
+    sqlite3 *m_db;
+    QString m_sql;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
 } // namespace
 
 QSqlDatabase &SqlConnection::database()
@@ -176,23 +249,23 @@ void SqlConnection::insertMany(const QString &table, const QList<Row> &rows)
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(identifier(table), columns.join(u", "), marks.join(u", "));
-    QSqlQuery query(database());
-    if (!query.prepare(sql))
-        fail(query.lastError(), sql);
+    // Bulk writes go straight to SQLite's prepared statement: Qt SQL's
+    // binding costs more than the insert itself for tens of thousands of rows.
+    NativeStatement statement(nativeHandle(database()), sql);
     for (const Row &row : rows) {
         // Each value goes to its column by name; a row with other columns
         // than the first one fails the batch instead of shifting values.
         if (row.size() != columns.size())
             throw DatabaseError(QStringLiteral("rows for %1 differ in their columns").arg(table));
         QList<bool> bound(columns.size(), false);
-        for (const auto &[column, value] : row) {
-            const qsizetype position = columns.indexOf(column);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const auto &[column, value] = row[i];
+            const qsizetype position = column == columns[i] ? i : columns.indexOf(column);
             if (position < 0 || bound[position])
                 throw DatabaseError(QStringLiteral("rows for %1 differ in their columns (%2)").arg(table, column.left(40)));
             bound[position] = true;
-            query.bindValue(int(position), value);
+            statement.bind(int(position) + 1, value);
         }
-        if (!query.exec())
-            fail(query.lastError(), sql);
+        statement.step();
     }
 }

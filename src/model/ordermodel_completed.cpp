@@ -1,7 +1,162 @@
+// Completed orders: downloaded online and kept in the local cache
+// (tbl_order, tbl_orderproduct) for offline use.
+//
+// A download replaces the cache as a whole, in one transaction, and only once
+// the answer has arrived and decoded; a failed or malformed answer leaves the
+// cache as it was. Only one download runs at a time: a caller that asks while
+// one is running gets that download's answer.
+#include "completedorders.h"
 #include "ordermodel.h"
+#include "database/databasehelper.h"
+#include "networking/httpclient.h"
+#include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/errors.h"
+#include "utils/log.h"
 
-// Completed orders arrive with the order history.
-QCoro::Task<QList<Order>> OrderModel::getOrderData() { co_return QList<Order>{}; }
-QCoro::Task<QList<Order>> OrderModel::getOrder() { co_return QList<Order>{}; }
-QCoro::Task<> OrderModel::createOrder() { co_return; }
-QCoro::Task<> OrderModel::createOrderProduct() { co_return; }
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QHash>
+#include <QPromise>
+#include <QThreadPool>
+#include <memory>
+
+namespace {
+
+// Runs 'work' on the global thread pool; the future completes with its result.
+template<typename T, typename F>
+QFuture<T> inPool(F work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// Downloads the completed orders and recaches them. Never throws: every
+// failure is logged and the orders decoded so far are answered.
+QCoro::Task<QList<Order>> downloadAndCache()
+{
+    QList<Order> orders;
+    try {
+        const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+        const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+
+        HttpClient client;
+        const QUrl address = Url::route(url, QStringLiteral("orderlist"), outlet);
+        const HttpHeaders headers = HttpClient::authorization(token);
+        const HttpResponse response = co_await client.get(address, headers);
+        if (response.status != 200) {
+            qCInfo(lcTarvik) << "getOrderData: status" << response.status << "- cache kept";
+            co_return orders;
+        }
+
+        // Decoding 5,000 orders takes tens of milliseconds: keep it off the
+        // user-interface thread.
+        const QByteArray body = response.body;
+        QFuture<CompletedOrders::Download> decoding =
+            inPool<CompletedOrders::Download>([body] { return CompletedOrders::decode(body); });
+        const CompletedOrders::Download download = co_await decoding;
+        if (!download.isArray) {
+            qCWarning(lcTarvik) << "getOrderData: the answer is not a list of orders - cache kept";
+            co_return orders;
+        }
+        orders = download.orders;
+        if (!download.error.isEmpty())
+            qCWarning(lcTarvik).noquote() << "getOrderData: stopped at" << download.error;
+        if (download.refusedOrderRows > 0)
+            qCWarning(lcTarvik) << "getOrderData:" << download.refusedOrderRows
+                                << "orders not cached (a required value is missing)";
+
+        co_await OrderModel::createOrder();
+        co_await OrderModel::createOrderProduct();
+        QList<DatabaseHelper::TableRows> cache;
+        cache.append({CompletedOrders::kLineTable, download.lineRows});
+        cache.append({CompletedOrders::kOrderTable, download.orderRows});
+        co_await DatabaseHelper::instance().replaceRows(std::move(cache));
+        qCInfo(lcTarvik) << "getOrderData:" << orders.size() << "orders downloaded and cached";
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "getOrderData failed:" << describeError(std::current_exception());
+    }
+    co_return orders;
+}
+
+// The download running now, if any.
+std::optional<QFuture<QList<Order>>> &runningDownload()
+{
+    static std::optional<QFuture<QList<Order>>> running;
+    return running;
+}
+
+QCoro::Task<QList<Order>> downloadOnce()
+{
+    if (runningDownload()) {
+        const QFuture<QList<Order>> running = *runningDownload();
+        co_return co_await running;
+    }
+    QPromise<QList<Order>> promise;
+    runningDownload() = promise.future();
+    promise.start();
+    const QList<Order> orders = co_await downloadAndCache();
+    runningDownload().reset();
+    promise.addResult(orders);
+    promise.finish();
+    co_return orders;
+}
+
+} // namespace
+
+QCoro::Task<QList<Order>> OrderModel::getOrderData()
+{
+    const bool online = co_await Networking::checkConnectivity();
+    QList<Order> orders;
+    if (online)
+        orders = co_await downloadOnce();
+    else
+        orders = co_await getOrder();
+    co_return orders;
+}
+
+QCoro::Task<QList<Order>> OrderModel::getOrder()
+{
+    DatabaseHelper &db = DatabaseHelper::instance();
+    const QList<RowMap> orderRows = co_await db.queryAllTableData(CompletedOrders::kOrderTable);
+    // All lines at once, grouped by the order they belong to (order_id holds
+    // the order's id as text), each group in key order: the same as asking for
+    // the lines of each order in turn, in one query instead of thousands.
+    const QList<RowMap> lineRows = co_await db.queryAllTableData(CompletedOrders::kLineTable);
+    QHash<QString, QList<const RowMap *>> linesByOrder;
+    for (const RowMap &row : lineRows) {
+        const QVariant orderId = row.value(QStringLiteral("order_id"));
+        if (!orderId.isNull())
+            linesByOrder[orderId.toString()].append(&row);
+    }
+
+    QList<Order> orders;
+    orders.reserve(orderRows.size());
+    for (const RowMap &row : orderRows) {
+        QList<OrderProduct> lines;
+        const QVariant id = row.value(QStringLiteral("id"));
+        if (!id.isNull())
+            for (const RowMap *line : linesByOrder.value(CompletedOrders::cachedText(id)))
+                lines.append(CompletedOrders::lineFromCache(*line));
+        orders.append(CompletedOrders::orderFromCache(row, std::move(lines)));
+    }
+    co_return orders;
+}
+
+QCoro::Task<> OrderModel::createOrder()
+{
+    co_await DatabaseHelper::instance().createTable(CompletedOrders::kOrderTable, CompletedOrders::orderColumns());
+}
+
+QCoro::Task<> OrderModel::createOrderProduct()
+{
+    co_await DatabaseHelper::instance().createTable(CompletedOrders::kLineTable, CompletedOrders::lineColumns());
+}

@@ -1,10 +1,103 @@
+#include "app/mytoast.h"
+#include "database/databasehelper.h"
+#include "networking/httpclient.h"
+#include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "orderdocument.h"
 #include "ordermodel.h"
+#include "orderqueue.h"
+#include "orderstore.h"
+#include "posmodel.h"
+#include "queuekey.h"
 #include "utils/errors.h"
+#include "utils/log.h"
 
-// Placement arrives with checkout.
-QCoro::Task<bool> OrderModel::placeOrder(QString, QString, QString, QString, double, std::optional<double>, QString,
-                                         QString, double, std::optional<double>, std::optional<double>)
+namespace {
+
+const QString kCreated = QStringLiteral("Order Created Successfully");
+
+Row queueRow(const QString &key)
 {
-    throw TarvikError(QStringLiteral("order placement not available"));
-    co_return false;
+    return {{QStringLiteral("key"), key}};
+}
+
+QCoro::Task<bool> postOrder(QByteArray body)
+{
+    if (co_await Posmodel::getPosdata()) {
+        MyToast::show(QStringLiteral("No Pos session found"));
+        co_return false;
+    }
+    const qint64 session = co_await Posmodel::getPosdataId();
+    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QUrl address = OrderDocument::address(url, outlet, session);
+    const HttpHeaders headers = HttpClient::authorizationJson(token);
+    HttpClient client;
+    const HttpResponse response = co_await client.postJson(address, body, headers);
+    if (!OrderDocument::accepted(response.status)) {
+        qCInfo(lcTarvik) << "order refused with status" << response.status;
+        MyToast::show(QStringLiteral("Order Creation fail"));
+        co_return false;
+    }
+    co_await DatabaseHelper::instance().truncateCart();
+    MyToast::show(kCreated);
+    co_return true;
+}
+
+// Stores the document durably under a fresh key, then writes the queue row
+// and empties the cart in one transaction. A failure leaves the cart as it
+// was (and at worst a document without a row, dropped by the next pass).
+QCoro::Task<bool> queueOrder(QByteArray body)
+{
+    co_await OrderModel::createDataList();
+    QSet<QString> &pending = OrderQueue::pendingKeys();
+    OrderStore &store = OrderStore::instance();
+    QString key;
+    std::exception_ptr failure;
+    try {
+        for (;;) {
+            key = QueueKey::next();
+            pending.insert(key);
+            if (co_await store.putNew(key, body))
+                break;
+            pending.remove(key);
+        }
+        const Row row = queueRow(key);
+        co_await DatabaseHelper::instance().insertTableTruncateCart(row, OrderQueue::kTable);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    pending.remove(key);
+    if (failure) {
+        try {
+            const QStringList keys(key);
+            co_await store.remove(keys);
+        } catch (...) {
+        }
+        std::rethrow_exception(failure);
+    }
+    qCInfo(lcTarvik).noquote() << "order queued as" << key;
+    MyToast::show(kCreated);
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<bool> OrderModel::placeOrder(QString cardAmount, QString cardNumber, QString cardType, QString cashAmount,
+                                         double discount, std::optional<double> discountedAmount, QString discountType,
+                                         QString payType, double subtotal, std::optional<double> total,
+                                         std::optional<double> totalTax)
+{
+    const PaymentDetails payment{cardAmount, cardNumber, cardType, cashAmount, discount, discountedAmount,
+                                 discountType, payType, subtotal, total, totalTax};
+    (void)OrderDocument::head(payment); // the amounts are checked before anything else
+    const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+    if (cart.isEmpty())
+        throw TarvikError(QStringLiteral("cannot place an order: the cart is empty"));
+    const QByteArray body = JsonUtil::dump(OrderDocument::build(payment, cart));
+
+    if (co_await Networking::checkConnectivity())
+        co_return co_await postOrder(body);
+    co_return co_await queueOrder(body);
 }

@@ -1,10 +1,182 @@
+#include "app/mytoast.h"
+#include "asynclock.h"
+#include "database/databasehelper.h"
+#include "database/modeltodb.h"
+#include "networking/httpclient.h"
+#include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "orderdocument.h"
 #include "ordermodel.h"
+#include "orderqueue.h"
+#include "orderstore.h"
+#include "posmodel.h"
+#include "utils/log.h"
 
-// The offline queue arrives with checkout.
-QCoro::Task<> OrderModel::createDataList() { co_return; }
-QCoro::Task<> OrderModel::addData(Json, QString) { co_return; }
-QCoro::Task<std::optional<Json>> OrderModel::getData(QString) { co_return std::nullopt; }
-QCoro::Task<> OrderModel::removeData(QString) { co_return; }
-QCoro::Task<> OrderModel::fetchData() { co_return; }
-QCoro::Task<> OrderModel::fetchDataBG() { co_return; }
-QCoro::Task<> OrderModel::removeAllOrder() { co_return; }
+// Synchronisation passes and "remove all" run one at a time, in the order
+// they were asked for: a pass started while another runs waits for it to end
+// and then makes its own pass, so no queued order is sent by two passes.
+//
+// A pass deletes the queue row of an order right after the backend took it
+// (committed at once, so an application crash resends at most the order in
+// flight), and drops the documents of the sent orders from the store in one
+// write at the end of the pass, after the deletions are on the disk.
+
+namespace OrderQueue {
+QSet<QString> &pendingKeys()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+} // namespace OrderQueue
+
+namespace {
+
+// The queue table's one column. (Initializer lists stay out of coroutines:
+// GCC 12 destroys their elements twice there.)
+QList<Table> queueColumns()
+{
+    return {Table{QStringLiteral("key"), ModelToDB::checkdataType(QStringLiteral("String")), QStringLiteral(" NULL")}};
+}
+
+AsyncLock &queueLock()
+{
+    static AsyncLock lock;
+    return lock;
+}
+
+QString keyOf(const RowMap &row)
+{
+    return row.value(QStringLiteral("key")).toString();
+}
+
+qint64 idOf(const RowMap &row)
+{
+    return row.value(OrderQueue::kTable + QStringLiteral("_id")).toLongLong();
+}
+
+// Drops every document that has no queue row and belongs to no running
+// placement. The keys of running placements are taken before and after the
+// rows are read, so a placement that writes its row meanwhile is kept.
+QCoro::Task<> compact()
+{
+    QSet<QString> keep = OrderQueue::pendingKeys();
+    const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllTableData(OrderQueue::kTable);
+    for (const RowMap &row : rows)
+        keep.insert(keyOf(row));
+    keep += OrderQueue::pendingKeys();
+    const int dropped = co_await OrderStore::instance().retainOnly(keep);
+    if (dropped > 0)
+        qCInfo(lcTarvik) << "order store compacted:" << dropped << "documents dropped";
+}
+
+QCoro::Task<> syncPass(bool tellOffline)
+{
+    const AsyncLock::Guard guard = co_await queueLock().lock();
+    DatabaseHelper &db = DatabaseHelper::instance();
+    const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
+    if (!co_await Networking::checkConnectivity()) {
+        if (tellOffline)
+            MyToast::show(QStringLiteral("Please Check Your Internet Connectivity"));
+        co_return;
+    }
+    if (co_await Posmodel::getPosdata())
+        co_return;
+    const qint64 session = co_await Posmodel::getPosdataId();
+    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QUrl address = OrderDocument::address(url, outlet, session);
+    const HttpHeaders headers = HttpClient::authorizationJson(token);
+
+    QStringList keys;
+    for (const RowMap &row : rows)
+        keys.append(keyOf(row));
+    const QHash<QString, QByteArray> documents = co_await OrderStore::instance().getMany(keys);
+
+    HttpClient client;
+    int sent = 0;
+    std::exception_ptr failure;
+    try {
+        for (const RowMap &row : rows) {
+            const auto document = documents.constFind(keyOf(row));
+            if (document == documents.constEnd()) {
+                qCWarning(lcTarvik).noquote()
+                    << QStringLiteral("queued order %1 (queue row %2) has no stored document: not sent, it stays in the queue")
+                           .arg(keyOf(row))
+                           .arg(idOf(row));
+                continue;
+            }
+            const HttpResponse response = co_await client.postJson(address, *document, headers);
+            if (OrderDocument::accepted(response.status)) {
+                co_await db.deleteTableDataUnsynced(idOf(row));
+                ++sent;
+            } else {
+                qCInfo(lcTarvik).noquote() << "queued order" << keyOf(row) << "refused with status" << response.status;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (sent > 0)
+            co_await db.syncToDisk();
+        co_await compact();
+    } catch (...) {
+        if (!failure)
+            throw;
+        qCWarning(lcTarvik).noquote() << "order store compaction failed:" << describeError(std::current_exception());
+    }
+    qCInfo(lcTarvik) << "queue pass:" << sent << "of" << rows.size() << "orders sent";
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+QCoro::Task<> OrderModel::createDataList()
+{
+    const QList<Table> columns = queueColumns();
+    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, columns);
+}
+
+QCoro::Task<> OrderModel::addData(Json document, QString key)
+{
+    const QByteArray text = JsonUtil::dump(document);
+    co_await OrderStore::instance().put(key, text);
+}
+
+QCoro::Task<std::optional<Json>> OrderModel::getData(QString key)
+{
+    const std::optional<QByteArray> text = co_await OrderStore::instance().get(key);
+    if (!text)
+        co_return std::nullopt;
+    co_return JsonUtil::parse(*text);
+}
+
+QCoro::Task<> OrderModel::removeData(QString key)
+{
+    const QStringList keys(key);
+    co_await OrderStore::instance().remove(keys);
+}
+
+QCoro::Task<> OrderModel::fetchData()
+{
+    co_await syncPass(true);
+}
+
+QCoro::Task<> OrderModel::fetchDataBG()
+{
+    co_await syncPass(false);
+}
+
+QCoro::Task<> OrderModel::removeAllOrder()
+{
+    const AsyncLock::Guard guard = co_await queueLock().lock();
+    DatabaseHelper &db = DatabaseHelper::instance();
+    const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
+    for (const RowMap &row : rows)
+        co_await db.deleteTableDataUnsynced(idOf(row));
+    if (!rows.isEmpty())
+        co_await db.syncToDisk();
+    co_await compact();
+}

@@ -54,7 +54,12 @@ QCoro::Task<HttpResponse> finish(QNetworkReply *rawReply, QUrl url, bool statusI
     response.body = reply->readAll();
     if (response.status == 0)
         throw HttpError(0, {}, QStringLiteral("no answer from %1: %2").arg(where(url), reply->errorString()));
-    if (!statusIsEnough && isTransportFailure(reply->error()))
+    // Qt at times reports an answer cut off by a closed connection as
+    // complete; a body shorter than its announced length did not arrive whole.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool shortBody = announced.isValid() && response.body.size() < announced.toLongLong()
+                           && reply->rawHeader("Content-Encoding").isEmpty();
+    if (!statusIsEnough && (shortBody || isTransportFailure(reply->error())))
         throw HttpError(0, {}, QStringLiteral("the answer from %1 broke off: %2").arg(where(url), reply->errorString()));
     co_return response;
 }

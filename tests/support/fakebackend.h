@@ -32,7 +32,8 @@ struct FakeResponse
     int status = 200;
     QByteArray body;
     int delayMs = 0;
-    QByteArray contentType = "application/json";
+    // With a charset the server sends the body uncompressed (its brotli is slow).
+    QByteArray contentType = "application/json; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 

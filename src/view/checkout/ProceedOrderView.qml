@@ -1,12 +1,40 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
 
-// Payment screen (being built).
+// The payment screen: title bar with "TARVIK" and the app menu, the payment
+// form as its body (the same in both orientations).
 Page {
+    id: page
     required property var screen
-    Label {
-        anchors.centerIn: parent
-        text: "Payment"
-        Accessible.name: text
+
+    background: Rectangle {
+        color: Colors.light
+        opacity: 0.8
+    }
+
+    header: ToolBar {
+        background: Rectangle { color: Colors.primary }
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                text: "TARVIK"
+                color: Colors.light
+                font.pixelSize: 32
+                Accessible.name: text
+            }
+            AppMenuButton {
+                menu: page.screen.menu
+            }
+        }
+    }
+
+    PortraitView {
+        anchors.fill: parent
+        screen: page.screen
+        form: page.screen.form
     }
 }

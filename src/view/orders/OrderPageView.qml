@@ -1,12 +1,94 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
 
-// All Orders screen (being built).
+// "All Orders": the completed orders as cards, a refresh button, the app menu.
 Page {
+    id: page
     required property var screen
-    Label {
+
+    header: ToolBar {
+        background: Rectangle { color: Colors.primary }
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                text: "\u2190"
+                font.pixelSize: 22
+                palette.buttonText: Colors.light
+                Accessible.name: "Back"
+                onClicked: page.screen.goBack()
+            }
+            Label {
+                text: "All Orders"
+                color: Colors.light
+                font.pixelSize: 20
+                font.bold: true
+                Layout.fillWidth: true
+                Accessible.name: text
+            }
+            AppMenuButton {
+                menu: page.screen.menu
+                palette.buttonText: Colors.light
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "progress"
         anchors.centerIn: parent
-        text: "All Orders"
+        running: page.screen.loading
+        visible: running
+        Accessible.name: "Loading"
+    }
+
+    Label {
+        objectName: "noOrders"
+        visible: page.screen.empty
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 24
+        padding: 8
+        text: "No Order Found"
+        font.pixelSize: 24
+        font.bold: true
         Accessible.name: text
+    }
+
+    ListView {
+        id: list
+        objectName: "orderList"
+        anchors.fill: parent
+        visible: !page.screen.loading && !page.screen.empty
+        model: page.screen.orders
+        reuseItems: true
+        topMargin: 24
+        bottomMargin: 64
+        leftMargin: 8
+        rightMargin: 8
+        spacing: 8
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+        delegate: OrderCard {
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            onView: row => page.screen.openInvoice(row)
+        }
+    }
+
+    RoundButton {
+        objectName: "refreshButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: 56
+        height: 56
+        Accessible.name: "Refresh"
+        onClicked: page.screen.refresh()
+        contentItem: Item {
+            RefreshIcon { anchors.centerIn: parent; color: Colors.light }
+        }
+        background: Rectangle {
+            radius: width / 2
+            color: parent.down ? Qt.darker(Colors.primary, 1.2) : Colors.primary
+        }
     }
 }

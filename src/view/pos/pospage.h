@@ -1,14 +1,151 @@
-// Selling screen (being built: shows its title only).
+// The selling screen: the product grid filtered by group, the cart with its
+// operations (add a unit, remove a unit, load), the cart panel, the side
+// panel with the groups, and the screen's menu (Logout, Update Products,
+// Sync Orders, Remove All Orders) with the number of queued orders.
+//
+// Cart operations run one after another through a queue, so an operation
+// always starts from the cart as the one before left it; none of them makes
+// the interface thread wait for the database.
 #pragma once
 #include "app/screen.h"
+#include "cartlistmodel.h"
+#include "cartpanel.h"
+#include "database/cartproduct.h"
+#include "grouplistmodel.h"
+#include "productlistmodel.h"
+
+#include <QCoro/QCoroTask>
+#include <optional>
+
+class SerialQueue;
 
 class POSPage : public Screen
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created in C++")
+    Q_PROPERTY(ProductListModel *products READ products CONSTANT)
+    Q_PROPERTY(GroupListModel *groups READ groups CONSTANT)
+    Q_PROPERTY(CartListModel *cart READ cart CONSTANT)
+    Q_PROPERTY(CartPanel *cartPanel READ cartPanel CONSTANT)
+    Q_PROPERTY(ListStatus productsStatus READ productsStatus NOTIFY productsStatusChanged)
+    Q_PROPERTY(ListStatus groupsStatus READ groupsStatus NOTIFY groupsStatusChanged)
+    Q_PROPERTY(int cartLineCount READ cartLineCount NOTIFY cartLineCountChanged)
+    Q_PROPERTY(int queuedOrders READ queuedOrders NOTIFY queuedOrdersChanged)
+    Q_PROPERTY(bool menuOpen READ isMenuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
+    Q_PROPERTY(bool sidePanelOpen READ isSidePanelOpen WRITE setSidePanelOpen NOTIFY sidePanelOpenChanged)
+    Q_PROPERTY(bool confirmingRemoveAll READ isConfirmingRemoveAll NOTIFY confirmingRemoveAllChanged)
 
 public:
-    explicit POSPage(MyApp &app) : Screen(app) {}
+    // A list read from the local tables: being read (or its last read
+    // failed), read and empty, read with entries.
+    enum class ListStatus { Loading, Empty, Ready };
+    Q_ENUM(ListStatus)
+
+    explicit POSPage(MyApp &app);
+    ~POSPage() override;
+
     [[nodiscard]] QUrl view() const override { return qml(QStringLiteral("view/pos/POSPageView.qml")); }
+    // Starts the opening loads (see opening()).
+    void start() override;
+
+    [[nodiscard]] ProductListModel *products() const { return m_products; }
+    [[nodiscard]] GroupListModel *groups() const { return m_groups; }
+    [[nodiscard]] CartListModel *cart() const { return m_cart; }
+    [[nodiscard]] CartPanel *cartPanel() const { return m_cartPanel; }
+    [[nodiscard]] ListStatus productsStatus() const { return m_productsStatus; }
+    [[nodiscard]] ListStatus groupsStatus() const { return m_groupsStatus; }
+    [[nodiscard]] int cartLineCount() const;
+    [[nodiscard]] int queuedOrders() const { return m_queuedOrders; }
+    [[nodiscard]] bool isMenuOpen() const { return m_menuOpen; }
+    void setMenuOpen(bool open);
+    [[nodiscard]] bool isSidePanelOpen() const { return m_sidePanelOpen; }
+    void setSidePanelOpen(bool open);
+    [[nodiscard]] bool isConfirmingRemoveAll() const { return m_confirmingRemoveAll; }
+    [[nodiscard]] std::optional<qint64> selectedCategory() const { return m_category; }
+
+    // Grid columns for the width available to the screen body.
+    [[nodiscard]] static int columnsFor(double width);
+    Q_INVOKABLE int gridColumns(double width) const { return columnsFor(width); }
+
+    // Opening: starts, in this order and without waiting for each other,
+    // the cart load, the count of queued orders, the completed-order
+    // refresh, the catalogue and groups read and the tiles' image host;
+    // completes when all have ended.
+    QCoro::Task<> opening();
+
+    // Cart operations. Each completes when it has been applied (after the
+    // operations queued before it).
+    QCoro::Task<> getCart();
+    QCoro::Task<> addToCart(CartProduct product);
+    QCoro::Task<> removeProduct(CartProduct line);
+    // Completes when every cart operation queued so far has ended.
+    QCoro::Task<> cartSettled();
+
+    // The group filter: a group id, or none for all products.
+    void setCategory(std::optional<qint64> category);
+
+    // Counts the queued orders, then sends the queue in the background.
+    QCoro::Task<> getOfflieOrder();
+    // Reads the catalogue and the groups from the local tables; a list that
+    // did not change is left as it is (the grid keeps its place). Run at
+    // opening, after "Update Products", and whenever the screen is shown
+    // again after another screen covered it (its app menu may have
+    // refreshed the catalogue).
+    QCoro::Task<> loadCatalogue();
+
+    // Menu actions, awaitable.
+    QCoro::Task<> runLogout();
+    QCoro::Task<> runUpdateProducts();
+    QCoro::Task<> runSyncOrders();
+    QCoro::Task<> runRemoveAllOrders();
+
+    // Called by the view.
+    Q_INVOKABLE void addProduct(int row);          // a tap on the tile at 'row' of the grid
+    Q_INVOKABLE void setCategory(qint64 value);    // a group button
+    Q_INVOKABLE void showAllProducts();            // "See All Products"
+    Q_INVOKABLE void openCompleted();              // "Completed"
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void updateProducts();
+    Q_INVOKABLE void syncOrders();
+    Q_INVOKABLE void askRemoveAllOrders();         // closes the menu, asks for confirmation
+    Q_INVOKABLE void removeAllOrders();            // the confirmation's OK
+    Q_INVOKABLE void cancelRemoveAllOrders();      // the confirmation's Cancel
+
+signals:
+    void productsStatusChanged();
+    void groupsStatusChanged();
+    void cartLineCountChanged();
+    void queuedOrdersChanged();
+    void menuOpenChanged();
+    void sidePanelOpenChanged();
+    void confirmingRemoveAllChanged();
+
+private:
+    QCoro::Task<> doGetCart();
+    QCoro::Task<> doAddToCart(CartProduct product);
+    QCoro::Task<> doRemoveProduct(CartProduct line);
+    QCoro::Task<> emptyCart();
+    QCoro::Task<> loadProducts();
+    QCoro::Task<> loadGroups();
+    QCoro::Task<> loadImageBase();
+    void setProductsStatus(ListStatus status);
+    void setGroupsStatus(ListStatus status);
+    void setQueuedOrders(int count);
+    void setConfirmingRemoveAll(bool confirming);
+    void onStackChanged();
+
+    ProductListModel *m_products;
+    GroupListModel *m_groups;
+    CartListModel *m_cart;
+    CartPanel *m_cartPanel;
+    SerialQueue *m_cartQueue;
+    std::optional<qint64> m_category;
+    ListStatus m_productsStatus = ListStatus::Loading;
+    ListStatus m_groupsStatus = ListStatus::Loading;
+    int m_queuedOrders = 0;
+    bool m_menuOpen = false;
+    bool m_sidePanelOpen = false;
+    bool m_confirmingRemoveAll = false;
+    bool m_covered = false;
 };

@@ -1,0 +1,264 @@
+// Queue synchronisation: one pass sending 1,000 queued orders to a loopback
+// server that answers 201, beside a floor of 1,000 sequential POSTs of the
+// same bodies over one keep-alive connection (cpp-httplib client).
+#include "benchutil.h"
+
+#include "database/databasehelper.h"
+#include "model/ordermodel.h"
+#include "model/orderstore.h"
+#include "networking/installation.h"
+#include "networking/offlinedata.h"
+#include "utils/json.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kOrders = 1000;
+
+// A queued order of about 1 KB: five lines, cash and card.
+QByteArray orderBody(int n)
+{
+    Json document = Json::object();
+    document["paytype"] = "Cash & card";
+    document["subtotal"] = 125.5 + n;
+    document["total"] = 131.775 + n;
+    document["totalTax"] = 6.275;
+    document["discount"] = 0.0;
+    document["discountedAmount"] = 0.0;
+    document["discountType"] = "DISCOUNT_BY_PERCENTAGE";
+    document["cashAmount"] = 100.0;
+    document["card_number"] = "4111111111111111";
+    document["card_type"] = "Visa";
+    document["cardAmount"] = 31.775 + n;
+    Json lines = Json::array();
+    for (int i = 1; i <= 5; ++i) {
+        Json line = Json::object();
+        line["category"] = std::to_string(i);
+        line["gross_total"] = 25.1 * i;
+        line["id"] = 1000 + i;
+        line["item_code"] = "ITEM-" + std::to_string(i);
+        line["net_amount"] = 25.1 * i;
+        line["quantity"] = i;
+        line["s_no"] = i;
+        line["vat_amount"] = 5.0;
+        lines.push_back(line);
+    }
+    document["invoice"] = Json{{"invoiceProducts", lines}};
+    return JsonUtil::dump(document);
+}
+
+struct Server
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::atomic<int> orders{0};
+
+    Server()
+    {
+        server.set_tcp_nodelay(true);
+        server.set_keep_alive_max_count(1000000);
+        server.Get("/pos/app/api/getcurrent/", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(R"({"id":1,"is_closed":false})", "application/json");
+        });
+        server.Post("/orders/app/api/create/", [this](const httplib::Request &, httplib::Response &res) {
+            ++orders;
+            res.status = 201;
+            res.set_content(R"({"ok":true})", "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::yield();
+    }
+    ~Server()
+    {
+        server.stop();
+        thread.join();
+    }
+};
+
+// A fresh data directory holding 'bodies' as queued orders (rows and store
+// file written directly, as a previous run of the client left them).
+std::unique_ptr<QTemporaryDir> prepareQueue(const QList<QByteArray> &bodies, int port)
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    Installation installation = Installation::current();
+    installation.dataDir = dir->path();
+    Installation::setCurrent(installation);
+    DatabaseHelper::instance().closeForTesting();
+    OfflineData::resetForTesting();
+    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(port)));
+    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));
+    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("token"), QStringLiteral("bench-token")));
+    QCoro::waitFor(OrderModel::createDataList());
+
+    QList<Row> rows;
+    QByteArray file = "{";
+    for (int i = 0; i < bodies.size(); ++i) {
+        const QString key = QStringLiteral("2024-03-05 14:07:%1.%2")
+                                .arg(10 + i / 1000, 2, 10, QLatin1Char('0'))
+                                .arg(i % 1000, 3, 10, QLatin1Char('0'));
+        rows.append(Row{{QStringLiteral("key"), key}});
+        if (i)
+            file += ',';
+        file += '"' + key.toUtf8() + "\":" + bodies[i];
+    }
+    file += '}';
+    QCoro::waitFor(DatabaseHelper::instance().replaceRows({{QStringLiteral("tbl_datalist"), rows}}));
+    QFile store(dir->filePath(QStringLiteral("order.json")));
+    store.open(QIODevice::WriteOnly);
+    store.write(file);
+    return dir;
+}
+
+// For orientation only: the same POSTs one after the other through Qt's
+// HTTP client alone (what the client must use), no queue around them.
+double qtClientLoop(const QList<QByteArray> &bodies, int port)
+{
+    QNetworkAccessManager manager;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/orders/app/api/create/?outlet=1&pos_id=1").arg(port));
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray &body : bodies) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        request.setRawHeader("content-type", "application/json");
+        QNetworkReply *reply = manager.post(request, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        reply->readAll();
+        reply->deleteLater();
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Offline placement beside a queue of 'bodies': how long each placement
+// takes, and the longest time the UI thread was kept from its event loop
+// (a 1 ms timer records the longest gap between its ticks).
+void offlinePlacement(const QList<QByteArray> &bodies, int port)
+{
+    auto dir = prepareQueue(bodies, port);
+    Installation offline = Installation::current();
+    offline.probeHost = QStringLiteral("offline.invalid");
+    Installation::setCurrent(offline);
+
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    std::vector<double> placements;
+    for (int i = 0; i < 30; ++i) {
+        const Row line = {{QStringLiteral("cart_productid"), i + 1},
+                          {QStringLiteral("cart_productcode"), QStringLiteral("C")},
+                          {QStringLiteral("cart_productcat"), QStringLiteral("1")},
+                          {QStringLiteral("cart_productname"), QStringLiteral("Tea")},
+                          {QStringLiteral("cart_productimage"), QStringLiteral("x.png")},
+                          {QStringLiteral("cart_productprice"), QStringLiteral("2.5")},
+                          {QStringLiteral("cart_productTax"), QStringLiteral("5.0")},
+                          {QStringLiteral("cart_productcount"), 3}};
+        QCoro::waitFor(DatabaseHelper::instance().insertCart(line));
+        sinceTick.start();
+        ticker.start();
+        QElapsedTimer timer;
+        timer.start();
+        const bool placed = QCoro::waitFor(OrderModel::placeOrder(
+            QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("10"), 0, 0.0,
+            QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 7.5, 7.875, 0.375));
+        placements.push_back(double(timer.nsecsElapsed()) / 1e6);
+        ticker.stop();
+        if (!placed)
+            qFatal("offline placement failed");
+    }
+    std::printf("  offline placement with %lld orders queued: median %.1f ms per order (disk writes off the UI "
+                "thread); longest UI-thread stall %.1f ms\n",
+                static_cast<long long>(bodies.size()), Bench::median(placements), double(longestGap) / 1e6);
+    Installation online = Installation::current();
+    online.probeHost = QStringLiteral("localhost");
+    Installation::setCurrent(online);
+    DatabaseHelper::instance().closeForTesting();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.info=false\ntarvik.debug=false"));
+    Server server;
+
+    Installation installation;
+    installation.api = QStringLiteral("http://");
+    installation.probeHost = QStringLiteral("localhost");
+    installation.keychainService = QStringLiteral("Tarvik bench ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    Installation::setCurrent(installation);
+
+    QList<QByteArray> bodies;
+    for (int i = 0; i < kOrders; ++i)
+        bodies.append(orderBody(i));
+    std::printf("  %d orders of %lld bytes\n", kOrders, static_cast<long long>(bodies.first().size()));
+
+    const int runs = 7;
+    std::vector<double> job;
+    std::vector<double> floor;
+    std::vector<double> qtOnly;
+    for (int run = 0; run <= runs; ++run) {
+        // The pass: everything the client does, from reading the queue to
+        // compacting the store.
+        auto dir = prepareQueue(bodies, server.port);
+        server.orders = 0;
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(OrderModel::fetchDataBG());
+        const double pass = double(timer.nsecsElapsed()) / 1e6;
+        const qint64 left = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_datalist")));
+        if (server.orders != kOrders || left != 0)
+            qFatal("pass sent %d orders and left %lld", server.orders.load(), static_cast<long long>(left));
+
+        // The floor: the same bodies, one keep-alive connection.
+        httplib::Client client("127.0.0.1", server.port);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        const httplib::Headers headers = {{"Authorization", "Token bench-token"}, {"accept", "application/json"}};
+        timer.restart();
+        for (const QByteArray &body : bodies) {
+            auto res = client.Post("/orders/app/api/create/?outlet=1&pos_id=1", headers, body.constData(),
+                                   size_t(body.size()), "application/json");
+            if (!res || res->status != 201)
+                qFatal("floor POST failed");
+        }
+        const double bare = double(timer.nsecsElapsed()) / 1e6;
+        const double qt = qtClientLoop(bodies, server.port);
+        if (run > 0) { // the first run warms up
+            job.push_back(pass);
+            floor.push_back(bare);
+            qtOnly.push_back(qt);
+        }
+        DatabaseHelper::instance().closeForTesting();
+    }
+    offlinePlacement(bodies, server.port);
+    Bench::printDetails("Qt HTTP client alone, same POSTs (orientation)", qtOnly);
+    std::printf("  Qt HTTP client alone: median %.1f ms\n", Bench::median(qtOnly));
+    Bench::summary("queue_sync", job, floor);
+    return 0;
+}

@@ -1,0 +1,81 @@
+// Shared by the selling-screen benchmarks: a temporary installation, a
+// catalogue written through the client's database layer, and running a
+// task to its end on the event loop.
+#pragma once
+#include "database/databasehelper.h"
+#include "networking/installation.h"
+#include "networking/offlinedata.h"
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace PosBench {
+
+inline QCoro::Task<> markDone(QCoro::Task<> task, bool *done, QEventLoop *loop)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        qFatal("benchmark task failed");
+    }
+    *done = true;
+    loop->quit();
+}
+
+// Runs 'task' to its end.
+inline void run(QCoro::Task<> &&task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto runner = markDone(std::move(task), &done, &loop);
+    while (!done)
+        loop.exec();
+}
+
+// Spins the event loop until 'ready' answers true.
+template<typename F>
+void spinUntil(F ready)
+{
+    while (!ready())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// A data directory of its own for the run.
+inline void useDataDir(const QTemporaryDir &dir)
+{
+    Installation installation;
+    installation.api = QStringLiteral("http://");
+    installation.dataDir = dir.path();
+    installation.probeHost = QStringLiteral("offline.invalid");
+    Installation::setCurrent(installation);
+    DatabaseHelper::instance().closeForTesting();
+    OfflineData::resetForTesting();
+}
+
+// 'products' products over 'groups' groups, written in one transaction.
+inline void seedCatalogue(int products, int groups)
+{
+    QList<Row> productRows;
+    productRows.reserve(products);
+    for (int i = 0; i < products; ++i) {
+        productRows.append(Row{{QStringLiteral("product_id"), i + 1},
+                               {QStringLiteral("product_code"), QStringLiteral("P%1").arg(i + 1)},
+                               {QStringLiteral("product_name"), QStringLiteral("Product number %1").arg(i + 1)},
+                               {QStringLiteral("product_price"), QString::number(1 + (i % 500) * 0.25)},
+                               {QStringLiteral("product_image"), QStringLiteral("/media/products/%1.jpg").arg(i + 1)},
+                               {QStringLiteral("product_category"),
+                                i % 25 == 0 ? QStringLiteral("combo") : QString::number(1 + i % groups)},
+                               {QStringLiteral("product_vat"), QStringLiteral("5")},
+                               {QStringLiteral("product_isactive"), 0}});
+    }
+    QList<Row> groupRows;
+    for (int g = 1; g <= groups; ++g)
+        groupRows.append(Row{{QStringLiteral("group_groupid"), g}, {QStringLiteral("group_name"), QStringLiteral("Group %1").arg(g)}});
+    const QList<DatabaseHelper::TableRows> tables{{QStringLiteral("tbl_product"), productRows},
+                                                  {QStringLiteral("tbl_group"), groupRows}};
+    run(DatabaseHelper::instance().replaceRows(tables));
+}
+
+} // namespace PosBench

@@ -1,0 +1,21 @@
+// Shared by placement and synchronisation of the offline order queue.
+//
+// A queued order is a row of tbl_datalist (column "key") and its document in
+// the order document store under that key. Placement stores the document
+// first and then, in one transaction, writes the row and empties the cart;
+// passes delete the row first and drop documents later. So a row always has
+// its document, and a crash leaves at worst a document without a row, which
+// the next compaction drops.
+#pragma once
+#include <QSet>
+#include <QString>
+
+namespace OrderQueue {
+
+inline const QString kTable = QStringLiteral("tbl_datalist");
+
+// Keys of documents stored by a placement that has not written its row yet;
+// compaction keeps them.
+QSet<QString> &pendingKeys();
+
+} // namespace OrderQueue

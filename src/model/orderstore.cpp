@@ -1,0 +1,310 @@
+#include "orderstore.h"
+#include "networking/apppaths.h"
+#include "utils/errors.h"
+#include "utils/json.h"
+#include "utils/log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kFileName = QStringLiteral("order.json");
+
+using Entries = std::vector<std::pair<QString, QByteArray>>;
+
+// A QObject living in the calling thread, to resume coroutines there.
+QObject *resumeContext()
+{
+    thread_local QObject *context = new QObject;
+    return context;
+}
+
+// Makes a rename in 'dir' durable.
+void syncDirectory(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(dir)
+#endif
+}
+
+} // namespace
+
+// The store's state; touched only on the store's thread.
+struct OrderStore::Worker : QObject
+{
+    QString path;
+    Entries entries;
+    QHash<QString, qsizetype> index;
+
+    // 'current' is resolved on the calling thread (the installation settings
+    // belong to it).
+    void ensureLoaded(const QString &current)
+    {
+        if (current == path)
+            return;
+        entries.clear();
+        index.clear();
+        path = current;
+        load();
+    }
+
+    void load()
+    {
+        QFile file(path);
+        if (!file.exists())
+            return;
+        if (!file.open(QIODevice::ReadOnly))
+            throw TarvikError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (bytes.trimmed().isEmpty())
+            return;
+        Json object = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        if (object.is_discarded() || !object.is_object()) {
+            setAside();
+            return;
+        }
+        for (auto &[key, document] : object.items())
+            entries.emplace_back(QString::fromStdString(key), JsonUtil::dump(document));
+        reindex();
+    }
+
+    // Keeps an unreadable file for inspection instead of overwriting it.
+    void setAside()
+    {
+        QString aside = path + QStringLiteral(".damaged");
+        if (QFile::exists(aside))
+            aside += u'-' + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QFile::rename(path, aside);
+        qCWarning(lcTarvik).noquote() << "the order document store" << path
+                                      << "is not a JSON object; kept as" << aside << "and started empty";
+    }
+
+    void reindex()
+    {
+        index.clear();
+        for (qsizetype i = 0; i < qsizetype(entries.size()); ++i)
+            index.insert(entries[size_t(i)].first, i);
+    }
+
+    static QByteArray serialise(const Entries &list)
+    {
+        qsizetype size = 2;
+        for (const auto &[key, document] : list)
+            size += key.size() + document.size() + 4;
+        QByteArray bytes;
+        bytes.reserve(size);
+        bytes.append('{');
+        for (const auto &[key, document] : list) {
+            if (bytes.size() > 1)
+                bytes.append(',');
+            bytes.append(JsonUtil::dump(Json(key.toStdString())));
+            bytes.append(':');
+            bytes.append(document);
+        }
+        bytes.append('}');
+        return bytes;
+    }
+
+    // Writes 'list' as the new store file: new file, flush, sync, rename
+    // over the old one, sync the directory. Only then the state changes.
+    void commit(Entries list)
+    {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw TarvikError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        const QByteArray bytes = serialise(list);
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            throw TarvikError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        // commit() syncs the new file to the disk, then renames it.
+        if (!file.commit())
+            throw TarvikError(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+        syncDirectory(QFileInfo(path).absolutePath());
+        entries = std::move(list);
+        reindex();
+    }
+};
+
+namespace {
+
+// Runs a job on the store's thread; the awaiting coroutine resumes on its own
+// thread with the job's result or exception. Callers name the job before the
+// co_await: GCC 12 destroys the captures of a lambda temporary written inside
+// a co_await expression twice.
+template<typename T>
+class StoreCall
+{
+public:
+    StoreCall(OrderStore::Worker *worker, std::function<T(OrderStore::Worker &)> job)
+        : m_worker(worker), m_job(std::move(job)) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        QObject *context = resumeContext();
+        const QString path = AppPaths::filePath(kFileName);
+        QMetaObject::invokeMethod(
+            m_worker,
+            [this, handle, context, path] {
+                try {
+                    m_worker->ensureLoaded(path);
+                    if constexpr (std::is_void_v<T>)
+                        m_job(*m_worker);
+                    else
+                        m_result.emplace(m_job(*m_worker));
+                } catch (...) {
+                    m_error = std::current_exception();
+                }
+                QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+    T await_resume()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*m_result);
+    }
+
+private:
+    OrderStore::Worker *m_worker;
+    std::function<T(OrderStore::Worker &)> m_job;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> m_result{};
+    std::exception_ptr m_error;
+};
+
+} // namespace
+
+OrderStore &OrderStore::instance()
+{
+    static OrderStore store;
+    return store;
+}
+
+OrderStore::OrderStore()
+    : m_thread(std::make_unique<QThread>()), m_worker(new Worker)
+{
+    m_thread->setObjectName(QStringLiteral("order store"));
+    m_worker->moveToThread(m_thread.get());
+    m_thread->start();
+}
+
+OrderStore::~OrderStore()
+{
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+}
+
+QCoro::Task<> OrderStore::put(QString key, QByteArray document)
+{
+    const auto job = [key, document](Worker &w) {
+        Entries list = w.entries;
+        if (auto at = w.index.find(key); at != w.index.end())
+            list[size_t(*at)].second = document;
+        else
+            list.emplace_back(key, document);
+        w.commit(std::move(list));
+    };
+    co_await StoreCall<void>(m_worker, job);
+}
+
+QCoro::Task<bool> OrderStore::putNew(QString key, QByteArray document)
+{
+    const auto job = [key, document](Worker &w) {
+        if (w.index.contains(key))
+            return false;
+        Entries list = w.entries;
+        list.emplace_back(key, document);
+        w.commit(std::move(list));
+        return true;
+    };
+    co_return co_await StoreCall<bool>(m_worker, job);
+}
+
+QCoro::Task<std::optional<QByteArray>> OrderStore::get(QString key)
+{
+    const auto job = [key](Worker &w) -> std::optional<QByteArray> {
+        auto at = w.index.find(key);
+        if (at == w.index.end())
+            return std::nullopt;
+        return w.entries[size_t(*at)].second;
+    };
+    co_return co_await StoreCall<std::optional<QByteArray>>(m_worker, job);
+}
+
+QCoro::Task<QHash<QString, QByteArray>> OrderStore::getMany(QStringList keys)
+{
+    const auto job = [keys](Worker &w) {
+        QHash<QString, QByteArray> found;
+        for (const QString &key : keys)
+            if (auto at = w.index.find(key); at != w.index.end())
+                found.insert(key, w.entries[size_t(*at)].second);
+        return found;
+    };
+    co_return co_await StoreCall<QHash<QString, QByteArray>>(m_worker, job);
+}
+
+QCoro::Task<> OrderStore::remove(QStringList keys)
+{
+    const QSet<QString> gone(keys.begin(), keys.end());
+    const auto job = [gone](Worker &w) {
+        Entries list;
+        list.reserve(w.entries.size());
+        for (const auto &entry : w.entries)
+            if (!gone.contains(entry.first))
+                list.push_back(entry);
+        if (list.size() != w.entries.size())
+            w.commit(std::move(list));
+    };
+    co_await StoreCall<void>(m_worker, job);
+}
+
+QCoro::Task<int> OrderStore::retainOnly(QSet<QString> keep)
+{
+    const auto job = [keep](Worker &w) {
+        Entries list;
+        list.reserve(w.entries.size());
+        for (const auto &entry : w.entries)
+            if (keep.contains(entry.first))
+                list.push_back(entry);
+        const int dropped = int(w.entries.size() - list.size());
+        if (dropped > 0)
+            w.commit(std::move(list));
+        return dropped;
+    };
+    co_return co_await StoreCall<int>(m_worker, job);
+}
+
+QCoro::Task<QStringList> OrderStore::keys()
+{
+    const auto job = [](Worker &w) {
+        QStringList list;
+        for (const auto &entry : w.entries)
+            list.append(entry.first);
+        return list;
+    };
+    co_return co_await StoreCall<QStringList>(m_worker, job);
+}

@@ -1,0 +1,124 @@
+#include "receiptprinterplugin.h"
+#include "pdfoutput.h"
+#include "receiptpage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPromise>
+#include <algorithm>
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrint)
+
+namespace {
+
+constexpr double kRollWidthMm = 52.0;
+constexpr double kFallbackLengthMm = 297.0;
+// A little room below the receipt so rounding never starts a second page.
+constexpr double kSlackMm = 2.0;
+
+template<typename T>
+struct Pending
+{
+    std::shared_ptr<QPromise<T>> promise = std::make_shared<QPromise<T>>();
+    Pending() { promise->start(); }
+    [[nodiscard]] QFuture<T> future() const { return promise->future(); }
+    void finish(T value) const
+    {
+        promise->addResult(std::move(value));
+        promise->finish();
+    }
+};
+
+QPageLayout rollLayout(std::optional<double> lengthMm)
+{
+    const double length = lengthMm ? std::max(*lengthMm + kSlackMm, kRollWidthMm) : kFallbackLengthMm;
+    const QPageSize size(QSizeF(kRollWidthMm, length), QPageSize::Millimeter, QStringLiteral("Receipt 52 mm"),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+QFuture<QByteArray> ReceiptPrinterPlugin::renderPdf(const QString &html, const QUrl &image, const QPageLayout &layout)
+{
+    Pending<QByteArray> pending;
+    auto *page = new ReceiptPage(html, image);
+    page->toPdf(layout, [page, pending](QByteArray pdf) {
+        page->deleteLater();
+        pending.finish(std::move(pdf));
+    });
+    return pending.future();
+}
+
+QFuture<QPageLayout> ReceiptPrinterPlugin::receiptLayout(const QString &html, const QUrl &image)
+{
+    Pending<QPageLayout> pending;
+    auto *page = new ReceiptPage(html, image);
+    page->measureHeight([page, pending](std::optional<double> lengthMm) {
+        page->deleteLater();
+        pending.finish(rollLayout(lengthMm));
+    });
+    return pending.future();
+}
+
+QFuture<bool> ReceiptPrinterPlugin::print(const QString &html, const QUrl &image, QPrinter *printer)
+{
+    Pending<bool> pending;
+    auto *page = new ReceiptPage(html, image);
+    page->toPdf(printer->pageLayout(), [page, pending, printer](QByteArray pdf) {
+        page->deleteLater();
+        pending.finish(PdfOutput::paint(pdf, printer));
+    });
+    return pending.future();
+}
+
+QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const QUrl &image, const QString &jobName)
+{
+    Pending<bool> pending;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qCWarning(lcPrint) << "the print dialog needs a QApplication";
+        pending.finish(false);
+        return pending.future();
+    }
+    // One page serves both steps: measuring the receipt for the format
+    // offered first, then rendering it at the format chosen in the dialog.
+    auto *page = new ReceiptPage(html, image);
+    page->measureHeight([page, pending, jobName](std::optional<double> lengthMm) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(jobName);
+        printer->setPageLayout(rollLayout(lengthMm));
+        const QPageLayout offered = printer->pageLayout();
+        auto *dialog = new QPrintDialog(printer.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                           | QAbstractPrintDialog::PrintCollateCopies);
+        // Qt's own (widget) print dialog replaces a custom page size with the
+        // locale's default paper when it is accepted, unless its page set-up
+        // was opened. Keep the offered roll then: the user chose no other.
+        auto pageSetupOpened = std::make_shared<std::optional<bool>>();
+        if (auto *properties = dialog->findChild<QAbstractButton *>(QStringLiteral("properties"))) {
+            *pageSetupOpened = false;
+            QObject::connect(properties, &QAbstractButton::clicked, [pageSetupOpened] { *pageSetupOpened = true; });
+        }
+        QObject::connect(dialog, &QDialog::finished, page, [page, pending, printer, offered, pageSetupOpened](int result) {
+            if (result != QDialog::Accepted) {
+                page->deleteLater();
+                pending.finish(false);
+                return;
+            }
+            if (*pageSetupOpened == false)
+                printer->setPageLayout(offered);
+            page->toPdf(printer->pageLayout(), [page, pending, printer](QByteArray pdf) {
+                page->deleteLater();
+                pending.finish(PdfOutput::print(pdf, printer.get()));
+            });
+        });
+        dialog->open();
+    });
+    return pending.future();
+}

@@ -1,0 +1,275 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
+
+// The payment form. Binds to the C++ form (Portrait) and forwards every
+// press and choice to it.
+ScrollView {
+    id: view
+    required property var screen
+    required property var form
+
+    contentWidth: availableWidth
+    clip: true
+
+    // Takes the focus from the text fields (hides the on-screen keyboard).
+    function dropFocus() { focusSink.forceActiveFocus() }
+
+    Item { id: focusSink }
+
+    ColumnLayout {
+        width: view.availableWidth
+        spacing: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 16
+            SolidButton {
+                text: "Back"
+                fill: Colors.secondary
+                onClicked: view.screen.goBack()
+            }
+            SolidButton {
+                text: "cancel"
+                fill: Colors.secondary
+                onClicked: view.screen.cancel()
+            }
+        }
+
+        SolidButton {
+            objectName: "payButton"
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            text: view.form.payButtonText
+            fill: Colors.success
+            onClicked: view.form.validateAndPay()
+        }
+
+        // Payment Details
+        Pane {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            background: Rectangle { color: Colors.light; radius: 8; border.color: Colors.grey }
+            ColumnLayout {
+                width: parent.width
+                spacing: 6
+                Label { text: "Payment Details"; font.bold: true; font.pixelSize: 20; Accessible.name: text }
+                Label { text: "Amount To be paid "; Accessible.name: text }
+                Label {
+                    objectName: "amountDue"
+                    text: view.form.amountDueText
+                    color: Colors.success
+                    font.pixelSize: 32
+                    font.bold: true
+                    Accessible.name: text
+                }
+                Repeater {
+                    model: [
+                        { label: "Subtotal: ", value: view.form.subtotalText },
+                        { label: "Discount: ", value: view.form.discountLineText },
+                        { label: "Total tax: ", value: view.form.totalTaxText },
+                        { label: "Change remaining: ", value: view.form.changeText }
+                    ]
+                    delegate: RowLayout {
+                        required property var modelData
+                        Label { text: modelData.label; color: Colors.dark; opacity: 0.5; Accessible.name: text }
+                        Label { text: modelData.value; font.bold: true; Accessible.name: modelData.label + text }
+                    }
+                }
+            }
+        }
+
+        Label {
+            Layout.leftMargin: 16
+            text: "Select payment type"
+            font.bold: true
+            Accessible.name: text
+        }
+        GridLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            columns: 4
+            Repeater {
+                model: ["Cash", "Card", "Cash & card", "Delivery company"]
+                delegate: Rectangle {
+                    required property string modelData
+                    required property int index
+                    readonly property bool current: view.form.paymentType === index + 1
+                    objectName: "tile " + modelData
+                    Layout.fillWidth: true
+                    implicitHeight: 64
+                    radius: 8
+                    color: current ? Qt.rgba(Colors.primary.r, Colors.primary.g, Colors.primary.b, 0.2)
+                                   : Qt.rgba(1, 1, 1, 0.1)
+                    border.color: Colors.primary
+                    Label { anchors.centerIn: parent; text: parent.modelData; font.bold: true }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData
+                    Accessible.onPressAction: view.form.choosePaymentType(index + 1)
+                    TapHandler { onTapped: view.form.choosePaymentType(parent.index + 1) }
+                }
+            }
+        }
+
+        // Entry panel: order type, entries, and the customer and driver
+        // section beside them for delivery orders.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 32
+            spacing: 24
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                spacing: 12
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Repeater {
+                        model: ["Dine in", "Delivery", "Take away"]
+                        delegate: Rectangle {
+                            required property string modelData
+                            required property int index
+                            readonly property bool current: view.form.orderType === index + 1
+                            objectName: "tile " + modelData
+                            Layout.fillWidth: true
+                            implicitHeight: 48
+                            radius: 8
+                            border.color: Colors.dark
+                            color: current ? Colors.dark : Qt.rgba(1, 1, 1, 0.1)
+                            Label {
+                                anchors.centerIn: parent
+                                text: parent.modelData
+                                font.bold: true
+                                color: parent.current ? Colors.light : Colors.dark
+                            }
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData
+                            Accessible.onPressAction: view.form.chooseOrderType(index + 1)
+                            TapHandler { onTapped: view.form.chooseOrderType(parent.index + 1) }
+                        }
+                    }
+                }
+
+                InputField {
+                    Layout.fillWidth: true
+                    payment: true
+                    label: "Discount:"
+                    text: view.form.discountText
+                    onTextChanged: view.form.discountText = text
+                    onConfirmed: text => view.form.manageTotalData(text)
+                }
+                CustomDropdown {
+                    Layout.fillWidth: true
+                    label: "Distype Type"
+                    items: view.form.discountKinds
+                    selectedIndex: view.form.discountType
+                    onChanged: index => view.form.changeDis(index)
+                    onTapped: {
+                        view.form.manageTotalData(view.form.discountText)
+                        view.dropFocus()
+                    }
+                }
+                InputField {
+                    visible: view.form.showCash
+                    Layout.fillWidth: true
+                    payment: true
+                    label: "Cash:"
+                    text: view.form.cashText
+                    onTextChanged: view.form.cashText = text
+                    onConfirmed: text => {
+                        view.form.confirmCash(text)
+                        view.dropFocus()
+                    }
+                }
+                InputField {
+                    visible: view.form.showCardAmount
+                    Layout.fillWidth: true
+                    payment: true
+                    editable: false
+                    label: "Card:"
+                    text: view.form.cardAmountText
+                }
+                InputField {
+                    visible: view.form.showCardNumber
+                    Layout.fillWidth: true
+                    payment: true
+                    label: "Card No.:"
+                    text: view.form.cardNumberText
+                    onTextChanged: view.form.cardNumberText = text
+                    onConfirmed: view.dropFocus()
+                }
+                Label {
+                    visible: view.form.showCardWarning
+                    text: "Please enter card no"
+                    color: Colors.danger
+                    Accessible.name: text
+                }
+                CustomDropdown {
+                    visible: view.form.showCardType
+                    Layout.fillWidth: true
+                    label: "Card Type"
+                    items: view.form.cardTypes
+                    selectedIndex: view.form.cardType
+                    onChanged: index => view.form.changeCard(index)
+                    onTapped: view.dropFocus()
+                }
+                Loader {
+                    Layout.fillWidth: true
+                    active: view.form.showDeliverySelector
+                    visible: active
+                    sourceComponent: deliverySelector
+                }
+            }
+
+            CustomerSection {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                visible: view.form.showCustomerSection
+                form: view.form
+            }
+            Item {
+                visible: !view.form.showCustomerSection
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
+        }
+    }
+
+    Component {
+        id: deliverySelector
+        Item {
+            implicitHeight: selector.visible ? selector.implicitHeight : 48
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: view.form.companiesState === "loading"
+                running: visible
+                palette.dark: Colors.secondary
+                background: Rectangle { color: Colors.primary; radius: width / 2 }
+                Accessible.name: "Loading"
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: view.form.companiesState === "error" || view.form.companiesState === "empty"
+                text: view.form.companiesState === "error" ? "error" : "No Delivery Company found"
+                Accessible.name: text
+            }
+            DynamicDropdown {
+                id: selector
+                width: parent.width
+                visible: view.form.companiesState === "ready"
+                companies: view.form.companies
+                selectedId: view.form.deliveryCompanyId
+                onChanged: id => view.form.changeDelivery(id)
+            }
+        }
+    }
+}

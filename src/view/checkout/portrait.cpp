@@ -1,0 +1,459 @@
+#include "portrait.h"
+#include "proceedorder.h"
+#include "app/myapp.h"
+#include "database/databasehelper.h"
+#include "model/customermodel.h"
+#include "model/deliverycompanymodel.h"
+#include "model/ordermodel.h"
+#include "model/taxmanagement.h"
+#include "utils/log.h"
+#include "utils/numbertext.h"
+#include "utils/tasks.h"
+#include "view/customers/createcustomer.h"
+#include "view/customers/createdriver.h"
+#include "view/result/responsepage.h"
+
+namespace {
+
+Portrait::PlaceOrder &placeOrderFunction()
+{
+    static Portrait::PlaceOrder function = &OrderModel::placeOrder;
+    return function;
+}
+
+QString amount(double value)
+{
+    return NumberText::twoDecimals(value) + QStringLiteral(" AED");
+}
+
+// The payment type word sent with the order; "" for no known type.
+QString paymentWord(int type)
+{
+    static const QStringList words = {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Cash & card"),
+                                      QStringLiteral("Delivery company")};
+    return type >= 1 && type <= 4 ? words[type - 1] : QString();
+}
+
+// Runs a load to its end; a failure is logged and changes nothing.
+QCoro::Task<> logged(QCoro::Task<> task, QString what)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << what << "failed:" << describeError(std::current_exception());
+    }
+}
+
+} // namespace
+
+Portrait::Portrait(ProceedOrder &screen)
+    : QObject(&screen), m_screen(screen)
+{
+}
+
+void Portrait::setPlaceOrderForTesting(PlaceOrder placeOrder)
+{
+    placeOrderFunction() = placeOrder ? std::move(placeOrder) : PlaceOrder(&OrderModel::placeOrder);
+}
+
+void Portrait::setText(QString &field, const QString &text)
+{
+    if (field == text)
+        return;
+    field = text;
+    emit changed();
+}
+
+// --- opening and loads ------------------------------------------------------
+
+void Portrait::open()
+{
+    Tasks::detach(opening(), QStringLiteral("payment form opening"));
+}
+
+QCoro::Task<> Portrait::opening()
+{
+    m_discountText = QStringLiteral("0");
+    auto customers = logged(getCustData(), QStringLiteral("customer list"));
+    auto drivers = logged(getDeliveryData(), QStringLiteral("driver list"));
+    auto cart = logged(getCartProduct(), QStringLiteral("cart totals"));
+    auto first = logged(recompute(QStringLiteral("0")), QStringLiteral("recompute"));
+    m_cardAmount = 0;
+    emit changed();
+    co_await std::move(customers);
+    co_await std::move(drivers);
+    co_await std::move(cart);
+    co_await std::move(first);
+}
+
+QCoro::Task<> Portrait::getCustData()
+{
+    QPointer<Portrait> self(this);
+    const QList<Customer> customers = co_await CustomerModel::getCustomer();
+    if (!self)
+        co_return;
+    m_customers = customers;
+    emit changed();
+}
+
+QCoro::Task<> Portrait::getDeliveryData()
+{
+    QPointer<Portrait> self(this);
+    const QList<Driver> drivers = co_await DeliveryCompanyModel::getDeriver();
+    if (!self)
+        co_return;
+    m_drivers = drivers;
+    emit changed();
+}
+
+QCoro::Task<> Portrait::getCartProduct()
+{
+    QPointer<Portrait> self(this);
+    const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+    if (!self)
+        co_return;
+    const double subtotal = TaxManagement::getSubTotal(cart);
+    const double total = TaxManagement::getTotal(cart);
+    const double totalTax = TaxManagement::getTotalTax(cart);
+    m_subtotal = subtotal;
+    m_total = total;
+    m_totalTax = totalTax;
+    emit changed();
+}
+
+// --- recompute and choices --------------------------------------------------
+
+void Portrait::manageTotalData(const QString &discountText)
+{
+    Tasks::detach(recompute(discountText), QStringLiteral("recompute"));
+}
+
+QCoro::Task<> Portrait::recompute(QString discountText)
+{
+    QPointer<Portrait> self(this);
+    const double value = NumberText::tryParseDouble(discountText).value_or(0.0);
+    const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+    if (!self)
+        co_return;
+    const int type = m_discountType;
+    const double total = TaxManagement::getTotalWithDiscount(cart, value, type);
+    const double totalTax = TaxManagement::getTotalTaxWithDiscount(cart, value, type);
+    const double discount = TaxManagement::getDiscount(cart, value, type);
+    m_total = total;
+    m_cashText = NumberText::twoDecimals(total);
+    m_totalTax = totalTax;
+    m_discountAmount = discount;
+    const double cash = NumberText::parseDouble(m_cashText);
+    m_change = cash > total ? cash - total : 0.0;
+    emit changed();
+}
+
+void Portrait::changeDis(int index)
+{
+    m_discountType = index;
+    emit changed();
+}
+
+void Portrait::changeCard(int index)
+{
+    m_cardType = index;
+    emit changed();
+}
+
+void Portrait::changeDelivery(int id)
+{
+    m_deliveryCompanyId = id;
+    emit changed();
+}
+
+void Portrait::choosePaymentType(int type)
+{
+    m_paymentType = type;
+    switch (type) {
+    case 2:
+        m_change = 0;
+        m_cardAmountText = NumberText::shortest(m_total);
+        break;
+    case 3:
+        if (const auto cash = NumberText::tryParseDouble(m_cashText)) {
+            if (*cash > m_total) {
+                m_cashText = NumberText::shortest(m_total);
+                m_cardAmountText = NumberText::shortest(m_total - NumberText::parseDouble(m_cashText));
+            }
+            m_change = 0;
+        }
+        break;
+    case 4:
+        m_change = 0;
+        // The card number is optional for a delivery company payment: a
+        // warning left from a card payment does not apply here.
+        m_cardNumberMissing = false;
+        loadDeliveryCompanies();
+        break;
+    default:
+        break;
+    }
+    emit changed();
+}
+
+void Portrait::chooseOrderType(int type)
+{
+    m_orderType = type;
+    emit changed();
+}
+
+void Portrait::confirmCash(const QString &text)
+{
+    m_cashText = text;
+    const auto cash = NumberText::tryParseDouble(text);
+    if (!cash) {
+        emit changed();
+        return;
+    }
+    if (m_paymentType == 1) {
+        if (*cash >= m_total)
+            m_change = *cash - m_total;
+        else
+            m_cashText = NumberText::shortest(m_total);
+    } else if (m_paymentType == 3) {
+        if (*cash > m_total)
+            m_cashText = NumberText::shortest(m_total);
+        m_cardAmountText = NumberText::shortest(m_total - NumberText::parseDouble(m_cashText));
+    }
+    emit changed();
+}
+
+// --- delivery companies -----------------------------------------------------
+
+void Portrait::loadDeliveryCompanies()
+{
+    Tasks::detach(deliveryCompanies(), QStringLiteral("delivery companies"));
+}
+
+QCoro::Task<> Portrait::deliveryCompanies()
+{
+    QPointer<Portrait> self(this);
+    QList<DeliveryCompany> companies;
+    bool failed = false;
+    try {
+        companies = co_await DeliveryCompanyModel::getDeliveryCompany();
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "delivery companies failed:" << describeError(std::current_exception());
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed) {
+        m_companiesState = QStringLiteral("error");
+    } else {
+        m_companies = companies;
+        m_companiesState = companies.isEmpty() ? QStringLiteral("empty") : QStringLiteral("ready");
+        if (m_deliveryCompanyId == 0 && !companies.isEmpty())
+            m_deliveryCompanyId = companies.first().id;
+    }
+    emit changed();
+}
+
+QVariantList Portrait::companies() const
+{
+    QVariantList list;
+    for (const DeliveryCompany &company : m_companies)
+        list.append(QVariantMap{{QStringLiteral("id"), company.id}, {QStringLiteral("name"), company.name}});
+    return list;
+}
+
+// --- customer and driver section ----------------------------------------------
+
+std::optional<Customer> Portrait::matchedCustomer() const
+{
+    for (const Customer &customer : m_customers)
+        if (customer.mobileNo == m_contactText)
+            return customer;
+    return std::nullopt;
+}
+
+std::optional<Driver> Portrait::matchedDriver() const
+{
+    for (const Driver &driver : m_drivers)
+        if (driver.mobileNo == m_driverText)
+            return driver;
+    return std::nullopt;
+}
+
+QString Portrait::customerTitle() const
+{
+    const auto customer = matchedCustomer();
+    return customer ? QStringLiteral("Name: ") + customer->name : QString();
+}
+
+QString Portrait::customerSubtitle() const
+{
+    const auto customer = matchedCustomer();
+    return customer ? QStringLiteral("Address: ") + customer->address + QStringLiteral("\n Landmark: ") + customer->landmark
+                    : QString();
+}
+
+QString Portrait::customerButtonText() const
+{
+    return customerFound() ? QStringLiteral("Update Customer") : QStringLiteral("Add Customer");
+}
+
+QString Portrait::driverTitle() const
+{
+    const auto driver = matchedDriver();
+    return driver ? QStringLiteral("Name: ") + driver->name : QString();
+}
+
+QString Portrait::driverButtonText() const
+{
+    return driverFound() ? QStringLiteral("Update Delivery") : QStringLiteral("Add Delivery");
+}
+
+void Portrait::openCustomer()
+{
+    MyApp &app = m_screen.app();
+    if (const auto customer = matchedCustomer())
+        m_screen.stack().push(new CreateCustomer(app, customer->mobileNo, customer->name, customer->address,
+                                                 customer->landmark));
+    else
+        m_screen.stack().push(new CreateCustomer(app, m_contactText, QString(), QString(), QString()));
+}
+
+void Portrait::openDriver()
+{
+    const auto driver = matchedDriver();
+    m_screen.stack().push(new CreateDriver(m_screen.app(), m_driverText, driver ? driver->name : QString()));
+}
+
+// --- texts ----------------------------------------------------------------------
+
+QString Portrait::payButtonText() const
+{
+    return QStringLiteral("Validate And Pay ") + amount(m_total);
+}
+
+QString Portrait::amountDueText() const
+{
+    return amount(m_total);
+}
+
+QString Portrait::subtotalText() const
+{
+    return NumberText::shortest(m_subtotal) + QStringLiteral(" AED");
+}
+
+QString Portrait::discountLineText() const
+{
+    return m_discountText + (m_discountType == 1 ? QStringLiteral("AED") : QStringLiteral("%"));
+}
+
+QString Portrait::totalTaxText() const
+{
+    return amount(m_totalTax);
+}
+
+QString Portrait::changeText() const
+{
+    return amount(m_change);
+}
+
+QStringList Portrait::discountKinds()
+{
+    return {QStringLiteral("Discount %"), QStringLiteral("Discount AED")};
+}
+
+QStringList Portrait::cardTypes()
+{
+    return {QStringLiteral("Master"), QStringLiteral("Visa")};
+}
+
+// --- Validate And Pay -------------------------------------------------------------
+
+void Portrait::validateAndPay()
+{
+    if (m_placing)
+        return;
+    Tasks::detach(pay(), QStringLiteral("Validate And Pay"));
+}
+
+QCoro::Task<> Portrait::pay()
+{
+    if (m_placing)
+        co_return;
+    const QString payWord = paymentWord(m_paymentType);
+    const QString cardWord = cardTypes().value(m_cardType);
+    const QString discountWord =
+        m_discountType == 0 ? QStringLiteral("DISCOUNT_BY_PERCENTAGE") : QStringLiteral("DISCOUNT_BY_AMOUNT");
+
+    // Adjustments by payment type.
+    switch (m_paymentType) {
+    case 1: {
+        const auto cash = NumberText::tryParseDouble(m_cashText);
+        if (!cash)
+            co_return;
+        if (*cash < m_total) {
+            m_cashText = NumberText::shortest(m_total);
+            emit changed();
+        }
+        break;
+    }
+    case 2:
+        m_cardNumberMissing = m_cardNumberText.isEmpty();
+        emit changed();
+        break;
+    case 3: {
+        const auto cash = NumberText::tryParseDouble(m_cashText);
+        if (!cash)
+            co_return;
+        m_cardAmount = m_total - *cash;
+        emit changed();
+        m_cardNumberMissing = m_cardNumberText.isEmpty();
+        emit changed();
+        break;
+    }
+    case 4:
+        // The card number is optional here; a flag left by a card payment
+        // never keeps the order from being placed.
+        if (m_cardNumberMissing) {
+            m_cardNumberMissing = false;
+            emit changed();
+        }
+        break;
+    default:
+        break;
+    }
+    if ((m_paymentType == 2 || m_paymentType == 3) && m_cardNumberMissing)
+        co_return;
+
+    const double cardAmount = m_paymentType == 2 ? m_total : m_cardAmount;
+    const auto discount = NumberText::tryParseDouble(m_discountText);
+    if (!discount)
+        co_return;
+
+    QPointer<Portrait> self(this);
+    QPointer<ProceedOrder> screen(&m_screen);
+    MyApp &app = m_screen.app();
+    m_placing = true;
+    emit changed();
+    bool placed = false;
+    try {
+        const QString cardAmountText = NumberText::shortest(cardAmount);
+        const PlaceOrder place = placeOrderFunction();
+        placed = co_await place(cardAmountText, m_cardNumberText, cardWord, m_cashText, *discount, m_discountAmount,
+                                discountWord, payWord, m_subtotal, m_total, m_totalTax);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order placement failed:" << describeError(std::current_exception());
+        if (self) {
+            m_placing = false;
+            emit changed();
+        }
+        co_return;
+    }
+    if (!self || !screen)
+        co_return;
+    m_placing = false;
+    emit changed();
+    ScreenStack &stack = app.stack();
+    if (stack.top() == screen)
+        stack.replace(new ResponsePage(app, placed));
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
+
+// The customer form.
+Page {
+    id: page
+    required property var screen
+
+    header: ToolBar {
+        background: Rectangle { color: Colors.primary }
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                text: "Create Customer"
+                color: Colors.light
+                font.pixelSize: 20
+                Accessible.name: text
+            }
+            AppMenuButton { menu: page.screen.menu }
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: scroll.availableWidth - 32
+            x: 16
+            spacing: 16
+            Label {
+                Layout.topMargin: 16
+                text: "Create Customer"
+                font.bold: true
+                font.pixelSize: 32
+                Accessible.name: text
+            }
+            InputField {
+                Layout.fillWidth: true
+                label: "Mobile No."
+                numeric: true
+                text: page.screen.mobileNo
+                onTextChanged: page.screen.mobileNo = text
+            }
+            InputField {
+                Layout.fillWidth: true
+                label: "Customer Name"
+                text: page.screen.name
+                onTextChanged: page.screen.name = text
+            }
+            InputField {
+                Layout.fillWidth: true
+                label: "Address"
+                text: page.screen.address
+                onTextChanged: page.screen.address = text
+            }
+            InputField {
+                Layout.fillWidth: true
+                label: "Land Mark"
+                text: page.screen.landmark
+                onTextChanged: page.screen.landmark = text
+            }
+            SolidButton {
+                Layout.bottomMargin: 16
+                text: "Add"
+                fill: Colors.primary
+                onClicked: page.screen.add()
+            }
+        }
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
+
+// The driver form.
+Page {
+    id: page
+    required property var screen
+
+    header: ToolBar {
+        background: Rectangle { color: Colors.primary }
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                text: "Create Driver"
+                color: Colors.light
+                font.pixelSize: 20
+                Accessible.name: text
+            }
+            AppMenuButton { menu: page.screen.menu }
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: scroll.availableWidth - 32
+            x: 16
+            spacing: 16
+            Label {
+                Layout.topMargin: 16
+                text: "Create Driver"
+                font.bold: true
+                font.pixelSize: 32
+                Accessible.name: text
+            }
+            InputField {
+                Layout.fillWidth: true
+                label: "Mobile No."
+                numeric: true
+                text: page.screen.mobileNo
+                onTextChanged: page.screen.mobileNo = text
+            }
+            InputField {
+                Layout.fillWidth: true
+                label: "Driver Name"
+                text: page.screen.name
+                onTextChanged: page.screen.name = text
+            }
+            Label {
+                text: "Delivery Company"
+                font.bold: true
+                font.pixelSize: 24
+                Accessible.name: text
+            }
+            Label {
+                visible: page.screen.companiesState !== "ready"
+                text: page.screen.companiesState === "empty" ? "No Company found" : "Please Wait"
+                Accessible.name: text
+            }
+            DropDown {
+                visible: page.screen.companiesState === "ready"
+                Layout.fillWidth: true
+                name: "Delivery Company"
+                items: page.screen.companyItems
+                selectedValue: page.screen.companyId
+                onChanged: value => page.screen.chooseCompany(value)
+            }
+            SolidButton {
+                Layout.bottomMargin: 16
+                text: "Add"
+                fill: Colors.primary
+                onClicked: page.screen.add()
+            }
+        }
+    }
+}

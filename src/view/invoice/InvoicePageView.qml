@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
+
+// "Invoice": one completed order with its lines and totals, and "print".
+Page {
+    id: page
+    required property var screen
+
+    // Widths of the line table's columns: "#", "Item", "Quantity",
+    // "Subtotal", "VAT Amount", "Total".
+    readonly property var columnWidths: [48, 200, 96, 140, 140, 140]
+
+    header: ToolBar {
+        background: Rectangle { color: Colors.primary }
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                text: "\u2190"
+                font.pixelSize: 22
+                palette.buttonText: Colors.light
+                Accessible.name: "Back"
+                onClicked: page.screen.goBack()
+            }
+            Label {
+                text: "Invoice"
+                color: Colors.light
+                font.pixelSize: 20
+                font.bold: true
+                Layout.fillWidth: true
+                Accessible.name: text
+            }
+            AppMenuButton {
+                menu: page.screen.menu
+                palette.buttonText: Colors.light
+            }
+        }
+    }
+
+    Pane {
+        id: card
+        anchors.fill: parent
+        anchors.margins: 16
+        padding: 16
+        // The card fills the page; its content does not size the page.
+        implicitWidth: 0
+        implicitHeight: 0
+        background: Rectangle {
+            color: Colors.light
+            radius: 4
+            border.color: Colors.grey
+        }
+
+        ScrollView {
+            id: scroller
+            anchors.fill: parent
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                width: scroller.availableWidth
+                spacing: 0
+
+                Button {
+                    objectName: "printButton"
+                    Layout.alignment: Qt.AlignRight
+                    Accessible.name: "print"
+                    onClicked: page.screen.print()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        PrintIcon { color: Colors.light }
+                        Label { text: "print"; color: Colors.light; font.pixelSize: 16 }
+                    }
+                    background: Rectangle {
+                        radius: 6
+                        color: Colors.dark
+                        opacity: parent.down ? 0.9 : 0.7
+                    }
+                }
+                Label {
+                    text: page.screen.invoiceNumberText
+                    font.pixelSize: 24
+                    font.bold: true
+                    Accessible.name: text
+                }
+                Label {
+                    text: page.screen.ticketText
+                    font.pixelSize: 16
+                    Accessible.name: text
+                }
+                Item { implicitHeight: 24 }
+                Label {
+                    text: "Details"
+                    font.pixelSize: 24
+                    font.bold: true
+                    Accessible.name: text
+                }
+                Label {
+                    text: page.screen.invoiceDateText
+                    font.pixelSize: 16
+                    Accessible.name: text
+                }
+                Label {
+                    text: page.screen.deliveryStatusText
+                    font.pixelSize: 16
+                    Accessible.name: text
+                }
+                Item { implicitHeight: 24 }
+
+                // The line table scrolls sideways when wider than the card.
+                Flickable {
+                    objectName: "lineTable"
+                    Layout.fillWidth: true
+                    implicitHeight: table.implicitHeight
+                    contentWidth: table.implicitWidth
+                    contentHeight: table.implicitHeight
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    ScrollBar.horizontal: ScrollBar {}
+
+                    Column {
+                        id: table
+                        Row {
+                            Repeater {
+                                model: ["#", "Item", "Quantity", "Subtotal", "VAT Amount", "Total"]
+                                Label {
+                                    id: heading
+                                    required property string modelData
+                                    required property int index
+                                    width: page.columnWidths[index]
+                                    padding: 8
+                                    text: modelData
+                                    font.bold: true
+                                    Accessible.name: text
+                                    HoverHandler { id: hover }
+                                    ToolTip.visible: heading.index === 0 && hover.hovered
+                                    ToolTip.text: "S/No."
+                                }
+                            }
+                        }
+                        Rectangle {
+                            width: table.width
+                            height: 1
+                            color: Colors.grey
+                        }
+                        Repeater {
+                            model: page.screen.lines
+                            Row {
+                                id: line
+                                required property string number
+                                required property string item
+                                required property string quantity
+                                required property string subtotal
+                                required property string vatAmount
+                                required property string total
+                                Repeater {
+                                    model: [line.number, line.item, line.quantity, line.subtotal, line.vatAmount, line.total]
+                                    Label {
+                                        required property string modelData
+                                        required property int index
+                                        width: page.columnWidths[index]
+                                        padding: 8
+                                        text: modelData
+                                        elide: Text.ElideRight
+                                        Accessible.name: text
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Item { implicitHeight: 40 }
+
+                // The totals block takes the right two thirds of the card.
+                ColumnLayout {
+                    objectName: "totals"
+                    Layout.alignment: Qt.AlignRight
+                    Layout.fillWidth: false
+                    Layout.preferredWidth: scroller.availableWidth * 2 / 3
+                    spacing: 24
+                    InvoiceTotalRow { Layout.fillWidth: true; label: "Subtotal:"; value: page.screen.subtotalText }
+                    InvoiceTotalRow { Layout.fillWidth: true; label: "VAT:"; value: page.screen.vatText }
+                    InvoiceTotalRow { Layout.fillWidth: true; label: "Discount:"; value: page.screen.discountText }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: 2
+                            color: Colors.dark
+                        }
+                        InvoiceTotalRow { Layout.fillWidth: true; label: "Total:"; value: page.screen.totalText; strong: true }
+                    }
+                }
+
+                Item { implicitHeight: 24 }
+            }
+        }
+    }
+}

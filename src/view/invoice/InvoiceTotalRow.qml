@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// One row of the invoice's totals block: the label at the left, the value at the right.
+RowLayout {
+    id: row
+    required property string label
+    required property string value
+    property bool strong: false
+
+    Label {
+        text: row.label
+        font.pixelSize: 16
+        font.bold: row.strong
+        Accessible.name: text
+    }
+    Item { Layout.fillWidth: true }
+    Label {
+        text: row.value
+        font.pixelSize: 16
+        font.bold: row.strong
+        Accessible.name: text
+    }
+}

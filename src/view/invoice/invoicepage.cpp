@@ -1,0 +1,57 @@
+#include "invoicepage.h"
+#include "html.h"
+#include "receiptprinterloader.h"
+#include "app/myapp.h"
+#include "utils/log.h"
+#include "utils/tasks.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+const QString kAed = QStringLiteral(" AED");
+}
+
+InvoicePage::InvoicePage(MyApp &app, Order order)
+    : Screen(app), m_order(std::move(order)), m_menu(new AppMenu(app, this)),
+      m_lines(new InvoiceLineModel(m_order.lines, this))
+{
+}
+
+QString InvoicePage::invoiceNumberText() const { return QStringLiteral("Invoice No. ") + m_order.invoiceNumber; }
+
+QString InvoicePage::ticketText() const
+{
+    return QStringLiteral("Ticket No. ")
+        + (m_order.ticketNumber ? QString::number(*m_order.ticketNumber) : QStringLiteral("null"));
+}
+
+QString InvoicePage::invoiceDateText() const { return QStringLiteral("Invoice date: ") + m_order.invoiceDate; }
+QString InvoicePage::deliveryStatusText() const { return QStringLiteral("Delivery Status: ") + m_order.deliveryStatus; }
+QString InvoicePage::subtotalText() const { return m_order.grossTotal + kAed; }
+QString InvoicePage::vatText() const { return m_order.vatAmount + kAed; }
+QString InvoicePage::discountText() const { return m_order.discount + kAed; }
+QString InvoicePage::totalText() const { return m_order.netTotal + kAed; }
+
+void InvoicePage::print()
+{
+    Tasks::detach(printReceipt(), QStringLiteral("print"));
+}
+
+QCoro::Task<bool> InvoicePage::printReceipt()
+{
+    // Everything needed is copied first: the screen may close meanwhile.
+    const Order order = m_order;
+    const QString document = co_await html::invoiceGenerator(order);
+    const QUrl logo = co_await html::logoUrl();
+    ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
+    if (!printer)
+        co_return false;
+    const bool printed = co_await printer->printWithDialog(document, logo, QStringLiteral("Invoice ") + order.invoiceNumber);
+    qCInfo(lcTarvik) << "invoice" << (printed ? "printed" : "not printed");
+    co_return printed;
+}
+
+void InvoicePage::goBack()
+{
+    stack().back();
+}

@@ -1,0 +1,58 @@
+// The invoice screen: one completed order, given when the screen is made,
+// with its line table and totals, and "print", which builds the receipt and
+// hands it to the system print dialog. The screen neither waits for the
+// dialog nor shows what came of it.
+#pragma once
+#include "app/appmenu.h"
+#include "app/screen.h"
+#include "invoicelinemodel.h"
+#include "model/order.h"
+
+#include <QCoro/QCoroTask>
+
+class InvoicePage : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created in C++")
+    Q_PROPERTY(AppMenu *menu READ menu CONSTANT)
+    Q_PROPERTY(InvoiceLineModel *lines READ lines CONSTANT)
+    Q_PROPERTY(QString invoiceNumberText READ invoiceNumberText CONSTANT)
+    Q_PROPERTY(QString ticketText READ ticketText CONSTANT)
+    Q_PROPERTY(QString invoiceDateText READ invoiceDateText CONSTANT)
+    Q_PROPERTY(QString deliveryStatusText READ deliveryStatusText CONSTANT)
+    Q_PROPERTY(QString subtotalText READ subtotalText CONSTANT)
+    Q_PROPERTY(QString vatText READ vatText CONSTANT)
+    Q_PROPERTY(QString discountText READ discountText CONSTANT)
+    Q_PROPERTY(QString totalText READ totalText CONSTANT)
+
+public:
+    InvoicePage(MyApp &app, Order order);
+    [[nodiscard]] QUrl view() const override { return qml(QStringLiteral("view/invoice/InvoicePageView.qml")); }
+
+    [[nodiscard]] const Order &order() const { return m_order; }
+    [[nodiscard]] AppMenu *menu() const { return m_menu; }
+    [[nodiscard]] InvoiceLineModel *lines() const { return m_lines; }
+    [[nodiscard]] QString invoiceNumberText() const;
+    [[nodiscard]] QString ticketText() const;
+    [[nodiscard]] QString invoiceDateText() const;
+    [[nodiscard]] QString deliveryStatusText() const;
+    [[nodiscard]] QString subtotalText() const;
+    [[nodiscard]] QString vatText() const;
+    [[nodiscard]] QString discountText() const;
+    [[nodiscard]] QString totalText() const;
+
+    // "print": builds the receipt and opens the print dialog.
+    Q_INVOKABLE void print();
+    // The same, awaitable: ends when the dialog has closed and, if it was
+    // accepted, the receipt was printed; answers true when it was printed.
+    QCoro::Task<bool> printReceipt();
+
+    // The title bar's back arrow.
+    Q_INVOKABLE void goBack();
+
+private:
+    Order m_order;
+    AppMenu *m_menu;
+    InvoiceLineModel *m_lines;
+};

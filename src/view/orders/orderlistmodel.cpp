@@ -1,0 +1,36 @@
+#include "orderlistmodel.h"
+
+void OrderListModel::setOrders(QList<Order> orders)
+{
+    beginResetModel();
+    m_orders = std::move(orders);
+    endResetModel();
+}
+
+int OrderListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_orders.size());
+}
+
+QVariant OrderListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Order &order = m_orders.at(index.row());
+    switch (role) {
+    case TicketRole:
+        return QStringLiteral("#") + (order.ticketNumber ? QString::number(*order.ticketNumber) : QStringLiteral("null"));
+    case Qt::DisplayRole:
+    case InvoiceNumberRole: return order.invoiceNumber;
+    case DateRole: return QStringLiteral("Date:- ") + order.invoiceDate;
+    case StatusRole: return QStringLiteral("Status:- ") + order.paymentStatus;
+    case DeliveryStatusRole: return QStringLiteral("Delivery Status:- ") + order.deliveryStatus;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> OrderListModel::roleNames() const
+{
+    return {{TicketRole, "ticket"}, {InvoiceNumberRole, "invoiceNumber"}, {DateRole, "date"},
+            {StatusRole, "status"}, {DeliveryStatusRole, "deliveryStatus"}};
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik
+
+// The selling screen's menu in the title bar: Logout, Update Products,
+// Sync Orders and Remove All Orders, the last two with the number of queued
+// orders. The menu stays open while an entry's action runs; the action
+// closes it when it ends.
+ToolButton {
+    id: button
+    required property POSPage screen
+
+    text: "\u22EE"
+    font.pixelSize: 22
+    font.bold: true
+    Accessible.name: "Menu"
+    onClicked: button.screen.menuOpen = true
+
+    Connections {
+        target: button.screen
+        function onMenuOpenChanged() {
+            if (button.screen.menuOpen)
+                popup.open()
+            else
+                popup.close()
+        }
+    }
+
+    Popup {
+        id: popup
+        objectName: "posMenu"
+        y: button.height
+        x: button.width - width
+        width: 240
+        padding: 0
+        onClosed: button.screen.menuOpen = false
+
+        contentItem: Column {
+            Repeater {
+                model: [
+                    { label: "Logout", badge: false, act: () => button.screen.logout() },
+                    { label: "Update Products", badge: false, act: () => button.screen.updateProducts() },
+                    { label: "Sync Orders", badge: true, act: () => button.screen.syncOrders() },
+                    { label: "Remove All Orders", badge: true, act: () => button.screen.askRemoveAllOrders() }
+                ]
+                delegate: Item {
+                    id: row
+                    required property var modelData
+                    width: popup.width
+                    height: 48
+                    TapHandler { onTapped: popup.close() }
+
+                    Button {
+                        id: entry
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        flat: true
+                        text: row.modelData.label
+                        Accessible.name: text
+                        onClicked: row.modelData.act()
+                        contentItem: Label {
+                            text: entry.text
+                            font.pixelSize: 12
+                            font.bold: true
+                            color: Colors.primary
+                            horizontalAlignment: Text.AlignLeft
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
+
+                    Rectangle {
+                        visible: row.modelData.badge
+                        anchors.left: entry.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(18, badgeText.implicitWidth + 6)
+                        height: 18
+                        radius: 9
+                        color: Colors.secondary
+                        Label {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: button.screen.queuedOrders
+                            font.pixelSize: 9
+                            font.bold: true
+                            color: Colors.light
+                            Accessible.name: row.modelData.label + " " + text
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#include "cartpanel.h"
+#include "cartlistmodel.h"
+#include "app/myapp.h"
+#include "app/mytoast.h"
+#include "model/taxmanagement.h"
+#include "utils/errors.h"
+#include "utils/log.h"
+#include "utils/numbertext.h"
+#include "view/checkout/proceedorder.h"
+
+namespace {
+
+QString amount(const QList<CartProduct> &lines, double (*figure)(const QList<CartProduct> &))
+{
+    return lines.isEmpty() ? QStringLiteral(" 0 ") : NumberText::twoDecimals(figure(lines));
+}
+
+} // namespace
+
+CartPanel::CartPanel(MyApp &app, const CartListModel &cart, RemoveOperation remove, QObject *parent)
+    : QObject(parent), m_app(app), m_cart(cart), m_remove(std::move(remove))
+{
+    connect(&cart, &CartListModel::linesChanged, this, &CartPanel::update);
+    update();
+}
+
+QString CartPanel::subTotalTextOf(const QList<CartProduct> &lines)
+{
+    return QStringLiteral("SubTotal: ") + amount(lines, &TaxManagement::getSubTotal) + QStringLiteral("AED");
+}
+
+QString CartPanel::totalTextOf(const QList<CartProduct> &lines)
+{
+    return QStringLiteral("Total: ") + amount(lines, &TaxManagement::getTotal) + QStringLiteral(" AED");
+}
+
+void CartPanel::update()
+{
+    const QList<CartProduct> &lines = m_cart.lines();
+    try {
+        QString subTotal = subTotalTextOf(lines);
+        QString total = totalTextOf(lines);
+        m_subTotalText = std::move(subTotal);
+        m_totalText = std::move(total);
+    } catch (const FormatError &e) {
+        // The amounts keep their last texts; the lines are still shown.
+        qCWarning(lcTarvik).noquote() << "cart totals:" << e.message() << e.source();
+    }
+    m_empty = lines.isEmpty();
+    emit textsChanged();
+}
+
+void CartPanel::setOpen(bool open)
+{
+    if (m_open == open)
+        return;
+    m_open = open;
+    emit openChanged();
+}
+
+void CartPanel::removeLine(int row)
+{
+    if (row < 0 || row >= m_cart.lines().size())
+        return;
+    m_remove(m_cart.lines().at(row));
+}
+
+void CartPanel::placeOrder()
+{
+    setOpen(false);
+    if (m_cart.lines().isEmpty()) {
+        MyToast::plain(QStringLiteral("Please select atleast 1 product"));
+        return;
+    }
+    m_app.stack().push(new ProceedOrder(m_app));
+}

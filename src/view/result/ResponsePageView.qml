@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
+
+// The order result screen: SuccessPage or FailPage, centred.
+Page {
+    id: page
+    required property var screen
+
+    header: ToolBar {
+        background: Rectangle { color: Colors.primary }
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                text: "Order Response"
+                color: Colors.light
+                font.pixelSize: 20
+                Accessible.name: text
+            }
+            AppMenuButton { menu: page.screen.menu }
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.margins: 8
+        Loader {
+            anchors.fill: parent
+            sourceComponent: page.screen.success ? success : failure
+        }
+    }
+
+    Component {
+        id: success
+        SuccessPage { screen: page.screen }
+    }
+    Component {
+        id: failure
+        FailPage { screen: page.screen }
+    }
+}

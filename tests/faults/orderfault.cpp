@@ -1,0 +1,99 @@
+// The program that tst_orderfaults kills: it fills the cart with one order
+// at a time (one line, product id = order number), places orders offline and
+// runs queue passes against the test's backend, until it is killed.
+//
+//   orderfault DATADIR HOST:PORT NEXT_ID SEED     work until killed
+//   orderfault DATADIR HOST:PORT --drain          one pass, then exit
+//
+// After a cart line is stored it prints "cart <id>".
+#include "database/databasehelper.h"
+#include "model/ordermodel.h"
+#include "networking/installation.h"
+#include "networking/offlinedata.h"
+#include "utils/errors.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+void setOnline(bool online)
+{
+    Installation installation = Installation::current();
+    installation.probeHost = online ? QStringLiteral("localhost") : QStringLiteral("offline.invalid");
+    Installation::setCurrent(installation);
+}
+
+Row cartLine(qint64 id)
+{
+    return {{QStringLiteral("cart_productid"), id},
+            {QStringLiteral("cart_productcode"), QStringLiteral("F%1").arg(id)},
+            {QStringLiteral("cart_productcat"), QStringLiteral("1")},
+            {QStringLiteral("cart_productname"), QStringLiteral("Fault order")},
+            {QStringLiteral("cart_productimage"), QStringLiteral("x.png")},
+            {QStringLiteral("cart_productprice"), QStringLiteral("2.5")},
+            {QStringLiteral("cart_productTax"), QStringLiteral("5.0")},
+            {QStringLiteral("cart_productcount"), 1}};
+}
+
+QCoro::Task<> pass()
+{
+    setOnline(true);
+    try {
+        co_await OrderModel::fetchDataBG();
+    } catch (const DatabaseError &) {
+        // No order queued yet: the queue table does not exist.
+    }
+}
+
+QCoro::Task<> work(qint64 next, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (;;) {
+        const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+        if (cart.isEmpty()) {
+            const qint64 id = next++;
+            const Row line = cartLine(id);
+            co_await DatabaseHelper::instance().insertCart(line);
+            std::printf("cart %lld\n", static_cast<long long>(id));
+            std::fflush(stdout);
+        }
+        if (random() % 10 < 7) {
+            setOnline(false);
+            co_await OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
+                                            QStringLiteral("2.625"), 0, 0.0,
+                                            QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 2.5,
+                                            2.625, 0.125);
+        } else {
+            co_await pass();
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.info=false"));
+    Installation installation;
+    installation.api = QStringLiteral("http://");
+    installation.dataDir = QString::fromLocal8Bit(argv[1]);
+    installation.keychainService = QStringLiteral("Tarvik POS fault test");
+    Installation::setCurrent(installation);
+    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QString::fromLocal8Bit(argv[2])));
+    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));
+
+    if (QByteArray(argv[3]) == "--drain") {
+        QCoro::waitFor(pass());
+        return 0;
+    }
+    if (argc < 5)
+        return 2;
+    QCoro::waitFor(work(QByteArray(argv[3]).toLongLong(), unsigned(QByteArray(argv[4]).toUInt())));
+    return 0;
+}

@@ -1,0 +1,288 @@
+// The offline order queue: passes (oldest first, refused orders stay, one
+// pass at a time), offline and closed-session passes, rows without their
+// document, removing everything, and the document store file.
+#include "checkoutfixture.h"
+
+#include "app/mytoast.h"
+#include "model/ordermodel.h"
+#include "model/orderstore.h"
+#include "utils/errors.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Checkout;
+
+namespace {
+
+// Queues one order (one cart line with the given product id) offline.
+void queueOrder(TestEnv &env, qint64 productId)
+{
+    env.setOnline(false);
+    addLines({{productId, QStringLiteral("C%1").arg(productId), QStringLiteral("1"), QStringLiteral("P"),
+               QStringLiteral("2.5"), 1, QStringLiteral("0.0")}});
+    QVERIFY(TestEnv::wait(OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
+                                                 QStringLiteral("5"), 0, 0.0,
+                                                 QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
+                                                 2.5, 2.5, 0.0)));
+    env.setOnline(true);
+}
+
+// The product id of each order posted, in order.
+QList<int> postedIds(TestEnv &env)
+{
+    QList<int> ids;
+    for (const RecordedRequest &request : env.backend().requests(QStringLiteral("POST"), kOrders))
+        ids.append(int(JsonUtil::parse(request.body)["invoice"]["invoiceProducts"][0]["id"].get<qint64>()));
+    return ids;
+}
+
+QStringList queuedKeys(TestEnv &env)
+{
+    QStringList keys;
+    for (const QStringList &row : env.sql(QStringLiteral("SELECT key FROM tbl_datalist ORDER BY tbl_datalist_id")))
+        keys.append(row[0]);
+    return keys;
+}
+
+QStringList storedKeys()
+{
+    return TestEnv::wait(OrderStore::instance().keys());
+}
+
+FakeResponse answer(int status)
+{
+    return FakeResponse{.status = status, .body = "{}", .headers = {}};
+}
+
+} // namespace
+
+class TestOrderQueue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passSendsOldestFirstAndKeepsRefused()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        queueOrder(env, 3);
+        const QStringList keys = queuedKeys(env);
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(storedKeys(), keys);
+        env.backend().queue(QStringLiteral("POST"), kOrders, answer(201));
+        env.backend().queue(QStringLiteral("POST"), kOrders, answer(400));
+        env.backend().queue(QStringLiteral("POST"), kOrders, answer(200));
+
+        TestEnv::wait(OrderModel::fetchData());
+
+        QCOMPARE(postedIds(env), (QList<int>{1, 2, 3}));
+        QCOMPARE(queuedKeys(env), QStringList{keys[1]});
+        QCOMPARE(storedKeys(), QStringList{keys[1]});
+        const auto post = env.backend().requests(QStringLiteral("POST"), kOrders).value(0);
+        QCOMPARE(post.query, QStringLiteral("outlet=1&pos_id=42"));
+        QCOMPARE(post.header(QStringLiteral("Authorization")), QStringLiteral("Token tok-123"));
+        QCOMPARE(post.header(QStringLiteral("content-type")), QStringLiteral("application/json"));
+
+        // The refused order goes again with the next pass.
+        env.backend().clearLog();
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(postedIds(env), QList<int>{2});
+        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(storedKeys().isEmpty());
+        QFile file(env.dataDir() + QStringLiteral("/order.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("{}"));
+    }
+
+    // Offline: fetchData says so, fetchDataBG does not; nothing changes.
+    void offlinePass_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("fetchData") << false << QStringList{QStringLiteral("Please Check Your Internet Connectivity")};
+        QTest::newRow("fetchDataBG") << true << QStringList{};
+    }
+    void offlinePass()
+    {
+        QFETCH(bool, background);
+        QFETCH(QStringList, toasts);
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        MyToast::instance()->clearHistory();
+        env.setOnline(false);
+
+        TestEnv::wait(background ? OrderModel::fetchDataBG() : OrderModel::fetchData());
+
+        QCOMPARE(env.toasts(), toasts);
+        QCOMPARE(env.backend().requests().size(), 0);
+        QCOMPARE(queuedKeys(env).size(), 1);
+        QCOMPARE(storedKeys().size(), 1);
+    }
+
+    void closedSessionEndsSilently()
+    {
+        TestEnv env;
+        openSession(env, 201, true);
+        queueOrder(env, 1);
+        MyToast::instance()->clearHistory();
+        TestEnv::wait(OrderModel::fetchData());
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kOrders), 0);
+        QCOMPARE(queuedKeys(env).size(), 1);
+        QVERIFY(env.toasts().isEmpty());
+    }
+
+    void emptyQueueStillAsksForTheSession()
+    {
+        TestEnv env;
+        openSession(env);
+        TestEnv::wait(OrderModel::createDataList());
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(env.backend().count(QStringLiteral("GET"), kSession), 2);
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kOrders), 0);
+    }
+
+    void sentToTheOutletOfThePass()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        env.store(QStringLiteral("outlet"), QStringLiteral("7"));
+        TestEnv::wait(OrderModel::fetchData());
+        QCOMPARE(env.backend().requests(QStringLiteral("POST"), kOrders).value(0).query,
+                 QStringLiteral("outlet=7&pos_id=42"));
+    }
+
+    void beforeTheFirstQueuedOrderTheTableIsMissing()
+    {
+        TestEnv env;
+        openSession(env);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(OrderModel::fetchData()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(OrderModel::removeAllOrder()));
+        QCOMPARE(env.backend().requests().size(), 0);
+        QVERIFY(env.toasts().isEmpty());
+    }
+
+    // A row whose document is gone is never sent (as null or otherwise):
+    // it stays, and the orders around it go.
+    void rowWithoutDocumentStays()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        const Row ghost = {{QStringLiteral("key"), QStringLiteral("2020-01-01 00:00:00.000")}};
+        TestEnv::wait(DatabaseHelper::instance().insertTable(ghost, QStringLiteral("tbl_datalist")));
+        queueOrder(env, 3);
+
+        TestEnv::wait(OrderModel::fetchData());
+
+        QCOMPARE(postedIds(env), (QList<int>{1, 3}));
+        for (const RecordedRequest &request : env.backend().requests(QStringLiteral("POST"), kOrders))
+            QVERIFY(request.body != "null");
+        QCOMPARE(queuedKeys(env), QStringList{QStringLiteral("2020-01-01 00:00:00.000")});
+    }
+
+    // A pass asked for while another runs waits for it: each order is sent once.
+    void overlappingPassesSendEachOrderOnce()
+    {
+        TestEnv env;
+        openSession(env);
+        env.backend().on(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .delayMs = 30, .headers = {}});
+        for (int id = 1; id <= 4; ++id)
+            queueOrder(env, id);
+
+        auto background = OrderModel::fetchDataBG();
+        auto cashier = OrderModel::fetchData();
+        auto another = OrderModel::fetchDataBG();
+        TestEnv::wait(std::move(background));
+        TestEnv::wait(std::move(cashier));
+        TestEnv::wait(std::move(another));
+
+        QCOMPARE(postedIds(env), (QList<int>{1, 2, 3, 4}));
+        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(storedKeys().isEmpty());
+    }
+
+    void failedPostEndsThePassAndKeepsTheRest()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        DroppingServer server;
+        env.store(QStringLiteral("url"), server.hostPort());
+        QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchData()));
+        QCOMPARE(queuedKeys(env).size(), 2);
+        QCOMPARE(storedKeys().size(), 2);
+    }
+
+    void removeAllOrderWithoutNetwork()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        env.backend().clearLog();
+        env.setOnline(false);
+
+        TestEnv::wait(OrderModel::removeAllOrder());
+
+        QCOMPARE(env.backend().requests().size(), 0);
+        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(storedKeys().isEmpty());
+        QVERIFY(env.toasts().value(env.toasts().size() - 1) == QStringLiteral("Order Created Successfully"));
+    }
+
+    // Documents left without a row (a crash between storing a document and
+    // writing its row, or between a pass's deletions and its compaction)
+    // are dropped by the next pass; documents with rows stay.
+    void passDropsDocumentsWithoutRows()
+    {
+        TestEnv env;
+        openSession(env, 400);
+        queueOrder(env, 1);
+        TestEnv::wait(OrderModel::addData(Json{{"orphan", true}}, QStringLiteral("2019-05-05 05:05:05.005")));
+        QCOMPARE(storedKeys().size(), 2);
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(storedKeys(), queuedKeys(env));
+        QCOMPARE(queuedKeys(env).size(), 1);
+    }
+
+    void storeOperations()
+    {
+        TestEnv env;
+        TestEnv::wait(OrderModel::addData(Json{{"a", 1}, {"b", 2.0}}, QStringLiteral("k1")));
+        TestEnv::wait(OrderModel::addData(Json{{"c", "é"}}, QStringLiteral("k2")));
+        TestEnv::wait(OrderModel::addData(Json{{"a", 3}}, QStringLiteral("k1")));
+        QCOMPARE(JsonUtil::dump(*TestEnv::wait(OrderModel::getData(QStringLiteral("k1")))), QByteArray(R"({"a":3})"));
+        QVERIFY(!TestEnv::wait(OrderModel::getData(QStringLiteral("nope"))).has_value());
+        TestEnv::wait(OrderModel::removeData(QStringLiteral("k1")));
+        QFile file(env.dataDir() + QStringLiteral("/order.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral(R"({"k2":{"c":"é"}})"));
+    }
+
+    // An unreadable store is kept aside, never overwritten, and queueing
+    // goes on with a fresh store.
+    void damagedStoreIsSetAside()
+    {
+        TestEnv env;
+        {
+            QFile file(env.dataDir() + QStringLiteral("/order.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"half\":{\"paytype\":");
+        }
+        openSession(env);
+        queueOrder(env, 1);
+        QCOMPARE(storedKeys(), queuedKeys(env));
+        QFile aside(env.dataDir() + QStringLiteral("/order.json.damaged"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), QByteArray("{\"half\":{\"paytype\":"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderQueue)
+#include "tst_orderqueue.moc"

@@ -1,0 +1,522 @@
+// The selling screen: cart operations against tbl_cart, the grid's group
+// filter and columns, the badge, the opening loads, and the menu actions.
+#include "posfixture.h"
+#include "testenv.h"
+
+#include "app/myapp.h"
+#include "app/mytoast.h"
+#include "app/splashscreen.h"
+#include "database/databasehelper.h"
+#include "utils/errors.h"
+#include "view/orders/orderpage.h"
+#include "view/pos/pospage.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace PosFixture;
+
+namespace {
+
+// A selling screen outside any stack, with its list models under test.
+struct Selling
+{
+    MyApp app{/*deferStart=*/true};
+    std::unique_ptr<POSPage> page = std::make_unique<POSPage>(app);
+    QAbstractItemModelTester productsTester{page->products(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester groupsTester{page->groups(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester cartTester{page->cart(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+
+    POSPage &operator*() { return *page; }
+    POSPage *operator->() { return page.get(); }
+};
+
+// "id/category x count" per line of the list.
+QStringList listed(const POSPage &page)
+{
+    QStringList lines;
+    for (const CartProduct &line : page.cart()->lines())
+        lines << QStringLiteral("%1/%2 x%3").arg(line.productId).arg(line.category.value_or(QStringLiteral("-"))).arg(line.count);
+    return lines;
+}
+
+// The same from tbl_cart, in row order.
+QStringList stored(const TestEnv &env)
+{
+    QStringList lines;
+    for (const QStringList &row :
+         env.sql(QStringLiteral("SELECT cart_productid, cart_productcat, cart_productcount FROM tbl_cart ORDER BY cart_id")))
+        lines << QStringLiteral("%1/%2 x%3").arg(row[0], row[1] == u"NULL" ? QStringLiteral("-") : row[1], row[2]);
+    return lines;
+}
+
+QStringList productNames(const ProductListModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row).data(ProductListModel::NameRole).toString();
+    return names;
+}
+
+void createQueueTable(int rows)
+{
+    TestEnv::wait(DatabaseHelper::instance().createTable(
+        QStringLiteral("tbl_datalist"), {Table{QStringLiteral("datalist_key"), QStringLiteral("TEXT"), QStringLiteral("NULL")}}));
+    for (int i = 0; i < rows; ++i)
+        TestEnv::wait(DatabaseHelper::instance().insertTable(
+            {{QStringLiteral("datalist_key"), QStringLiteral("k%1").arg(i)}}, QStringLiteral("tbl_datalist")));
+}
+
+} // namespace
+
+class TestPOSPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Taps raise the count of the matching line; remove marks lower it and
+    // take the line and its row away at 0. List and table agree throughout.
+    void addAndRemoveAgainstTheTable()
+    {
+        TestEnv env;
+        Selling s;
+        const CartProduct burger = tapped(7, QStringLiteral("3"));
+
+        TestEnv::wait(s->addToCart(burger));
+        QCOMPARE(listed(*s), QStringList{"7/3 x1"});
+        QCOMPARE(stored(env), QStringList{"7/3 x1"});
+        QCOMPARE(env.toasts(), QStringList{"New Product Added"});
+
+        TestEnv::wait(s->addToCart(burger));
+        TestEnv::wait(s->addToCart(burger));
+        QCOMPARE(listed(*s), QStringList{"7/3 x3"});
+        QCOMPARE(stored(env), QStringList{"7/3 x3"});
+        QCOMPARE(env.toasts(), (QStringList{"New Product Added", "Cart Updated", "Cart Updated"}));
+
+        TestEnv::wait(s->removeProduct(s->cart()->lines().at(0)));
+        QCOMPARE(listed(*s), QStringList{"7/3 x2"});
+        QCOMPARE(stored(env), QStringList{"7/3 x2"});
+
+        TestEnv::wait(s->removeProduct(s->cart()->lines().at(0)));
+        TestEnv::wait(s->removeProduct(s->cart()->lines().at(0)));
+        QCOMPARE(listed(*s), QStringList{});
+        QCOMPARE(stored(env), QStringList{});
+        // Removing does not toast.
+        QCOMPARE(env.toasts().size(), 3);
+    }
+
+    // A combo and a product with the same id are separate lines; a remove
+    // mark on one never changes the other, in the list or in the table.
+    void comboAndProductSharingAnId_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("remove the combo") << 1 << QStringList{"7/3 x2"};
+        QTest::newRow("remove the product") << 0 << QStringList{"7/3 x1", "7/combo x1"};
+    }
+    void comboAndProductSharingAnId()
+    {
+        QFETCH(int, removed);
+        QFETCH(QStringList, left);
+        TestEnv env;
+        Selling s;
+        TestEnv::wait(s->addToCart(tapped(7, QStringLiteral("3"))));
+        TestEnv::wait(s->addToCart(tapped(7, QStringLiteral("3"))));
+        TestEnv::wait(s->addToCart(tapped(7, QStringLiteral("combo"), QStringLiteral("Burger menu"))));
+        QCOMPARE(listed(*s), (QStringList{"7/3 x2", "7/combo x1"}));
+        QCOMPARE(stored(env), listed(*s));
+
+        TestEnv::wait(s->removeProduct(s->cart()->lines().at(removed)));
+        QCOMPARE(listed(*s), left);
+        QCOMPARE(stored(env), left);
+    }
+
+    // Taps that come faster than the database answers are applied one after
+    // the other: none of them is lost.
+    void quickTapsAddEveryUnit()
+    {
+        TestEnv env;
+        seed({productRow(1, "Tea", "2", "5"), productRow(2, "Cake", "4.5", "5")});
+        Selling s;
+        TestEnv::wait(s->loadCatalogue());
+
+        s->addProduct(0);
+        s->addProduct(0);
+        s->addProduct(1);
+        s->addProduct(0);
+        s->removeProduct(s->cart()->lines().value(0, tapped(1, QStringLiteral("5")))); // queued behind the taps
+        TestEnv::wait(s->cartSettled());
+        QCOMPARE(listed(*s), (QStringList{"1/5 x2", "2/5 x1"}));
+        QCOMPARE(stored(env), listed(*s));
+    }
+
+    // A tap on a tile of the filtered grid adds that product, with every
+    // field of its row.
+    void tapAddsTheTilesProduct()
+    {
+        TestEnv env;
+        seed({productRow(1, "Tea", "2", "5"), productRow(2, "Cake", "4.50", "6", QStringLiteral("12")),
+              productRow(3, "Pie", "3", "6", QVariant())});
+        Selling s;
+        TestEnv::wait(s->loadCatalogue());
+        s->setCategory(6);
+        s->addProduct(0);
+        s->addProduct(5); // no such tile
+        TestEnv::wait(s->cartSettled());
+
+        const auto rows = env.sql(QStringLiteral("SELECT cart_productid, cart_productcode, cart_productcat, "
+                                                 "cart_productname, cart_productimage, cart_productprice, "
+                                                 "cart_productTax, cart_productcount FROM tbl_cart"));
+        QCOMPARE(rows, (QList<QStringList>{{"2", "C2", "6", "Cake", "/media/p.jpg", "4.5", "12.0", "1"}}));
+    }
+
+    // A line takes the tapped product's current price; the row keeps the
+    // price it was inserted with.
+    void changedPriceShowsInTheListOnly()
+    {
+        TestEnv env;
+        Selling s;
+        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("6"))));
+        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("7.25"))));
+        QCOMPARE(s->cart()->lines().at(0).price, QStringLiteral("7.25"));
+        QCOMPARE(s->cart()->index(0).data(CartListModel::SubtitleRole).toString(), QStringLiteral("7.25 X 2"));
+        QCOMPARE(env.sql(QStringLiteral("SELECT cart_productprice, cart_productcount FROM tbl_cart")),
+                 (QList<QStringList>{{"6", "2"}}));
+    }
+
+    // A failed update leaves the line as it was and shows nothing; the
+    // operations queued after it still run.
+    void failedOperationsKeepTheQueueGoing()
+    {
+        TestEnv env;
+        Selling s;
+        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"))));
+        env.sql(QStringLiteral("ALTER TABLE tbl_cart RENAME TO tbl_cart_gone"));
+        MyToast::instance()->clearHistory();
+
+        s->addProduct(-1);
+        auto failed = s->addToCart(tapped(4, QStringLiteral("2")));
+        auto later = s->addToCart(tapped(4, QStringLiteral("2")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(std::move(failed)));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(std::move(later)));
+        QCOMPARE(listed(*s), QStringList{"4/2 x1"});
+        QCOMPARE(env.toasts(), QStringList{});
+
+        env.sql(QStringLiteral("ALTER TABLE tbl_cart_gone RENAME TO tbl_cart"));
+        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"))));
+        QCOMPARE(listed(*s), QStringList{"4/2 x2"});
+        QCOMPARE(stored(env), QStringList{"4/2 x2"});
+    }
+
+    // A product without a name cannot be stored (the column is NOT NULL):
+    // its line shows, no row is written and no toast says it was added.
+    void productWithoutNameIsShownButNotStored()
+    {
+        TestEnv env;
+        Selling s;
+        CartProduct nameless = tapped(9, QStringLiteral("1"));
+        nameless.name.reset();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(s->addToCart(nameless)));
+        QCOMPARE(listed(*s), QStringList{"9/1 x1"});
+        QCOMPARE(stored(env), QStringList{});
+        QCOMPARE(env.toasts(), QStringList{});
+    }
+
+    // The badge counts lines, not units.
+    void badgeCountsLines()
+    {
+        TestEnv env;
+        Selling s;
+        QSignalSpy changed(s.page.get(), &POSPage::cartLineCountChanged);
+        TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"))));
+        TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"))));
+        QCOMPARE(s->cartLineCount(), 1);
+        TestEnv::wait(s->addToCart(tapped(2, QStringLiteral("2"))));
+        QCOMPARE(s->cartLineCount(), 2);
+        TestEnv::wait(s->removeProduct(s->cart()->lines().at(1)));
+        QCOMPARE(s->cartLineCount(), 1);
+        QVERIFY(changed.count() >= 3);
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1000") << 1000.0 << 4;
+        QTest::newRow("800.5") << 800.5 << 4;
+        QTest::newRow("800") << 800.0 << 3;
+        QTest::newRow("600") << 600.0 << 3;
+        QTest::newRow("501") << 501.0 << 3;
+        QTest::newRow("500") << 500.0 << 1;
+        QTest::newRow("400") << 400.0 << 1;
+        QTest::newRow("301") << 301.0 << 1;
+        QTest::newRow("300") << 300.0 << 2;
+        QTest::newRow("250") << 250.0 << 2;
+        QTest::newRow("0") << 0.0 << 2;
+    }
+    void gridColumns()
+    {
+        QFETCH(double, width);
+        QFETCH(int, columns);
+        QCOMPARE(POSPage::columnsFor(width), columns);
+    }
+
+    // Selecting a group shows only its products; "See All Products" shows
+    // all again, combos and products without a group included. The group
+    // buttons know which one is selected.
+    void groupFilter()
+    {
+        TestEnv env;
+        seed({productRow(1, "Tea", "2", "5"), productRow(2, "Menu", "9", "combo"), productRow(3, "Cake", "4", "7"),
+              productRow(4, "Water", "1", "0"), productRow(5, "Coffee", "3", "5")},
+             {groupRow(5, "Drinks"), groupRow(7, "Sweets"), groupRow(QVariant(), QVariant())});
+        Selling s;
+        TestEnv::wait(s->loadCatalogue());
+        const QStringList all{"Tea", "Menu", "Cake", "Water", "Coffee"};
+        QCOMPARE(productNames(*s->products()), all);
+
+        s->setCategory(5);
+        QCOMPARE(productNames(*s->products()), (QStringList{"Tea", "Coffee"}));
+        QCOMPARE(s->groups()->index(0).data(GroupListModel::SelectedRole).toBool(), true);
+        QCOMPARE(s->groups()->index(1).data(GroupListModel::SelectedRole).toBool(), false);
+
+        s->setCategory(8);
+        QCOMPARE(productNames(*s->products()), QStringList{});
+
+        // A group without id or name: empty label, value 1.
+        QCOMPARE(s->groups()->index(2).data(GroupListModel::LabelRole).toString(), QString());
+        QCOMPARE(s->groups()->index(2).data(GroupListModel::ValueRole).toLongLong(), 1);
+
+        s->showAllProducts();
+        QCOMPARE(productNames(*s->products()), all);
+        QCOMPARE(s->selectedCategory(), std::nullopt);
+        QCOMPARE(s->groups()->index(0).data(GroupListModel::SelectedRole).toBool(), false);
+
+        // A new catalogue keeps the selected group.
+        s->setCategory(7);
+        seed({productRow(6, "Tart", "5", "7"), productRow(7, "Juice", "2", "5")});
+        TestEnv::wait(s->loadCatalogue());
+        QCOMPARE(productNames(*s->products()), QStringList{"Tart"});
+    }
+
+    // The opening loads: cart, products with their tile texts and image
+    // addresses, groups; empty tables say so.
+    void openingLoads()
+    {
+        TestEnv env;
+        env.storeCompany();
+        seed({productRow(1, "Tea", "2", "5", QStringLiteral("5"), QStringLiteral("/media/tea.jpg"))},
+             {groupRow(5, "Drinks")});
+        TestEnv::wait(DatabaseHelper::instance().insertCart(
+            {{"cart_productid", 1}, {"cart_productname", "Tea"}, {"cart_productprice", "2"},
+             {"cart_productimage", "/media/tea.jpg"}, {"cart_productcount", 3}, {"cart_productTax", "5"}}));
+        Selling s;
+        QCOMPARE(s->productsStatus(), POSPage::ListStatus::Loading);
+        TestEnv::wait(s->opening());
+
+        QCOMPARE(s->productsStatus(), POSPage::ListStatus::Ready);
+        QCOMPARE(s->groupsStatus(), POSPage::ListStatus::Ready);
+        QCOMPARE(listed(*s), QStringList{"1/- x3"});
+        const QModelIndex tile = s->products()->index(0);
+        QCOMPARE(tile.data(ProductListModel::PriceTextRole).toString(), QStringLiteral("2.0 AED"));
+        QCOMPARE(tile.data(ProductListModel::ImageUrlRole).toString(),
+                 QStringLiteral("http://") + env.backend().hostPort() + QStringLiteral("/media/tea.jpg"));
+        QCOMPARE(s->cart()->index(0).data(CartListModel::ImageUrlRole).toString(),
+                 env.backend().baseUrl() + QStringLiteral("/media/tea.jpg"));
+
+        seed({}, {});
+        TestEnv::wait(s->loadCatalogue());
+        QCOMPARE(s->productsStatus(), POSPage::ListStatus::Empty);
+        QCOMPARE(s->groupsStatus(), POSPage::ListStatus::Empty);
+
+        // A failed read shows the progress indicator again.
+        env.sql(QStringLiteral("INSERT INTO tbl_product (product_id, product_vat) VALUES (1, 'x')"));
+        TestEnv::wait(s->loadCatalogue());
+        QCOMPARE(s->productsStatus(), POSPage::ListStatus::Loading);
+    }
+
+    // The cart is read back from tbl_cart when the screen opens again, even
+    // after the application restarted.
+    void cartSurvivesARestart()
+    {
+        TestEnv env;
+        {
+            Selling s;
+            TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
+            TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
+            TestEnv::wait(s->addToCart(tapped(2, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9.5"), 0.0)));
+        }
+        DatabaseHelper::instance().closeForTesting();
+
+        Selling again;
+        TestEnv::wait(again->getCart());
+        QCOMPARE(listed(*again), (QStringList{"1/2 x2", "2/combo x1"}));
+        QCOMPARE(again->cart()->index(0).data(CartListModel::SubtitleRole).toString(), QStringLiteral("12.0 X 2"));
+        QCOMPARE(again->cart()->lines().at(0).tax, std::optional<double>(5.0));
+        QCOMPARE(again->cartPanel()->totalText(), QStringLiteral("Total: 34.70 AED"));
+    }
+
+    // "Update Products" empties the cart table and the cart panel, and
+    // reads the catalogue again; the menu closes when all is done.
+    void updateProductsEmptiesPanelAndTable()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        env.storeCompany();
+        seed({productRow(1, "Tea", "2", "5")});
+        Selling s;
+        TestEnv::wait(s->opening());
+        TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("5"))));
+        TestEnv::wait(s->addToCart(tapped(2, QStringLiteral("5"))));
+        seed({productRow(1, "Tea", "2", "5"), productRow(3, "Scone", "3", "5")});
+        s->setMenuOpen(true);
+
+        auto update = s->runUpdateProducts();
+        QVERIFY(s->isMenuOpen());
+        TestEnv::wait(std::move(update));
+        QCOMPARE(listed(*s), QStringList{});
+        QCOMPARE(stored(env), QStringList{});
+        QCOMPARE(s->cartPanel()->subTotalText(), QStringLiteral("SubTotal:  0 AED"));
+        QCOMPARE(productNames(*s->products()), (QStringList{"Tea", "Scone"}));
+        QVERIFY(!s->isMenuOpen());
+    }
+
+    // A tap that lands while the catalogue is refreshed leaves no row behind
+    // that the list does not show.
+    void tapDuringUpdateProductsLeavesNoStrayRow()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        Selling s;
+        auto update = s->runUpdateProducts();
+        auto tap = s->addToCart(tapped(1, QStringLiteral("5")));
+        TestEnv::wait(std::move(tap));
+        TestEnv::wait(std::move(update));
+        QCOMPARE(stored(env), listed(*s));
+    }
+
+    // "Logout" closes the menu and shows a fresh start screen on an emptied
+    // stack, whatever the logout achieved (here: offline).
+    void logoutRestartsTheApplication()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        MyApp app(/*deferStart=*/true);
+        auto *page = new POSPage(app);
+        app.stack().clearAndShow(page);
+        QPointer<POSPage> guard(page);
+        page->setMenuOpen(true);
+
+        TestEnv::wait(page->runLogout());
+        QCOMPARE(app.stack().depth(), 1);
+        QVERIFY(app.stack().topAs<SplashScreen>());
+        QVERIFY(guard.isNull() || !guard->isMenuOpen());
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    // The count of queued orders reads tbl_datalist; while the table does
+    // not exist the number stays as it was.
+    void queuedOrderCount()
+    {
+        TestEnv env;
+        Selling s;
+        TestEnv::wait(s->getOfflieOrder());
+        QCOMPARE(s->queuedOrders(), 0);
+        createQueueTable(2);
+        TestEnv::wait(s->getOfflieOrder());
+        QCOMPARE(s->queuedOrders(), 2);
+        env.sql(QStringLiteral("DROP TABLE tbl_datalist"));
+        TestEnv::wait(s->getOfflieOrder());
+        QCOMPARE(s->queuedOrders(), 2);
+    }
+
+    // "Remove All Orders" closes the menu and asks first: Cancel changes
+    // nothing, OK removes and counts again. Nothing is removed without an
+    // open confirmation.
+    void removeAllOrdersAsksFirst()
+    {
+        TestEnv env;
+        createQueueTable(2);
+        Selling s;
+        TestEnv::wait(s->getOfflieOrder());
+        s->setMenuOpen(true);
+
+        s->askRemoveAllOrders();
+        QVERIFY(!s->isMenuOpen());
+        QVERIFY(s->isConfirmingRemoveAll());
+        s->cancelRemoveAllOrders();
+        QVERIFY(!s->isConfirmingRemoveAll());
+        s->removeAllOrders(); // no confirmation open: ignored
+        QTest::qWait(50);
+        QCOMPARE(s->queuedOrders(), 2);
+        QCOMPARE(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")), (QList<QStringList>{{"2"}}));
+
+        s->askRemoveAllOrders();
+        TestEnv::wait(DatabaseHelper::instance().insertTable({{"datalist_key", "k9"}}, QStringLiteral("tbl_datalist")));
+        s->removeAllOrders();
+        QVERIFY(!s->isConfirmingRemoveAll());
+        // Counted again after the removal: the badge shows what the table holds.
+        QTRY_COMPARE(QString::number(s->queuedOrders()),
+                     env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).value(0).value(0));
+        QVERIFY(s->queuedOrders() != 2);
+    }
+
+    // "Sync Orders" closes the menu when the send has ended and counts again.
+    void syncOrdersClosesTheMenuAndCounts()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        Selling s;
+        createQueueTable(1);
+        s->setMenuOpen(true);
+        TestEnv::wait(s->runSyncOrders());
+        QVERIFY(!s->isMenuOpen());
+        QCOMPARE(QString::number(s->queuedOrders()),
+                 env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).value(0).value(0));
+    }
+
+    // Shown again after another screen covered it, the screen reads the
+    // catalogue again; an unchanged catalogue leaves the grid as it was.
+    void catalogueReadAgainWhenShownAgain()
+    {
+        TestEnv env;
+        seed({productRow(1, "Tea", "2", "5")});
+        MyApp app(/*deferStart=*/true);
+        auto *page = new POSPage(app);
+        app.stack().clearAndShow(page);
+        TestEnv::wait(page->opening());
+        QSignalSpy resets(page->products(), &QAbstractItemModel::modelReset);
+
+        page->openCompleted();
+        app.stack().back();
+        QTest::qWait(100);
+        QCOMPARE(resets.count(), 0);
+
+        page->openCompleted();
+        seed({productRow(1, "Tea", "2", "5"), productRow(2, "Cake", "3", "5")});
+        app.stack().back();
+        QTRY_COMPARE(productNames(*page->products()), (QStringList{"Tea", "Cake"}));
+    }
+
+    // "Completed" closes the side panel and opens the completed orders on top.
+    void completedOpensTheOrders()
+    {
+        TestEnv env;
+        MyApp app(/*deferStart=*/true);
+        auto *page = new POSPage(app);
+        app.stack().clearAndShow(page);
+        page->setSidePanelOpen(true);
+        page->openCompleted();
+        QVERIFY(!page->isSidePanelOpen());
+        QCOMPARE(app.stack().depth(), 2);
+        QVERIFY(app.stack().topAs<OrderPage>());
+        app.stack().back();
+        QCOMPARE(app.stack().top(), page);
+    }
+};
+
+QTEST_MAIN(TestPOSPage)
+#include "tst_pospage.moc"

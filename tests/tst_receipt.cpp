@@ -1,0 +1,302 @@
+// The printed receipt end to end: rendered offscreen by the printing library
+// (loaded on demand), read back with pdftotext/pdfinfo: its lines, totals and
+// escaped texts, its 52 mm page, the locked-down renderer, the pages painted
+// onto a printer, and "Print to file" through the system print dialog.
+#include "testenv.h"
+#include "app/myapp.h"
+#include "model/order.h"
+#include "view/invoice/html.h"
+#include "view/invoice/invoicepage.h"
+#include "view/invoice/receiptprinterloader.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QCoro/QCoroFuture>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kInjected = QStringLiteral("<img src=x onerror=alert(1)>");
+
+Order sampleOrder()
+{
+    Order order;
+    order.ticketNumber = 15;
+    order.invoiceNumber = QStringLiteral("INV-0042");
+    order.invoiceDate = QStringLiteral("2024-05-01");
+    order.paymentStatus = QStringLiteral("Paid");
+    order.deliveryStatus = QStringLiteral("Delivered");
+    order.discount = QStringLiteral("0.00");
+    order.payType = QStringLiteral("Cash");
+    order.grossTotal = QStringLiteral("26.50");
+    order.vatAmount = QStringLiteral("1.33");
+    order.netTotal = QStringLiteral("27.83");
+    order.lines = {OrderProduct{1, QStringLiteral("Falafel Wrap"), 2, QStringLiteral("10.00"), QStringLiteral("0.50"), QStringLiteral("10.50")},
+                   OrderProduct{2, kInjected, 1, QStringLiteral("6.50"), QStringLiteral("0.33"), QStringLiteral("6.83")},
+                   OrderProduct{3, QStringLiteral("Lunch Combo"), 1, QStringLiteral("10.00"), QStringLiteral("0.50"), QStringLiteral("10.50")}};
+    return order;
+}
+
+QByteArray pngLogo()
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The outlet settings the receipt reads, and a logo served by the fake.
+void storeOutlet(TestEnv &env)
+{
+    env.storeCompany();
+    env.store(QStringLiteral("logo"), QStringLiteral("/media/logo.png"));
+    env.store(QStringLiteral("outletname"), QStringLiteral("Tarvik Grill"));
+    env.store(QStringLiteral("outletaddress"), QStringLiteral("Marina Walk 7"));
+    env.store(QStringLiteral("footer"), QStringLiteral("See you soon"));
+    env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/logo.png"),
+                     FakeResponse{.status = 200, .body = pngLogo(), .contentType = "image/png"});
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qWarning() << program << "failed:" << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &path)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+struct PdfPages
+{
+    int count = 0;
+    double widthMm = 0;
+    double heightMm = 0;
+};
+
+PdfPages pdfPages(const QString &path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    PdfPages pages;
+    const auto count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    if (count.hasMatch())
+        pages.count = count.captured(1).toInt();
+    if (size.hasMatch()) {
+        pages.widthMm = size.captured(1).toDouble() * 25.4 / 72.0;
+        pages.heightMm = size.captured(2).toDouble() * 25.4 / 72.0;
+    }
+    return pages;
+}
+
+QString save(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+// Text with runs of white space made single spaces, for matching across columns.
+QString flat(const QString &text)
+{
+    return text.simplified();
+}
+
+} // namespace
+
+class TestReceipt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(ReceiptPrinterLoader::instance(), "the receipt printing library must load");
+    }
+
+    void renderedReceiptShowsLinesAndTotals()
+    {
+        TestEnv env;
+        storeOutlet(env);
+        const QString document = TestEnv::wait(html::invoiceGenerator(sampleOrder()));
+        const QUrl logo = TestEnv::wait(html::logoUrl());
+        ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
+
+        const QPageLayout layout = TestEnv::wait([&]() -> QCoro::Task<QPageLayout> {
+            co_return co_await printer->receiptLayout(document, logo);
+        }());
+        QCOMPARE(layout.pageSize().size(QPageSize::Millimeter).width(), 52.0);
+        const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
+            co_return co_await printer->renderPdf(document, logo, layout);
+        }());
+        QVERIFY(pdf.startsWith("%PDF"));
+
+        QTemporaryDir dir;
+        const QString path = save(dir, QStringLiteral("receipt.pdf"), pdf);
+        const PdfPages pages = pdfPages(path);
+        QCOMPARE(pages.count, 1); // the offered page is as long as the receipt
+        QVERIFY2(qAbs(pages.widthMm - 52.0) < 0.3, qPrintable(QString::number(pages.widthMm)));
+
+        const QString text = flat(pdfText(path));
+        for (const QString &expected : {QStringLiteral("Tarvik Grill"), QStringLiteral("Marina Walk 7"),
+                                        QStringLiteral("POS Invoice"), QStringLiteral("Inv.: INV-0042"),
+                                        QStringLiteral("Tr. mode: Cash"), QStringLiteral("Falafel Wrap 2 10.50"),
+                                        QStringLiteral("Lunch Combo 1 10.50"), QStringLiteral("Subtotal: 26.50 AED"),
+                                        QStringLiteral("Discount @ 10%: 0.00 AED"), QStringLiteral("Net total: 27.83 AED"),
+                                        QStringLiteral("Total items: 3"), QStringLiteral("THANK YOU"),
+                                        QStringLiteral("SEE YOU SOON")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+        // The injected markup prints as text (wrapped in its narrow column:
+        // compared in reading order, without white space).
+        QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+        raw.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY2(raw.contains(QStringLiteral("<imgsrc=xonerror=alert(1)>")), qPrintable(raw));
+        QCOMPARE(env.backend().count(QStringLiteral("GET"), QStringLiteral("/media/logo.png")) >= 1, true);
+    }
+
+    void rendererRunsNoScriptAndLoadsOnlyTheLogo()
+    {
+        TestEnv env;
+        storeOutlet(env);
+        const QString base = env.backend().baseUrl();
+        env.backend().on(QStringLiteral("GET"), QStringLiteral("/tracker.png"),
+                         FakeResponse{.status = 200, .body = pngLogo(), .contentType = "image/png"});
+        const QString document = QStringLiteral(
+            "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"%1/style.css\"></head><body>"
+            "<p id=\"p\">STATIC TEXT</p>"
+            "<img src=\"%1/media/logo.png\"><img src=\"%1/tracker.png\">"
+            "<iframe src=\"%1/frame.html\"></iframe>"
+            "<script>document.getElementById('p').textContent = 'SCRIPT RAN';</script>"
+            "<img src=\"x\" onerror=\"document.body.textContent = 'HANDLER RAN'\">"
+            "</body></html>").arg(base);
+        const QUrl logo(base + QStringLiteral("/media/logo.png"));
+        ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
+        const QPageLayout layout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF());
+        const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
+            co_return co_await printer->renderPdf(document, logo, layout);
+        }());
+        QTemporaryDir dir;
+        const QString text = pdfText(save(dir, QStringLiteral("locked.pdf"), pdf));
+        QVERIFY2(text.contains(QStringLiteral("STATIC TEXT")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("RAN")));
+        QStringList paths;
+        for (const RecordedRequest &request : env.backend().requests())
+            paths << request.path;
+        QCOMPARE(paths.filter(QStringLiteral("/media/logo.png")).isEmpty(), false);
+        paths.removeAll(QStringLiteral("/media/logo.png"));
+        QVERIFY2(paths.isEmpty(), qPrintable(paths.join(u' ')));
+    }
+
+    void pagesArePaintedOntoThePrinter()
+    {
+        TestEnv env;
+        storeOutlet(env);
+        const QString document = TestEnv::wait(html::invoiceGenerator(sampleOrder()));
+        const QUrl logo = TestEnv::wait(html::logoUrl());
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("painted.pdf")));
+        printer.setPageSize(QPageSize(QSizeF(52, 150), QPageSize::Millimeter, QStringLiteral("Receipt"), QPageSize::ExactMatch));
+        printer.setPageMargins(QMarginsF());
+        const bool printed = TestEnv::wait([&]() -> QCoro::Task<bool> {
+            co_return co_await ReceiptPrinterLoader::instance()->print(document, logo, &printer);
+        }());
+        QVERIFY(printed);
+        const PdfPages pages = pdfPages(printer.outputFileName());
+        QCOMPARE(pages.count, 1);
+        QVERIFY2(qAbs(pages.widthMm - 52.0) < 0.3, qPrintable(QString::number(pages.widthMm)));
+        QVERIFY2(qAbs(pages.heightMm - 150.0) < 0.3, qPrintable(QString::number(pages.heightMm)));
+        // The page is a picture of the rendered receipt.
+        const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printer.outputFileName()});
+        QVERIFY2(images.count(u'\n') >= 3, qPrintable(images));
+    }
+
+    void printButtonPrintsToFileThroughTheDialog()
+    {
+        TestEnv env;
+        storeOutlet(env);
+        MyApp app;
+        InvoicePage page(app, sampleOrder());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+
+        std::optional<bool> printed;
+        auto body = [&]() -> QCoro::Task<> { printed = co_await page.printReceipt(); };
+        auto printing = body();
+
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findDialog()) != nullptr, 60000);
+        // "Print to File (PDF)", into our file.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->count() - 1);
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        QVERIFY(fileName);
+        fileName->setText(path);
+        dialog->accept();
+
+        QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), 60000);
+        QVERIFY(*printed);
+        const PdfPages pages = pdfPages(path);
+        QCOMPARE(pages.count, 1);
+        QVERIFY2(qAbs(pages.widthMm - 52.0) < 0.3, qPrintable(QString::number(pages.widthMm)));
+        const QString text = flat(pdfText(path));
+        QVERIFY2(text.contains(QStringLiteral("Inv.: INV-0042")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Total items: 3")), qPrintable(text));
+    }
+
+    void cancelledDialogPrintsNothing()
+    {
+        TestEnv env;
+        storeOutlet(env);
+        MyApp app;
+        InvoicePage page(app, sampleOrder());
+        std::optional<bool> printed;
+        auto body = [&]() -> QCoro::Task<> { printed = co_await page.printReceipt(); };
+        auto printing = body();
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findDialog()) != nullptr, 60000);
+        dialog->reject();
+        QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), 60000);
+        QCOMPARE(*printed, false);
+    }
+
+private:
+    static QPrintDialog *findDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QPrintDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // As in the client: Qt WebEngine, loaded later for printing, shares GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestReceipt test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_receipt.moc"
