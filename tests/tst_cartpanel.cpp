@@ -150,8 +150,10 @@ private slots:
         QCOMPARE(p.app.stack().depth(), 2);
         QVERIFY(p.app.stack().topAs<ProceedOrder>());
         QCOMPARE(toasts.count(), 1);
+        // Going back from the payment screen shows a fresh selling screen alone.
         p.app.stack().back();
-        QCOMPARE(p.app.stack().top(), page);
+        QCOMPARE(p.app.stack().depth(), 1);
+        QVERIFY(p.app.stack().topAs<POSPage>());
     }
 };
 

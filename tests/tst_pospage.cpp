@@ -1,5 +1,6 @@
 // The selling screen: cart operations against tbl_cart, the grid's group
 // filter and columns, the badge, the opening loads, and the menu actions.
+#include "model/ordermodel.h"
 #include "posfixture.h"
 #include "testenv.h"
 
@@ -63,11 +64,10 @@ QStringList productNames(const ProductListModel &model)
 
 void createQueueTable(int rows)
 {
-    TestEnv::wait(DatabaseHelper::instance().createTable(
-        QStringLiteral("tbl_datalist"), {Table{QStringLiteral("datalist_key"), QStringLiteral("TEXT"), QStringLiteral("NULL")}}));
+    TestEnv::wait(OrderModel::createDataList());
     for (int i = 0; i < rows; ++i)
         TestEnv::wait(DatabaseHelper::instance().insertTable(
-            {{QStringLiteral("datalist_key"), QStringLiteral("k%1").arg(i)}}, QStringLiteral("tbl_datalist")));
+            {{QStringLiteral("key"), QStringLiteral("k%1").arg(i)}}, QStringLiteral("tbl_datalist")));
 }
 
 } // namespace
@@ -422,6 +422,7 @@ private slots:
     void queuedOrderCount()
     {
         TestEnv env;
+        env.setOnline(false); // queue passes stay silent
         Selling s;
         TestEnv::wait(s->getOfflieOrder());
         QCOMPARE(s->queuedOrders(), 0);
@@ -439,6 +440,7 @@ private slots:
     void removeAllOrdersAsksFirst()
     {
         TestEnv env;
+        env.setOnline(false); // queue passes stay silent
         createQueueTable(2);
         Selling s;
         TestEnv::wait(s->getOfflieOrder());
@@ -455,7 +457,7 @@ private slots:
         QCOMPARE(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")), (QList<QStringList>{{"2"}}));
 
         s->askRemoveAllOrders();
-        TestEnv::wait(DatabaseHelper::instance().insertTable({{"datalist_key", "k9"}}, QStringLiteral("tbl_datalist")));
+        TestEnv::wait(DatabaseHelper::instance().insertTable({{"key", "k9"}}, QStringLiteral("tbl_datalist")));
         s->removeAllOrders();
         QVERIFY(!s->isConfirmingRemoveAll());
         // Counted again after the removal: the badge shows what the table holds.
