@@ -31,6 +31,7 @@ ToolButton {
         x: button.width - width
         width: 200
         padding: 0
+        background: PanelBackground {}
         onClosed: button.menu.open = false
 
         contentItem: Column {

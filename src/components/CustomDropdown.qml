@@ -43,6 +43,7 @@ ColumnLayout {
             currentIndex: DropdownLogic.rowForIndex(root.items, root.selectedIndex)
             onActivated: index => root.changed(DropdownLogic.itemValue(root.items, index))
             Accessible.name: root.label
+            popup.background: PanelBackground {}
             delegate: ItemDelegate {
                 required property int index
                 required property var modelData

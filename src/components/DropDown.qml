@@ -20,6 +20,7 @@ ComboBox {
     onActivated: index => combo.changed(items[index].value)
 
     Accessible.name: name !== "" ? name : displayText
+    popup.background: PanelBackground {}
 
     background: Rectangle {
         implicitHeight: 48

@@ -41,6 +41,7 @@ ColumnLayout {
             displayText: currentIndex < 0 ? "Please select delivery company" : currentText
             onActivated: index => root.changed(root.companies[index].id)
             Accessible.name: "Delivery Company"
+            popup.background: PanelBackground {}
         }
     }
 }

@@ -45,6 +45,8 @@ ColumnLayout {
         inputMethodHints: root.obscure ? (Qt.ImhHiddenText | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData)
                                        : (root.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone)
         selectByMouse: true
+        leftPadding: 12
+        rightPadding: 12
         onAccepted: root.confirmed(text)
 
         Accessible.role: Accessible.EditableText

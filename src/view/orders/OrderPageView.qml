@@ -74,7 +74,7 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "refreshButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -85,10 +85,6 @@ Page {
         onClicked: page.screen.refresh()
         contentItem: Item {
             RefreshIcon { anchors.centerIn: parent; color: Colors.light }
-        }
-        background: Rectangle {
-            radius: width / 2
-            color: parent.down ? Qt.darker(Colors.primary, 1.2) : Colors.primary
         }
     }
 }

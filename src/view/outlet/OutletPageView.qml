@@ -17,7 +17,7 @@ Page {
     Component.onCompleted: page.screen.resized(width, height)
 
     header: ToolBar {
-        Material.background: Colors.primary
+        background: Rectangle { implicitHeight: 56; color: Colors.primary }
         Label {
             anchors.verticalCenter: parent.verticalCenter
             x: 16
@@ -61,11 +61,11 @@ Page {
         visible: page.screen.state === OutletPage.Loaded
         contentWidth: availableWidth
 
-        GridLayout {
+        Grid {
+            id: grid
             width: scroll.availableWidth
             columns: page.screen.columnCount(page.width, page.height)
-            columnSpacing: 8
-            rowSpacing: 8
+            spacing: 8
 
             Repeater {
                 model: page.screen.outlets
@@ -75,8 +75,8 @@ Page {
                     required property string name
                     required property string address
 
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 160
+                    width: (grid.width - (grid.columns - 1) * grid.spacing) / grid.columns
+                    height: 160
                     radius: 8
                     color: Colors.secondary
 
@@ -122,7 +122,7 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
         objectName: "refresh"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -131,7 +131,6 @@ Page {
         height: 56
         text: "\u21bb"
         font.pixelSize: 26
-        Material.background: Colors.primary
         Material.foreground: Colors.light
         Accessible.name: "Refresh"
         onClicked: page.screen.refresh()

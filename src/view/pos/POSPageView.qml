@@ -12,7 +12,7 @@ Page {
     required property POSPage screen
 
     header: ToolBar {
-        Material.background: Colors.primary
+        background: Rectangle { implicitHeight: 56; color: Colors.primary }
         Material.foreground: Colors.light
         RowLayout {
             anchors.fill: parent
@@ -76,7 +76,7 @@ Page {
     }
 
     // ---- floating cart button ----
-    RoundButton {
+    FloatingButton {
         id: cartButton
         objectName: "cartButton"
         anchors.right: parent.right
@@ -84,7 +84,7 @@ Page {
         anchors.margins: 20
         width: 64
         height: 64
-        Material.background: Colors.secondary
+        fill: Colors.secondary
         Accessible.name: "Open navigation menu"
         ToolTip.visible: hovered
         ToolTip.text: "Open navigation menu"
@@ -122,6 +122,7 @@ Page {
         id: sidePanel
         objectName: "sidePanel"
         edge: Qt.LeftEdge
+        background: PanelBackground {}
         width: Math.min(page.width * 0.8, 280)
         height: page.height
         onOpened: page.screen.sidePanelOpen = true
@@ -202,6 +203,7 @@ Page {
         id: cartPanel
         objectName: "cartPanel"
         edge: Qt.RightEdge
+        background: PanelBackground {}
         width: Math.min(page.width * 0.9, 420)
         height: page.height
         onOpened: page.screen.cartPanel.open = true
@@ -221,6 +223,7 @@ Page {
         anchors.centerIn: parent
         modal: true
         title: "Are You Sure ?"
+        background: PanelBackground {}
         standardButtons: Dialog.Ok | Dialog.Cancel
         closePolicy: Popup.CloseOnEscape
         onAccepted: page.screen.removeAllOrders()

@@ -28,6 +28,7 @@ ToolButton {
 
     Popup {
         id: popup
+        background: PanelBackground {}
         objectName: "posMenu"
         y: button.height
         x: button.width - width

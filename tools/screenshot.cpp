@@ -1,0 +1,111 @@
+// Maintainer tool: renders the client offscreen against a running demo
+// backend, walks from the company code to the selling screen with a few
+// products in the cart, and saves pictures of the screens for the README.
+//   readme-screenshot <backend host:port> <output directory>
+#include "app/myapp.h"
+#include "app/qmlsetup.h"
+#include "networking/installation.h"
+#include "networking/offlinedata.h"
+#include "view/apipage/apipage.h"
+#include "view/login/loginpage.h"
+#include "view/login/tablet.h"
+#include "view/outlet/outletpage.h"
+#include "view/pos/cartpanel.h"
+#include "view/pos/pospage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TarvikPlugin)
+
+namespace {
+
+template<typename T>
+T *waitForTop(MyApp &app)
+{
+    for (int i = 0; i < 600 && !app.stack().topAs<T>(); ++i)
+        QTest::qWait(50);
+    if (!app.stack().topAs<T>())
+        qFatal("screen %s did not appear", T::staticMetaObject.className());
+    QTest::qWait(400);
+    if (!app.stack().topAs<T>())
+        qFatal("screen %s was replaced by %s", T::staticMetaObject.className(),
+               app.stack().top() ? app.stack().top()->metaObject()->className() : "nothing");
+    return app.stack().topAs<T>();
+}
+
+void save(QQuickWindow *window, const QString &path)
+{
+    QTest::qWait(800);
+    if (!window->grabWindow().save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    qInfo("wrote %s", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    if (argc < 3)
+        qFatal("usage: readme-screenshot <backend host:port> <output directory>");
+    const QString backend = QString::fromLocal8Bit(argv[1]);
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+    QTemporaryDir data;
+    Installation installation;
+    installation.api = QStringLiteral("http://");
+    installation.imageUrl = QStringLiteral("http://") + backend;
+    installation.directoryService = QStringLiteral("http://") + backend;
+    installation.probeHost = QStringLiteral("localhost");
+    // A service of its own per run: a token left by an earlier run would send
+    // the login screen on to the PIN lock.
+    installation.keychainService = QStringLiteral("Tarvik POS screenshot ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    installation.dataDir = data.path();
+    Installation::setCurrent(installation);
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    MyApp root;
+    QQmlApplicationEngine engine;
+    QmlSetup::configure(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1280, 800);
+    root.restart();
+
+    auto *apiPage = waitForTop<ApiPage>(root);
+    apiPage->setCompanyCode(QStringLiteral("DEMO"));
+    save(window, out.filePath(QStringLiteral("screenshot-company.png")));
+    apiPage->validateKey();
+
+    auto *outletPage = waitForTop<OutletPage>(root);
+    QTest::qWait(1000);
+    save(window, out.filePath(QStringLiteral("screenshot-outlets.png")));
+    outletPage->choose(0);
+
+    auto *login = waitForTop<LoginPage>(root);
+    login->form()->setUsername(QStringLiteral("cashier1"));
+    login->form()->setPassword(QStringLiteral("demo1234"));
+    login->form()->login();
+
+    auto *pos = waitForTop<POSPage>(root);
+    QTest::qWait(2500); // tiles and their images
+    for (int row : {0, 1, 1, 4, 7})
+        pos->addProduct(row);
+    QTest::qWait(800);
+    pos->cartPanel()->setOpen(true);
+    save(window, out.filePath(QStringLiteral("screenshot.png")));
+
+    // Leave nothing behind in the credential store.
+    for (const char *key : {"token", "password"})
+        QCoro::waitFor(OfflineData::deleteOfflineData(QString::fromLatin1(key)));
+    return 0;
+}
