@@ -460,10 +460,10 @@ private slots:
         TestEnv::wait(DatabaseHelper::instance().insertTable({{"key", "k9"}}, QStringLiteral("tbl_datalist")));
         s->removeAllOrders();
         QVERIFY(!s->isConfirmingRemoveAll());
-        // Counted again after the removal: the badge shows what the table holds.
-        QTRY_COMPARE(QString::number(s->queuedOrders()),
-                     env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).value(0).value(0));
-        QVERIFY(s->queuedOrders() != 2);
+        // Every row goes, also the one queued while the question was open,
+        // and the badge is counted again afterwards.
+        QTRY_COMPARE(s->queuedOrders(), 0);
+        QCOMPARE(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")), (QList<QStringList>{{"0"}}));
     }
 
     // "Sync Orders" closes the menu when the send has ended and counts again.

@@ -80,4 +80,12 @@ std::optional<std::int64_t> requireOutlet(const httplib::Request &req, httplib::
     return outlet;
 }
 
+std::optional<std::int64_t> authorisedOutlet(const httplib::Request &req, httplib::Response &res,
+                                             TokenStore &tokens, Database &db)
+{
+    if (!authorise(req, res, tokens))
+        return std::nullopt;
+    return requireOutlet(req, res, db);
+}
+
 } // namespace demo::http

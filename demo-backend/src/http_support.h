@@ -35,4 +35,9 @@ void sendDetail(httplib::Response &res, int status, const std::string &message);
 [[nodiscard]] std::optional<std::int64_t> requireOutlet(const httplib::Request &req, httplib::Response &res,
                                                         Database &db);
 
+// Both checks of an outlet-scoped call, in that order: the token, then the
+// outlet. Answers the outlet id, or nullopt after sending the failure.
+[[nodiscard]] std::optional<std::int64_t> authorisedOutlet(const httplib::Request &req, httplib::Response &res,
+                                                           TokenStore &tokens, Database &db);
+
 } // namespace demo::http

@@ -28,7 +28,7 @@ Json driverJson(Statement &row)
 void deliveryCompanies(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens) || !http::requireOutlet(req, res, context.db))
+    if (!http::authorisedOutlet(req, res, context.tokens, context.db))
         return;
     auto rows = context.db.prepare("SELECT id, name, phone FROM delivery_companies ORDER BY id");
     Json answer = Json::array();
@@ -40,7 +40,7 @@ void deliveryCompanies(Context &context, const httplib::Request &req, httplib::R
 void customers(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens) || !http::requireOutlet(req, res, context.db))
+    if (!http::authorisedOutlet(req, res, context.tokens, context.db))
         return;
     auto rows = context.db.prepare("SELECT id, name, mobile_no, address, landmark, outlet_id FROM customers ORDER BY id");
     Json answer = Json::array();
@@ -52,9 +52,7 @@ void customers(Context &context, const httplib::Request &req, httplib::Response 
 void addCustomer(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
+    const auto outlet = http::authorisedOutlet(req, res, context.tokens, context.db);
     if (!outlet)
         return;
     const std::string mobile = http::formField(req, "mobile_no").value_or("");
@@ -87,7 +85,7 @@ void addCustomer(Context &context, const httplib::Request &req, httplib::Respons
 void drivers(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens) || !http::requireOutlet(req, res, context.db))
+    if (!http::authorisedOutlet(req, res, context.tokens, context.db))
         return;
     auto rows = context.db.prepare("SELECT id, name, mobile_no, delivery_company_id, outlet_id FROM drivers ORDER BY id");
     Json answer = Json::array();
@@ -99,9 +97,7 @@ void drivers(Context &context, const httplib::Request &req, httplib::Response &r
 void addDriver(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
+    const auto outlet = http::authorisedOutlet(req, res, context.tokens, context.db);
     if (!outlet)
         return;
     const std::string mobile = http::formField(req, "mobile_no").value_or("");

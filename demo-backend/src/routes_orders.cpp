@@ -51,9 +51,7 @@ void createOrder(Context &context, const httplib::Request &req, httplib::Respons
 void completedOrders(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
+    const auto outlet = http::authorisedOutlet(req, res, context.tokens, context.db);
     if (!outlet)
         return;
     http::sendJson(res, 200, context.orders.completed(*outlet));

@@ -13,9 +13,7 @@ using http::Json;
 void settings(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
+    const auto outlet = http::authorisedOutlet(req, res, context.tokens, context.db);
     if (!outlet)
         return;
     auto row = context.db.prepare("SELECT id, name, address, phone, code, trn, country_name, currency_code,"
@@ -38,9 +36,7 @@ void settings(Context &context, const httplib::Request &req, httplib::Response &
 void currentSession(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
+    const auto outlet = http::authorisedOutlet(req, res, context.tokens, context.db);
     if (!outlet)
         return;
     const auto session = sessions::current(context.db, *outlet);
@@ -79,9 +75,7 @@ std::string productList(Database &db)
 void products(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    const auto outlet = http::requireOutlet(req, res, context.db);
+    const auto outlet = http::authorisedOutlet(req, res, context.tokens, context.db);
     if (!outlet)
         return;
     if (!context.productListBody)
@@ -94,9 +88,7 @@ void products(Context &context, const httplib::Request &req, httplib::Response &
 void groups(Context &context, const httplib::Request &req, httplib::Response &res)
 {
     auto lock = context.db.lock();
-    if (!http::authorise(req, res, context.tokens))
-        return;
-    if (!http::requireOutlet(req, res, context.db))
+    if (!http::authorisedOutlet(req, res, context.tokens, context.db))
         return;
     auto rows = context.db.prepare("SELECT id, name FROM product_groups ORDER BY id");
     Json answer = Json::array();

@@ -2,11 +2,11 @@
 #include "database/databasehelper.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
-#include "networking/offlinedata.h"
 #include "orderdocument.h"
 #include "ordermodel.h"
 #include "orderqueue.h"
 #include "orderstore.h"
+#include "ordertarget.h"
 #include "posmodel.h"
 #include "queuekey.h"
 #include "utils/errors.h"
@@ -27,14 +27,9 @@ QCoro::Task<bool> postOrder(QByteArray body)
         MyToast::show(QStringLiteral("No Pos session found"));
         co_return false;
     }
-    const qint64 session = co_await Posmodel::getPosdataId();
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
-    const QUrl address = OrderDocument::address(url, outlet, session);
-    const HttpHeaders headers = HttpClient::authorizationJson(token);
+    const OrderTarget target = co_await OrderTarget::current();
     HttpClient client;
-    const HttpResponse response = co_await client.postJson(address, body, headers);
+    const HttpResponse response = co_await client.postJson(target.address, body, target.headers);
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
         MyToast::show(QStringLiteral("Order Creation fail"));

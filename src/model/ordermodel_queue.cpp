@@ -4,11 +4,11 @@
 #include "database/modeltodb.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
-#include "networking/offlinedata.h"
 #include "orderdocument.h"
 #include "ordermodel.h"
 #include "orderqueue.h"
 #include "orderstore.h"
+#include "ordertarget.h"
 #include "posmodel.h"
 #include "utils/log.h"
 
@@ -81,12 +81,7 @@ QCoro::Task<> syncPass(bool tellOffline)
     }
     if (co_await Posmodel::getPosdata())
         co_return;
-    const qint64 session = co_await Posmodel::getPosdataId();
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
-    const QUrl address = OrderDocument::address(url, outlet, session);
-    const HttpHeaders headers = HttpClient::authorizationJson(token);
+    const OrderTarget target = co_await OrderTarget::current();
 
     QStringList keys;
     for (const RowMap &row : rows)
@@ -106,7 +101,7 @@ QCoro::Task<> syncPass(bool tellOffline)
                            .arg(idOf(row));
                 continue;
             }
-            const HttpResponse response = co_await client.postJson(address, *document, headers);
+            const HttpResponse response = co_await client.postJson(target.address, *document, target.headers);
             if (OrderDocument::accepted(response.status)) {
                 co_await db.deleteTableDataUnsynced(idOf(row));
                 ++sent;

@@ -43,7 +43,7 @@ public:
 
     // Opens the database with SQLite directly (bypassing the client) to check
     // or prepare contents: a statement, its rows as text.
-    [[nodiscard]] QList<QStringList> sql(const QString &statement) const;
+    QList<QStringList> sql(const QString &statement) const; // also for statements without rows
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,13 @@
+#include "ordertarget.h"
+#include "networking/offlinedata.h"
+#include "orderdocument.h"
+#include "posmodel.h"
+
+QCoro::Task<OrderTarget> OrderTarget::current()
+{
+    const qint64 session = co_await Posmodel::getPosdataId();
+    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    co_return OrderTarget{OrderDocument::address(url, outlet, session), HttpClient::authorizationJson(token)};
+}
