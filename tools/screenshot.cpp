@@ -1,14 +1,19 @@
 // Maintainer tool: renders the client offscreen against a running demo
 // backend, walks from the company code to the selling screen with a few
 // products in the cart, and saves pictures of the screens for the README.
-//   readme-screenshot <backend host:port> <output directory>
+//   readme-screenshot <backend host:port> <output directory> [<tour directory>]
+// With a tour directory it goes on through the other screens and saves a
+// picture of each there, for a look at every screen on this renderer.
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "view/apipage/apipage.h"
+#include "view/checkout/proceedorder.h"
+#include "view/invoice/invoicepage.h"
 #include "view/login/loginpage.h"
 #include "view/login/tablet.h"
+#include "view/orders/orderpage.h"
 #include "view/outlet/outletpage.h"
 #include "view/pos/cartpanel.h"
 #include "view/pos/pospage.h"
@@ -47,6 +52,37 @@ void save(QQuickWindow *window, const QString &path)
     if (!window->grabWindow().save(path))
         qFatal("cannot write %s", qPrintable(path));
     qInfo("wrote %s", qPrintable(path));
+}
+
+// The selling screen's panels and menu, the payment screen, the completed
+// orders and an invoice.
+void tour(MyApp &root, QQuickWindow *window, const QDir &dir)
+{
+    auto *pos = root.stack().topAs<POSPage>();
+    pos->cartPanel()->setOpen(false);
+    pos->setSidePanelOpen(true);
+    save(window, dir.filePath(QStringLiteral("side-panel.png")));
+    pos->setSidePanelOpen(false);
+    pos->setMenuOpen(true);
+    save(window, dir.filePath(QStringLiteral("menu.png")));
+    pos->setMenuOpen(false);
+    pos->askRemoveAllOrders();
+    save(window, dir.filePath(QStringLiteral("confirmation.png")));
+    pos->cancelRemoveAllOrders();
+
+    pos->cartPanel()->placeOrder();
+    auto *payment = waitForTop<ProceedOrder>(root);
+    save(window, dir.filePath(QStringLiteral("payment.png")));
+    payment->goBack();
+
+    pos = waitForTop<POSPage>(root);
+    pos->openCompleted();
+    auto *orders = waitForTop<OrderPage>(root);
+    QTest::qWait(1500);
+    save(window, dir.filePath(QStringLiteral("orders.png")));
+    orders->openInvoice(0);
+    waitForTop<InvoicePage>(root);
+    save(window, dir.filePath(QStringLiteral("invoice.png")));
 }
 
 } // namespace
@@ -103,6 +139,8 @@ int main(int argc, char *argv[])
     QTest::qWait(800);
     pos->cartPanel()->setOpen(true);
     save(window, out.filePath(QStringLiteral("screenshot.png")));
+    if (argc > 3)
+        tour(root, window, QDir(QString::fromLocal8Bit(argv[3])));
 
     // Leave nothing behind in the credential store.
     for (const char *key : {"token", "password"})
