@@ -535,6 +535,25 @@ private slots:
         QCOMPARE(TestEnv::wait(db().queryAllGroups()), (QList<Groups>{{1, u"One"_s}, {2, u"Two"_s}}));
     }
 
+    // The bulk path binds text as it is: accents, other scripts, characters
+    // beyond 16 bits, quotes, empty text and digits with a leading zero.
+    void replaceRowsKeepsText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("accents") << u"Café Crème brûlée"_s;
+        QTest::newRow("other script") << u"شاورما دجاج"_s;
+        QTest::newRow("beyond 16 bits") << u"Burger 🍔"_s;
+        QTest::newRow("quotes") << u"Chef's \"special\""_s;
+        QTest::newRow("empty") << QString(u""_s);
+        QTest::newRow("leading zero") << u"007"_s;
+    }
+    void replaceRowsKeepsText()
+    {
+        QFETCH(QString, name);
+        TestEnv::wait(db().replaceRows({{u"tbl_group"_s, {{{u"group_groupid"_s, 3}, {u"group_name"_s, name}}}}}));
+        QCOMPARE(TestEnv::wait(db().queryAllGroups()), (QList<Groups>{{3, name}}));
+    }
+
     // One bad row anywhere rolls back every table of the batch.
     void replaceRowsRollsBack_data()
     {
