@@ -37,7 +37,6 @@ public:
     NativeStatement(const NativeStatement &) = delete;
     NativeStatement &operator=(const NativeStatement &) = delete;
 
-    // The value must stay alive until step(): text is bound without a copy.
     void bind(int index, const QVariant &value)
     {
         int result = SQLITE_OK;
@@ -57,13 +56,6 @@ public:
             case QMetaType::QByteArray: {
                 const QByteArray bytes = value.toByteArray();
                 result = sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QString: {
-                // UTF-16 straight from the string; SQLite converts it once, when it stores the row.
-                const QString &text = *static_cast<const QString *>(value.constData());
-                result = sqlite3_bind_text16(m_statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                             SQLITE_STATIC);
                 break;
             }
             default: {
