@@ -205,6 +205,9 @@ private slots:
         QTest::newRow("object, not a list") << 200 << QByteArray(R"({"results":[]})") << false;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>") << false;
         QTest::newRow("truncated list") << 200 << QByteArray(R"([{"id":1,"invoice_number":"A")") << false;
+        // Reading stops at the wrong kind, but the answer as a whole is still no JSON.
+        QTest::newRow("wrong kind, then broken") << 200 << QByteArray(R"([{"id":"1"},{"id":2,)") << false;
+        QTest::newRow("invalid UTF-8") << 200 << QByteArray("[{\"id\":1,\"invoice_number\":\"\xff\"}]") << false;
         QTest::newRow("backend unreachable") << 0 << QByteArray() << true;
     }
     void unusableAnswerKeepsTheCache()

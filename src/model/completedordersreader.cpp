@@ -1,16 +1,21 @@
-// Reads the backend's answer with completed orders in one pass (a SAX reader:
-// no document tree is built), straight into Order records and cache rows.
-// Every value read is checked for its kind; the first value of a wrong kind
-// stops reading at its order, and the rest of the answer is only checked to
-// be well-formed JSON.
+// Reads the backend's answer with completed orders: simdjson parses and
+// validates the whole body into its compact tape, and one walk over it fills
+// the Order records and the cache rows. Every value read is checked for its
+// kind; the first value of a wrong kind stops reading at its order (the
+// orders before it stay), and a body that is not well-formed JSON gives
+// nothing at all.
 #include "completedorders.h"
 
+#include <simdjson.h>
 #include <string_view>
 #include <vector>
 
 namespace CompletedOrders {
 
 namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
 enum class Kind { Integer, Text, List, Object };
 
@@ -74,235 +79,163 @@ const char *kindName(Kind kind)
     return "";
 }
 
+const char *typeName(element_type type)
+{
+    switch (type) {
+    case element_type::ARRAY: return "array";
+    case element_type::OBJECT: return "object";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE: return "number";
+    case element_type::STRING: return "string";
+    case element_type::BOOL: return "boolean";
+    case element_type::NULL_VALUE: return "null";
+    }
+    return "";
+}
+
+// A value of the wrong kind; reading stops at the order being read.
+struct WrongKind
+{
+    QString where;
+    Kind expected;
+    const char *got;
+};
+
+[[noreturn]] void wrongKind(QString where, Kind expected, const element &value)
+{
+    throw WrongKind{std::move(where), expected, typeName(value.type())};
+}
+
+QString fieldName(std::string_view key)
+{
+    return QStringLiteral("field \"%1\"").arg(QString::fromUtf8(key.data(), qsizetype(key.size())));
+}
+
+// Reads 'value' into 'into' as the kind the key holds: null reads as missing.
+void read(std::string_view key, const element &value, Kind kind, Value &into)
+{
+    const element_type type = value.type();
+    if (type == element_type::NULL_VALUE) {
+        into = Value{};
+        return;
+    }
+    if (kind == Kind::Integer && (type == element_type::INT64 || type == element_type::UINT64)) {
+        into.type = Value::Type::Integer;
+        into.integer = type == element_type::INT64 ? value.get_int64().value_unsafe()
+                                                   : qint64(value.get_uint64().value_unsafe());
+        return;
+    }
+    if (kind == Kind::Text && type == element_type::STRING) {
+        const std::string_view text = value.get_string().value_unsafe();
+        into.type = Value::Type::Text;
+        into.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return;
+    }
+    wrongKind(fieldName(key), kind, value);
+}
+
 class AnswerReader
 {
 public:
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
-    // nlohmann SAX interface.
-    bool null() { return scalar(Value{}, "null"); }
-    bool boolean(bool) { return scalar(std::nullopt, "boolean"); }
-    bool number_integer(Json::number_integer_t value) { return integer(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return integer(qint64(value)); }
-    bool number_float(Json::number_float_t, const string_t &) { return scalar(std::nullopt, "number"); }
-    bool binary(binary_t &) { return scalar(std::nullopt, "binary"); }
-    bool string(string_t &text)
+    // The orders of the answer's list, until the first value of a wrong kind.
+    void readOrders(simdjson::dom::array orders)
     {
-        if (!wantsScalar())
-            return scalar(std::nullopt, "string");
-        Value value;
-        value.type = Value::Type::Text;
-        value.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        return scalar(std::move(value), "string");
+        try {
+            for (const element order : orders)
+                readOrder(order); // counts the order when it is done
+        } catch (const WrongKind &wrong) {
+            m_out.error = QStringLiteral("order %1: %2: expected %3, got %4")
+                              .arg(m_index)
+                              .arg(wrong.where, QLatin1String(kindName(wrong.expected)), QLatin1String(wrong.got));
+        }
     }
-    bool key(string_t &name);
-    bool start_object(std::size_t) { return open(Kind::Object); }
-    bool start_array(std::size_t) { return open(Kind::List); }
-    bool end_object() { return close(); }
-    bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
-
-    [[nodiscard]] bool isArray() const { return m_array; }
     Download take() { return std::move(m_out); }
 
 private:
-    enum class Context { Top, Orders, Order, Lines, Line, Product, Skip };
-    struct Slot
-    {
-        Value *value = nullptr; // where a scalar goes
-        Kind kind = Kind::Text;
-    };
-
-    bool integer(qint64 number)
-    {
-        Value value;
-        value.type = Value::Type::Integer;
-        value.integer = number;
-        return scalar(std::move(value), "number");
-    }
-    [[nodiscard]] bool wantsScalar() const
-    {
-        const Context context = m_contexts.back();
-        return !m_stopped && m_slot.value
-            && (context == Context::Order || context == Context::Line || context == Context::Product);
-    }
-    bool scalar(std::optional<Value> value, const char *type);
-    bool open(Kind kind);
-    bool close();
-    void wrongKind(const QString &where, Kind expected, const char *type);
+    void readOrder(const element &order);
+    void readLines(std::string_view key, const element &lines, bool combos);
+    void readLine(const element &line, bool combos, Line &into);
     void finishOrder();
 
     Download m_out;
-    bool m_array = false;
-    bool m_stopped = false;
-    std::vector<Context> m_contexts{Context::Top};
-    Slot m_slot;
-    std::string m_key;
-    bool m_combos = false;  // reading "combo_invdetails"
-    int m_index = 0;        // of the order being read
+    int m_index = 0; // of the order being read
     Value m_order[OrderFieldCount];
     std::vector<Line> m_productLines;
     std::vector<Line> m_comboLines;
-    Line m_line;
 };
 
-bool AnswerReader::key(string_t &name)
+void AnswerReader::readOrder(const element &order)
 {
-    const std::string_view key(name);
-    m_slot = Slot{};
-    m_key.assign(name); // kept for a message only
-    switch (m_contexts.back()) {
-    case Context::Order:
-        for (int field = 0; field < OrderFieldCount; ++field)
-            if (key == kOrderKeys[field])
-                m_slot = Slot{&m_order[field], field == Id || field == TicketNo ? Kind::Integer : Kind::Text};
-        if (key == "invdetails" || key == "combo_invdetails") {
-            m_slot = Slot{nullptr, Kind::List};
-            m_combos = key == "combo_invdetails";
+    if (order.type() != element_type::OBJECT)
+        wrongKind(QStringLiteral("the order"), Kind::Object, order);
+    std::fill(std::begin(m_order), std::end(m_order), Value{});
+    m_productLines.clear();
+    m_comboLines.clear();
+    const simdjson::dom::object fields = order.get_object().value_unsafe();
+    for (const auto field : fields) {
+        if (field.key == "invdetails" || field.key == "combo_invdetails") {
+            readLines(field.key, field.value, field.key == "combo_invdetails");
+            continue;
         }
-        break;
-    case Context::Line:
+        for (int index = 0; index < OrderFieldCount; ++index)
+            if (field.key == kOrderKeys[index])
+                read(field.key, field.value, index == Id || index == TicketNo ? Kind::Integer : Kind::Text,
+                     m_order[index]);
+    }
+    finishOrder();
+}
+
+void AnswerReader::readLines(std::string_view key, const element &lines, bool combos)
+{
+    const element_type type = lines.type();
+    if (type == element_type::NULL_VALUE)
+        return; // no lines
+    if (type != element_type::ARRAY)
+        wrongKind(fieldName(key), Kind::List, lines);
+    const simdjson::dom::array list = lines.get_array().value_unsafe();
+    for (const element line : list) {
+        Line read;
+        readLine(line, combos, read);
+        (combos ? m_comboLines : m_productLines).push_back(std::move(read));
+    }
+}
+
+void AnswerReader::readLine(const element &line, bool combos, Line &into)
+{
+    if (line.type() != element_type::OBJECT)
+        wrongKind(QStringLiteral("a line"), Kind::Object, line);
+    const simdjson::dom::object fields = line.get_object().value_unsafe();
+    for (const auto field : fields) {
+        const std::string_view key = field.key;
         if (key == "quantity")
-            m_slot = Slot{&m_line.values[Quantity], Kind::Integer};
+            read(key, field.value, Kind::Integer, into.values[Quantity]);
         else if (key == "gross_total")
-            m_slot = Slot{&m_line.values[LineGross], Kind::Text};
+            read(key, field.value, Kind::Text, into.values[LineGross]);
         else if (key == "net_amount")
-            m_slot = Slot{&m_line.values[LineNet], Kind::Text};
+            read(key, field.value, Kind::Text, into.values[LineNet]);
         else if (key == "vat_amount")
-            m_slot = Slot{&m_line.values[LineVat], Kind::Text};
-        else if (m_combos && key == "id")
-            m_slot = Slot{&m_line.values[LineId], Kind::Integer};
-        else if (m_combos && key == "combo")
-            m_slot = Slot{&m_line.values[LineName], Kind::Text};
-        else if (!m_combos && key == "product")
-            m_slot = Slot{nullptr, Kind::Object};
-        break;
-    case Context::Product:
-        if (key == "id")
-            m_slot = Slot{&m_line.values[LineId], Kind::Integer};
-        else if (key == "name")
-            m_slot = Slot{&m_line.values[LineName], Kind::Text};
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-void AnswerReader::wrongKind(const QString &where, Kind expected, const char *type)
-{
-    m_out.error = QStringLiteral("order %1: %2: expected %3, got %4")
-                      .arg(m_index)
-                      .arg(where, QLatin1String(kindName(expected)), QLatin1String(type));
-    m_stopped = true;
-}
-
-bool AnswerReader::scalar(std::optional<Value> value, const char *type)
-{
-    switch (m_contexts.back()) {
-    case Context::Top:
-        return false; // not a list
-    case Context::Orders:
-        if (!m_stopped)
-            wrongKind(QStringLiteral("the order"), Kind::Object, type);
-        return true;
-    case Context::Lines:
-        if (!m_stopped)
-            wrongKind(QStringLiteral("a line"), Kind::Object, type);
-        return true;
-    case Context::Order:
-    case Context::Line:
-    case Context::Product:
-        break;
-    case Context::Skip:
-        return true;
-    }
-    if (m_stopped || (!m_slot.value && m_slot.kind != Kind::List && m_slot.kind != Kind::Object))
-        return true; // a key that is not read
-    if (value && value->type == Value::Type::Null) {
-        if (m_slot.value)
-            *m_slot.value = Value{};
-        return true;
-    }
-    const bool fits = value && m_slot.value
-        && ((m_slot.kind == Kind::Integer && value->type == Value::Type::Integer)
-            || (m_slot.kind == Kind::Text && value->type == Value::Type::Text));
-    if (!fits) {
-        wrongKind(QStringLiteral("field \"%1\"").arg(QString::fromStdString(m_key)), m_slot.kind, type);
-        return true;
-    }
-    *m_slot.value = std::move(*value);
-    return true;
-}
-
-bool AnswerReader::open(Kind kind)
-{
-    const Context context = m_contexts.back();
-    Context next = Context::Skip;
-    const char *type = kind == Kind::Object ? "object" : "array";
-    switch (context) {
-    case Context::Top:
-        if (kind != Kind::List)
-            return false; // not a list
-        m_array = true;
-        next = Context::Orders;
-        break;
-    case Context::Orders:
-        if (m_stopped)
-            break;
-        if (kind != Kind::Object) {
-            wrongKind(QStringLiteral("the order"), Kind::Object, type);
-            break;
+            read(key, field.value, Kind::Text, into.values[LineVat]);
+        else if (combos && key == "id")
+            read(key, field.value, Kind::Integer, into.values[LineId]);
+        else if (combos && key == "combo")
+            read(key, field.value, Kind::Text, into.values[LineName]);
+        else if (!combos && key == "product") {
+            const element_type type = field.value.type();
+            if (type == element_type::NULL_VALUE)
+                continue; // a line without product
+            if (type != element_type::OBJECT)
+                wrongKind(fieldName(key), Kind::Object, field.value);
+            const simdjson::dom::object product = field.value.get_object().value_unsafe();
+            for (const auto detail : product) {
+                if (detail.key == "id")
+                    read(detail.key, detail.value, Kind::Integer, into.values[LineId]);
+                else if (detail.key == "name")
+                    read(detail.key, detail.value, Kind::Text, into.values[LineName]);
+            }
         }
-        std::fill(std::begin(m_order), std::end(m_order), Value{});
-        m_productLines.clear();
-        m_comboLines.clear();
-        next = Context::Order;
-        break;
-    case Context::Lines:
-        if (m_stopped)
-            break;
-        if (kind != Kind::Object) {
-            wrongKind(QStringLiteral("a line"), Kind::Object, type);
-            break;
-        }
-        m_line = Line{};
-        next = Context::Line;
-        break;
-    case Context::Order:
-    case Context::Line:
-    case Context::Product:
-        if (m_stopped || (!m_slot.value && m_slot.kind == Kind::Text))
-            break; // a key that is not read
-        if (m_slot.value || m_slot.kind != kind) {
-            wrongKind(QStringLiteral("field \"%1\"").arg(QString::fromStdString(m_key)), m_slot.kind, type);
-            break;
-        }
-        next = kind == Kind::List ? Context::Lines : Context::Product;
-        break;
-    case Context::Skip:
-        break;
     }
-    m_slot = Slot{};
-    m_contexts.push_back(next);
-    return true;
 }
-
-bool AnswerReader::close()
-{
-    const Context context = m_contexts.back();
-    m_contexts.pop_back();
-    m_slot = Slot{};
-    if (m_stopped)
-        return true;
-    if (context == Context::Line)
-        (m_combos ? m_comboLines : m_productLines).push_back(std::move(m_line));
-    else if (context == Context::Order)
-        finishOrder();
-    return true;
-}
-
 void AnswerReader::finishOrder()
 {
     Order order;
@@ -360,10 +293,15 @@ void AnswerReader::finishOrder()
 
 Download decode(const QByteArray &body)
 {
-    AnswerReader reader;
-    const bool wellFormed = Json::sax_parse(body.constBegin(), body.constEnd(), &reader);
-    if (!wellFormed || !reader.isArray())
+    simdjson::dom::parser parser;
+    element document;
+    if (parser.parse(body.constData(), size_t(body.size())).get(document) != simdjson::SUCCESS)
         return Download{};
+    simdjson::dom::array orders;
+    if (document.get_array().get(orders) != simdjson::SUCCESS)
+        return Download{};
+    AnswerReader reader;
+    reader.readOrders(orders);
     Download download = reader.take();
     download.isArray = true;
     return download;
