@@ -41,8 +41,10 @@ std::string productList()
             category = "combo";
         else if (i % 97 != 0)
             category = {{"id", i % kGroups + 1}, {"name", "Group " + std::to_string(i % kGroups + 1)}};
+        std::string code = "P"; // built by appending: GCC 12 warns wrongly about "P" + std::string
+        code += std::to_string(i);
         list.push_back({{"id", i},
-                        {"item_code", "P" + std::to_string(i)},
+                        {"item_code", code},
                         {"name", "Product number " + std::to_string(i)},
                         {"sales_price", std::to_string(i % 90 + 1) + ".50"},
                         {"image", i % 7 ? nlohmann::json("/media/products/p" + std::to_string(i) + ".png") : nlohmann::json()},
