@@ -195,9 +195,9 @@ void AnswerReader::readLines(std::string_view key, const element &lines, bool co
         wrongKind(fieldName(key), Kind::List, lines);
     const simdjson::dom::array list = lines.get_array().value_unsafe();
     for (const element line : list) {
-        Line read;
-        readLine(line, combos, read);
-        (combos ? m_comboLines : m_productLines).push_back(std::move(read));
+        Line entry;
+        readLine(line, combos, entry);
+        (combos ? m_comboLines : m_productLines).push_back(std::move(entry));
     }
 }
 
@@ -236,6 +236,7 @@ void AnswerReader::readLine(const element &line, bool combos, Line &into)
         }
     }
 }
+
 void AnswerReader::finishOrder()
 {
     Order order;
