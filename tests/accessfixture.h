@@ -4,8 +4,6 @@
 #pragma once
 #include "fakebackend.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QString>
 #include <nlohmann/json.hpp>
 
@@ -65,25 +63,13 @@ inline Json groups()
     return Json::array({{{"id", 5}, {"name", "Drinks"}}, {{"id", 6}, {"name", "Food"}}});
 }
 
-// A small PNG, served as each product's tile picture.
-inline QByteArray tilePicture()
-{
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Every call of a good start, login and logout answers successfully, and
 // the tiles of the selling screen find their pictures.
 inline void scriptHappyBackend(FakeBackend &backend)
 {
     for (int id = 1; id <= 3; ++id)
         backend.on(QStringLiteral("GET"), QStringLiteral("/media/p%1.png").arg(id),
-                   FakeResponse{.status = 200, .body = tilePicture(), .contentType = "image/png"});
+                   FakeResponse::png(Qt::darkCyan, 32));
     backend.onJson(QStringLiteral("GET"), kOutletList, 200, outletList());
     backend.onJson(QStringLiteral("GET"), kSettings, 200, settings());
     backend.onJson(QStringLiteral("GET"), kProducts, 200, products(3));

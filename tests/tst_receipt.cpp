@@ -10,11 +10,9 @@
 #include "view/invoice/receiptprinterloader.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QCoro/QCoroFuture>
 #include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,17 +44,6 @@ Order sampleOrder()
     return order;
 }
 
-QByteArray pngLogo()
-{
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The outlet settings the receipt reads, and a logo served by the fake.
 void storeOutlet(TestEnv &env)
 {
@@ -66,7 +53,7 @@ void storeOutlet(TestEnv &env)
     env.store(QStringLiteral("outletaddress"), QStringLiteral("Marina Walk 7"));
     env.store(QStringLiteral("footer"), QStringLiteral("See you soon"));
     env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/logo.png"),
-                     FakeResponse{.status = 200, .body = pngLogo(), .contentType = "image/png"});
+                     FakeResponse::png(Qt::darkMagenta, 48));
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -178,7 +165,7 @@ private slots:
         storeOutlet(env);
         const QString base = env.backend().baseUrl();
         env.backend().on(QStringLiteral("GET"), QStringLiteral("/tracker.png"),
-                         FakeResponse{.status = 200, .body = pngLogo(), .contentType = "image/png"});
+                         FakeResponse::png(Qt::darkMagenta, 48));
         const QString document = QStringLiteral(
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"%1/style.css\"></head><body>"
             "<p id=\"p\">STATIC TEXT</p>"

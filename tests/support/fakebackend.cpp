@@ -1,5 +1,7 @@
 #include "fakebackend.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QUrlQuery>
 #include <httplib.h>
 
@@ -205,4 +207,18 @@ QStringList RecordedRequest::formNames() const
     for (const auto &entry : form)
         names << entry.first;
     return names;
+}
+
+FakeResponse FakeResponse::png(Qt::GlobalColor fill, int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(fill);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    FakeResponse response;
+    response.body = bytes;
+    response.contentType = "image/png";
+    return response;
 }

@@ -35,6 +35,9 @@ struct FakeResponse
     // With a charset the server sends the body uncompressed (its brotli is slow).
     QByteArray contentType = "application/json; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
+
+    // A 200 answer with a square PNG picture of one colour (tile pictures, logos).
+    static FakeResponse png(Qt::GlobalColor fill, int size);
 };
 
 class FakeBackend
