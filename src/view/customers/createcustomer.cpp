@@ -1,10 +1,7 @@
 #include "createcustomer.h"
-#include "app/screenstack.h"
+#include "addrequest.h"
 #include "model/customermodel.h"
 #include "utils/tasks.h"
-#include "view/checkout/proceedorder.h"
-
-#include <QPointer>
 
 CreateCustomer::CreateCustomer(MyApp &app, QString mobileNo, QString name, QString address, QString landmark)
     : Screen(app), m_mobileNo(std::move(mobileNo)), m_name(std::move(name)), m_address(std::move(address)),
@@ -20,24 +17,10 @@ void CreateCustomer::add()
 
 QCoro::Task<> CreateCustomer::runAdd()
 {
-    QPointer<CreateCustomer> self(this);
-    MyApp &app = this->app();
-    m_busy = true;
-    emit changed();
-    bool added = false;
-    try {
-        added = co_await CustomerModel::addCustomer(m_address, m_landmark, m_mobileNo, m_name);
-    } catch (...) {
-        if (self) {
-            m_busy = false;
-            emit changed();
-        }
-        throw;
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    emit changed();
-    if (added && stack().top() == this)
-        stack().replace(new ProceedOrder(app));
+    const auto setBusy = [this](bool busy) {
+        m_busy = busy;
+        emit changed();
+    };
+    const auto request = [this] { return CustomerModel::addCustomer(m_address, m_landmark, m_mobileNo, m_name); };
+    co_await AddRequest::run(*this, setBusy, request);
 }

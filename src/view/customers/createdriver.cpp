@@ -1,8 +1,7 @@
 #include "createdriver.h"
-#include "app/screenstack.h"
+#include "addrequest.h"
 #include "model/deliverycompanymodel.h"
 #include "utils/tasks.h"
-#include "view/checkout/proceedorder.h"
 
 #include <QPointer>
 
@@ -57,24 +56,10 @@ void CreateDriver::add()
 
 QCoro::Task<> CreateDriver::runAdd()
 {
-    QPointer<CreateDriver> self(this);
-    MyApp &app = this->app();
-    m_busy = true;
-    emit changed();
-    bool added = false;
-    try {
-        added = co_await DeliveryCompanyModel::addDriver(companyId(), m_mobileNo, m_name);
-    } catch (...) {
-        if (self) {
-            m_busy = false;
-            emit changed();
-        }
-        throw;
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    emit changed();
-    if (added && stack().top() == this)
-        stack().replace(new ProceedOrder(app));
+    const auto setBusy = [this](bool busy) {
+        m_busy = busy;
+        emit changed();
+    };
+    const auto request = [this] { return DeliveryCompanyModel::addDriver(companyId(), m_mobileNo, m_name); };
+    co_await AddRequest::run(*this, setBusy, request);
 }
