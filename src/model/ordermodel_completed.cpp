@@ -7,6 +7,7 @@
 // one is running gets that download's answer.
 #include "completedorders.h"
 #include "ordermodel.h"
+#include "offthread.h"
 #include "database/databasehelper.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -19,23 +20,32 @@
 #include <QFuture>
 #include <QHash>
 #include <QPromise>
-#include <QThreadPool>
-#include <memory>
 
 namespace {
 
-// Runs 'work' on the global thread pool; the future completes with its result.
-template<typename T, typename F>
-QFuture<T> inPool(F work)
+// The cached orders with their lines. All lines come in one query, grouped
+// here by the order they belong to (order_id holds the order's id as text),
+// each group in key order: the same as asking for the lines of each order in
+// turn, in one query instead of thousands.
+QList<Order> assembleFromCache(const QList<RowMap> &orderRows, const QList<RowMap> &lineRows)
 {
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
+    QHash<QString, QList<const RowMap *>> linesByOrder;
+    for (const RowMap &row : lineRows) {
+        const QVariant orderId = row.value(QStringLiteral("order_id"));
+        if (!orderId.isNull())
+            linesByOrder[orderId.toString()].append(&row);
+    }
+    QList<Order> orders;
+    orders.reserve(orderRows.size());
+    for (const RowMap &row : orderRows) {
+        QList<OrderProduct> lines;
+        const QVariant id = row.value(QStringLiteral("id"));
+        if (!id.isNull())
+            for (const RowMap *line : linesByOrder.value(CompletedOrders::cachedText(id)))
+                lines.append(CompletedOrders::lineFromCache(*line));
+        orders.append(CompletedOrders::orderFromCache(row, std::move(lines)));
+    }
+    return orders;
 }
 
 // Downloads the completed orders and recaches them. Never throws: every
@@ -60,9 +70,8 @@ QCoro::Task<QList<Order>> downloadAndCache()
         // Decoding 5,000 orders takes tens of milliseconds: keep it off the
         // user-interface thread.
         const QByteArray body = response.body;
-        QFuture<CompletedOrders::Download> decoding =
-            inPool<CompletedOrders::Download>([body] { return CompletedOrders::decode(body); });
-        const CompletedOrders::Download download = co_await decoding;
+        const auto decode = [body] { return CompletedOrders::decode(body); };
+        const CompletedOrders::Download download = co_await OffThread::run(decode);
         if (!download.isArray) {
             qCWarning(lcTarvik) << "getOrderData: the answer is not a list of orders - cache kept";
             co_return orders;
@@ -127,28 +136,10 @@ QCoro::Task<QList<Order>> OrderModel::getOrder()
 {
     DatabaseHelper &db = DatabaseHelper::instance();
     const QList<RowMap> orderRows = co_await db.queryAllTableData(CompletedOrders::kOrderTable);
-    // All lines at once, grouped by the order they belong to (order_id holds
-    // the order's id as text), each group in key order: the same as asking for
-    // the lines of each order in turn, in one query instead of thousands.
     const QList<RowMap> lineRows = co_await db.queryAllTableData(CompletedOrders::kLineTable);
-    QHash<QString, QList<const RowMap *>> linesByOrder;
-    for (const RowMap &row : lineRows) {
-        const QVariant orderId = row.value(QStringLiteral("order_id"));
-        if (!orderId.isNull())
-            linesByOrder[orderId.toString()].append(&row);
-    }
-
-    QList<Order> orders;
-    orders.reserve(orderRows.size());
-    for (const RowMap &row : orderRows) {
-        QList<OrderProduct> lines;
-        const QVariant id = row.value(QStringLiteral("id"));
-        if (!id.isNull())
-            for (const RowMap *line : linesByOrder.value(CompletedOrders::cachedText(id)))
-                lines.append(CompletedOrders::lineFromCache(*line));
-        orders.append(CompletedOrders::orderFromCache(row, std::move(lines)));
-    }
-    co_return orders;
+    // Thousands of orders: assembled off the user-interface thread.
+    const auto assemble = [orderRows, lineRows] { return assembleFromCache(orderRows, lineRows); };
+    co_return co_await OffThread::run(assemble);
 }
 
 QCoro::Task<> OrderModel::createOrder()
