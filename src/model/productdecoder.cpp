@@ -159,7 +159,8 @@ Products productOf(element item, qsizetype index)
         fields[field] = valueOf(value);
         if (field == Category && value.is_object()) {
             groupId = Value{};
-            for (const auto [groupKey, groupValue] : value.get_object().value_unsafe())
+            const simdjson::dom::object group = value.get_object().value_unsafe();
+            for (const auto [groupKey, groupValue] : group)
                 if (groupKey == "id")
                     groupId = valueOf(groupValue);
         }
