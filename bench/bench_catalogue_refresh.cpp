@@ -314,7 +314,7 @@ int main(int argc, char *argv[])
     std::printf("  longest UI-thread block during the refresh: %.1f ms (1 ms timer, over %d runs)\n", longestGap, runs);
     QCoro::waitFor(OfflineData::deleteOfflineData(QStringLiteral("token")));
     QCoro::waitFor(OfflineData::flush());
-    std::printf("  peak resident memory of the process: %.0f MiB\n", Scale::statusMiB("VmHWM"));
+    std::printf("  peak resident memory of the whole benchmark (client, loopback server, floor): %.0f MiB\n", Scale::statusMiB("VmHWM"));
     if (scale.baselinePerProduct > 0) {
         Scale::printPerProduct("catalogue_refresh", scale, Bench::median(job));
         Bench::summary(qPrintable(QStringLiteral("catalogue_refresh_%1").arg(productCount)), job, floor);
