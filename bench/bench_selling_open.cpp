@@ -10,6 +10,7 @@
 
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
+#include "model/productsmodel.h"
 #include "view/pos/pospage.h"
 
 #include <QDir>
@@ -133,6 +134,16 @@ int main(int argc, char *argv[])
         page->setCategory(std::optional<qint64>(3));
     });
     const double resident = Scale::statusMiB("VmRSS");
+    // Where the opening's time goes: reading the rows into records, and
+    // freeing them again when the screen closes.
+    QList<Products> rows;
+    const auto read = [&rows]() -> QCoro::Task<> { rows = co_await ProductsModel::getProducts(); };
+    const double readMs = Bench::measure(1, [&] { PosBench::run(read()); }).back();
+    const double freeMs = Bench::measure(1, [&] {
+        PosBench::run(read());
+        rows.clear();
+    }).back();
+    std::printf("  steps: read the rows %.1f ms, read and free them %.1f ms\n", readMs, freeMs);
     delete page;
 
     std::printf("  resident memory with the selling screen open: %.0f MiB\n", resident);
