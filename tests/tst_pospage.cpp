@@ -8,6 +8,8 @@
 #include "app/mytoast.h"
 #include "app/splashscreen.h"
 #include "database/databasehelper.h"
+#include "networking/connectionstate.h"
+#include "networking/networking.h"
 #include "utils/errors.h"
 #include "view/orders/orderpage.h"
 #include "view/pos/pospage.h"
@@ -432,6 +434,39 @@ private slots:
         env.sql(QStringLiteral("DROP TABLE tbl_datalist"));
         TestEnv::wait(s->getOfflieOrder());
         QCOMPARE(s->queuedOrders(), 2);
+    }
+
+    // The title bar's connection state follows the probe's last answer and
+    // the count of queued orders.
+    void connectionState()
+    {
+        TestEnv env;
+        env.setOnline(false); // queue passes stay silent
+        ConnectionState::instance().forget();
+        Selling s;
+        QSignalSpy changed(s.page.get(), &POSPage::connectionChanged);
+        QCOMPARE(s->connectionText(), QStringLiteral("Checking connection"));
+        QVERIFY(!s->isOnline());
+
+        createQueueTable(2);
+        TestEnv::wait(s->getOfflieOrder()); // counts, then probes for the background send
+        QCOMPARE(s->connectionText(), QStringLiteral("Offline \u00b7 2 orders waiting"));
+        QCOMPARE(changed.size(), 2);
+
+        env.setOnline(true);
+        QVERIFY(TestEnv::wait(Networking::checkConnectivity()));
+        QCOMPARE(s->connectionText(), QStringLiteral("Online \u00b7 2 orders waiting"));
+        QVERIFY(s->isOnline());
+        QCOMPARE(changed.size(), 3);
+
+        env.setOnline(false);
+        env.sql(QStringLiteral("DELETE FROM tbl_datalist WHERE rowid = (SELECT MIN(rowid) FROM tbl_datalist)"));
+        TestEnv::wait(s->getOfflieOrder());
+        QCOMPARE(s->connectionText(), QStringLiteral("Offline \u00b7 1 order waiting"));
+        env.sql(QStringLiteral("DELETE FROM tbl_datalist"));
+        TestEnv::wait(s->getOfflieOrder());
+        QCOMPARE(s->connectionText(), QStringLiteral("Offline"));
+        ConnectionState::instance().forget();
     }
 
     // "Remove All Orders" closes the menu and asks first: Cancel changes

@@ -10,6 +10,7 @@
 #include "app/qmlsetup.h"
 #include "view/pos/pospage.h"
 
+#include <QAccessible>
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -71,6 +72,13 @@ QQuickItem *labelled(QQuickItem *root, const QString &label)
             return found;
     }
     return nullptr;
+}
+
+// Types 'text' into the window one key at a time.
+void typeKeys(QQuickWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 QQuickItem *button(QQuickWindow *window, const QString &label)
@@ -297,6 +305,95 @@ private slots:
         QTRY_VERIFY(!page->isConfirmingRemoveAll());
         QTRY_COMPARE(QString::number(page->queuedOrders()),
                      env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).value(0).value(0));
+    }
+
+    // The title bar's search narrows the grid as the cashier types and ends
+    // with Escape or the clear button; a scanner's burst of keys adds a
+    // product by its exact code, while the same keys typed by a person, or
+    // typed into the search field, add nothing.
+    void searchAndScanner()
+    {
+        TestEnv env;
+        Row scanned = productRow(3, "Menu", "9", "combo");
+        for (auto &field : scanned) {
+            if (field.first == QLatin1String("product_code"))
+                field.second = QStringLiteral("007 X");
+        }
+        seed({productRow(1, "Café", "2.5", "5"), productRow(2, "Cake", "4", "7"), scanned});
+        MyApp app(/*deferStart=*/true);
+        auto *page = new POSPage(app);
+        app.stack().clearAndShow(page);
+        QQmlApplicationEngine engine;
+        QmlSetup::configure(engine);
+        engine.setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(page)}});
+        engine.loadData(kHost);
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(items(window, "productTile").size(), 3);
+
+        // The connection state, unobtrusive in the title bar.
+        QQuickItem *connection = item(window, "connectionState");
+        QVERIFY(connection);
+        QCOMPARE(connection->property("text").toString(), page->connectionText());
+        QCOMPARE(QAccessible::queryAccessibleInterface(connection)->text(QAccessible::Name), page->connectionText());
+
+        QQuickItem *search = item(window, "searchField");
+        QVERIFY(search);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(search);
+        QVERIFY(access);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Search products"));
+        tap(window, search);
+        QTRY_VERIFY(search->hasActiveFocus());
+        typeKeys(window, QStringLiteral("CAF"));
+        QCOMPARE(page->searchText(), QStringLiteral("CAF"));
+        QTRY_COMPARE(items(window, "productTile").size(), 1);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(items(window, "productTile").size(), 3);
+        QCOMPARE(search->property("text").toString(), QString());
+        QVERIFY(!search->hasActiveFocus());
+
+        tap(window, search);
+        typeKeys(window, QStringLiteral("zz"));
+        QTRY_VERIFY(item(window, "noMatch"));
+        QCOMPARE(text(window, "noMatch"), QStringLiteral("No matching products"));
+        QQuickItem *clear = item(window, "clearSearch");
+        QVERIFY(clear);
+        QCOMPARE(QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name), QStringLiteral("Clear search"));
+        tap(window, clear);
+        QTRY_COMPARE(items(window, "productTile").size(), 3);
+        QVERIFY(!item(window, "clearSearch"));
+
+        // Keys 4 ms apart: a scanner. The code keeps its zeros and blank.
+        qint64 now = 0;
+        qint64 step = 4;
+        page->scanner()->setTimeSource([&] { return now += step; });
+        auto scan = [window](const QString &code) {
+            typeKeys(window, code);
+            QTest::keyClick(window, Qt::Key_Return);
+        };
+        QTRY_VERIFY(!search->hasActiveFocus());
+        scan(QStringLiteral("007 X"));
+        QTRY_COMPARE(page->cart()->rowCount(), 1);
+        QCOMPARE(page->cart()->lines().at(0).productId, 3);
+        QTRY_COMPARE(env.toasts(), QStringList{"New Product Added"});
+
+        scan(QStringLiteral("7 X"));
+        QTRY_COMPARE(env.toasts(), (QStringList{"New Product Added", "Unknown code: 7 X"}));
+        QCOMPARE(page->cart()->rowCount(), 1);
+
+        // A person typing the code: nothing is added.
+        step = 300;
+        scan(QStringLiteral("007 X"));
+        // The same burst into the search field searches.
+        step = 4;
+        tap(window, search);
+        QTRY_VERIFY(search->hasActiveFocus());
+        scan(QStringLiteral("007 X"));
+        QCOMPARE(page->searchText(), QStringLiteral("007 X"));
+        QTRY_COMPARE(items(window, "productTile").size(), 1);
+        TestEnv::wait(page->cartSettled());
+        QCOMPARE(page->cart()->lines().at(0).count, 1);
+        QCOMPARE(env.toasts().size(), 2);
     }
 
     void gridColumnsFollowTheWidth_data()

@@ -1,4 +1,5 @@
 #include "networking.h"
+#include "connectionstate.h"
 #include "installation.h"
 #include "utils/log.h"
 
@@ -36,5 +37,6 @@ QCoro::Task<bool> Networking::checkConnectivity()
     const bool connected = info.error() == QHostInfo::NoError && !info.addresses().isEmpty()
                            && !info.addresses().constFirst().isNull();
     qCInfo(lcTarvik) << (connected ? "connected" : "not connected");
+    ConnectionState::instance().record(connected);
     co_return connected;
 }

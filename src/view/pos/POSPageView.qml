@@ -11,6 +11,13 @@ Page {
     id: page
     required property POSPage screen
 
+    // The barcode scanner listens to the keys of the window showing the page.
+    Binding {
+        target: page.screen.scanner
+        property: "window"
+        value: page.Window.window
+    }
+
     header: ToolBar {
         background: Rectangle { implicitHeight: 56; color: Colors.primary }
         Material.foreground: Colors.light
@@ -31,6 +38,28 @@ Page {
                 color: Colors.light
                 Accessible.role: Accessible.TitleBar
                 Accessible.name: text
+            }
+            Label {
+                objectName: "connectionState"
+                text: page.screen.connectionText
+                font.pixelSize: 12
+                color: Colors.light
+                opacity: page.screen.online ? 0.8 : 1
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                leftPadding: 14
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: page.screen.online ? "#4caf50" : "#ff9800"
+                }
+            }
+            SearchField {
+                Layout.preferredWidth: Math.min(320, page.width * 0.35)
+                screen: page.screen
             }
             PosMenuButton {
                 objectName: "menuButton"
@@ -57,6 +86,16 @@ Page {
             anchors.centerIn: parent
             visible: page.screen.productsStatus === POSPage.Empty
             text: "No Products"
+            font.pixelSize: 16
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Label {
+            objectName: "noMatch"
+            anchors.centerIn: parent
+            visible: page.screen.productsStatus === POSPage.Ready && page.screen.products.count === 0
+            text: "No matching products"
             font.pixelSize: 16
             Accessible.role: Accessible.StaticText
             Accessible.name: text

@@ -8,6 +8,7 @@
 #include "model/offlinemodel.h"
 #include "model/ordermodel.h"
 #include "model/productsmodel.h"
+#include "networking/connectionstate.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
 #include "utils/errors.h"
@@ -66,13 +67,22 @@ POSPage::POSPage(MyApp &app)
       m_groups(new GroupListModel(this)),
       m_cart(new CartListModel(this)),
       m_cartPanel(nullptr),
+      m_scanner(new BarcodeScanner(this)),
       m_cartQueue(new SerialQueue(this))
 {
     m_cartPanel = new CartPanel(app, *m_cart, [this](const CartProduct &line) {
         Tasks::detach(removeProduct(line), QStringLiteral("Remove from cart"));
     }, this);
     connect(m_cart, &CartListModel::linesChanged, this, &POSPage::cartLineCountChanged);
+    connect(m_products, &ProductListModel::searchTextChanged, this, &POSPage::searchTextChanged);
     connect(&app.stack(), &ScreenStack::changed, this, &POSPage::onStackChanged);
+    connect(this, &POSPage::queuedOrdersChanged, this, &POSPage::connectionChanged);
+    connect(&ConnectionState::instance(), &ConnectionState::onlineChanged, this, &POSPage::connectionChanged);
+    // Scans count while this screen is on top and no dialog asks a question.
+    m_scanner->setActive([this] { return stack().top() == this && !m_confirmingRemoveAll; });
+    connect(m_scanner, &BarcodeScanner::scanned, this, [this](const QString &code) {
+        Tasks::detach(addByCode(code), QStringLiteral("Scanned code"));
+    });
 }
 
 POSPage::~POSPage() = default;
@@ -98,6 +108,24 @@ void POSPage::onStackChanged()
 int POSPage::cartLineCount() const
 {
     return m_cart->rowCount();
+}
+
+bool POSPage::isOnline() const
+{
+    return ConnectionState::instance().online().value_or(false);
+}
+
+QString POSPage::connectionText() const
+{
+    const std::optional<bool> online = ConnectionState::instance().online();
+    QString text = !online ? QStringLiteral("Checking connection")
+                   : *online ? QStringLiteral("Online")
+                             : QStringLiteral("Offline");
+    if (m_queuedOrders == 1)
+        text += QStringLiteral(" \u00b7 1 order waiting");
+    else if (m_queuedOrders > 1)
+        text += QStringLiteral(" \u00b7 %1 orders waiting").arg(m_queuedOrders);
+    return text;
 }
 
 int POSPage::columnsFor(double width)
@@ -151,6 +179,16 @@ QCoro::Task<> POSPage::removeProduct(CartProduct line)
 {
     const SerialQueue::Job job = [this, line] { return doRemoveProduct(line); };
     co_await m_cartQueue->run(job);
+}
+
+QCoro::Task<> POSPage::addByCode(QString code)
+{
+    const std::optional<Products> product = m_products->productByCode(code);
+    if (!product) {
+        MyToast::show(QStringLiteral("Unknown code: %1").arg(code));
+        co_return;
+    }
+    co_await addToCart(ProductListModel::toCartProduct(*product));
 }
 
 QCoro::Task<> POSPage::cartSettled()
@@ -243,6 +281,11 @@ void POSPage::setCategory(qint64 value)
 void POSPage::showAllProducts()
 {
     setCategory(std::optional<qint64>());
+}
+
+void POSPage::clearSearch()
+{
+    setSearchText(QString());
 }
 
 void POSPage::addProduct(int row)

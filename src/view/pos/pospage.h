@@ -8,6 +8,7 @@
 // the interface thread wait for the database.
 #pragma once
 #include "app/screen.h"
+#include "barcodescanner.h"
 #include "cartlistmodel.h"
 #include "cartpanel.h"
 #include "database/cartproduct.h"
@@ -28,12 +29,16 @@ class POSPage : public Screen
     Q_PROPERTY(GroupListModel *groups READ groups CONSTANT)
     Q_PROPERTY(CartListModel *cart READ cart CONSTANT)
     Q_PROPERTY(CartPanel *cartPanel READ cartPanel CONSTANT)
+    Q_PROPERTY(BarcodeScanner *scanner READ scanner CONSTANT)
     Q_PROPERTY(ListStatus productsStatus READ productsStatus NOTIFY productsStatusChanged)
     Q_PROPERTY(ListStatus groupsStatus READ groupsStatus NOTIFY groupsStatusChanged)
     Q_PROPERTY(int cartLineCount READ cartLineCount NOTIFY cartLineCountChanged)
     Q_PROPERTY(int queuedOrders READ queuedOrders NOTIFY queuedOrdersChanged)
     Q_PROPERTY(bool menuOpen READ isMenuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
     Q_PROPERTY(bool sidePanelOpen READ isSidePanelOpen WRITE setSidePanelOpen NOTIFY sidePanelOpenChanged)
+    Q_PROPERTY(QString connectionText READ connectionText NOTIFY connectionChanged)
+    Q_PROPERTY(bool online READ isOnline NOTIFY connectionChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool confirmingRemoveAll READ isConfirmingRemoveAll NOTIFY confirmingRemoveAllChanged)
 
 public:
@@ -53,16 +58,25 @@ public:
     [[nodiscard]] GroupListModel *groups() const { return m_groups; }
     [[nodiscard]] CartListModel *cart() const { return m_cart; }
     [[nodiscard]] CartPanel *cartPanel() const { return m_cartPanel; }
+    [[nodiscard]] BarcodeScanner *scanner() const { return m_scanner; }
     [[nodiscard]] ListStatus productsStatus() const { return m_productsStatus; }
     [[nodiscard]] ListStatus groupsStatus() const { return m_groupsStatus; }
     [[nodiscard]] int cartLineCount() const;
     [[nodiscard]] int queuedOrders() const { return m_queuedOrders; }
+    // Whether the till is online (the last probe's answer) and how many
+    // orders wait in the queue, in one line for the title bar.
+    [[nodiscard]] QString connectionText() const;
+    [[nodiscard]] bool isOnline() const;
     [[nodiscard]] bool isMenuOpen() const { return m_menuOpen; }
     void setMenuOpen(bool open);
     [[nodiscard]] bool isSidePanelOpen() const { return m_sidePanelOpen; }
     void setSidePanelOpen(bool open);
     [[nodiscard]] bool isConfirmingRemoveAll() const { return m_confirmingRemoveAll; }
     [[nodiscard]] std::optional<qint64> selectedCategory() const { return m_category; }
+    // The search of the title bar: narrows the grid to the products whose
+    // name or item code holds the text, within the selected group.
+    [[nodiscard]] QString searchText() const { return m_products->searchText(); }
+    void setSearchText(const QString &text) { m_products->setSearchText(text); }
 
     // Grid columns for the width available to the screen body.
     [[nodiscard]] static int columnsFor(double width);
@@ -79,6 +93,10 @@ public:
     QCoro::Task<> getCart();
     QCoro::Task<> addToCart(CartProduct product);
     QCoro::Task<> removeProduct(CartProduct line);
+    // A scanned code: one unit of the catalogue product whose item code is
+    // exactly 'code', as a tap on its tile adds; an unknown code shows a
+    // toast naming it and adds nothing.
+    QCoro::Task<> addByCode(QString code);
     // Completes when every cart operation queued so far has ended.
     QCoro::Task<> cartSettled();
 
@@ -104,6 +122,7 @@ public:
     Q_INVOKABLE void addProduct(int row);          // a tap on the tile at 'row' of the grid
     Q_INVOKABLE void setCategory(qint64 value);    // a group button
     Q_INVOKABLE void showAllProducts();            // "See All Products"
+    Q_INVOKABLE void clearSearch();                // Escape or the clear button of the search
     Q_INVOKABLE void openCompleted();              // "Completed"
     Q_INVOKABLE void logout();
     Q_INVOKABLE void updateProducts();
@@ -120,6 +139,8 @@ signals:
     void menuOpenChanged();
     void sidePanelOpenChanged();
     void confirmingRemoveAllChanged();
+    void searchTextChanged();
+    void connectionChanged();
 
 private:
     QCoro::Task<> doGetCart();
@@ -139,6 +160,7 @@ private:
     GroupListModel *m_groups;
     CartListModel *m_cart;
     CartPanel *m_cartPanel;
+    BarcodeScanner *m_scanner;
     SerialQueue *m_cartQueue;
     std::optional<qint64> m_category;
     ListStatus m_productsStatus = ListStatus::Loading;

@@ -1,4 +1,5 @@
 #include "productlistmodel.h"
+#include "utils/searchtext.h"
 
 #include <numeric>
 
@@ -39,22 +40,35 @@ QHash<int, QByteArray> ProductListModel::roleNames() const
 
 void ProductListModel::setProducts(QList<Products> products)
 {
-    beginResetModel();
-    m_all = std::move(products);
-    refilter();
-    endResetModel();
-    emit countChanged();
+    reset([&] {
+        m_all = std::move(products);
+        m_foldedNames.clear();
+        m_foldedCodes.clear();
+        m_foldedNames.reserve(m_all.size());
+        m_foldedCodes.reserve(m_all.size());
+        for (const Products &product : std::as_const(m_all)) {
+            m_foldedNames.append(SearchText::fold(product.name.value_or(QString())));
+            m_foldedCodes.append(SearchText::fold(product.code.value_or(QString())));
+        }
+    });
 }
 
 void ProductListModel::setCategory(std::optional<qint64> category)
 {
     if (category == m_category)
         return;
-    beginResetModel();
-    m_category = category;
-    refilter();
-    endResetModel();
-    emit countChanged();
+    reset([&] { m_category = category; });
+}
+
+void ProductListModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    const QString folded = SearchText::fold(text.trimmed());
+    if (folded != m_foldedSearch)
+        reset([&] { m_foldedSearch = folded; });
+    emit searchTextChanged();
 }
 
 void ProductListModel::setImageBase(const QString &base)
@@ -73,6 +87,15 @@ std::optional<Products> ProductListModel::productAt(int row) const
     return m_all.at(m_shown.at(row));
 }
 
+std::optional<Products> ProductListModel::productByCode(const QString &code) const
+{
+    for (const Products &product : m_all) {
+        if (product.code == code)
+            return product;
+    }
+    return std::nullopt;
+}
+
 CartProduct ProductListModel::toCartProduct(const Products &product)
 {
     CartProduct line;
@@ -87,18 +110,35 @@ CartProduct ProductListModel::toCartProduct(const Products &product)
     return line;
 }
 
+void ProductListModel::reset(const std::function<void()> &change)
+{
+    beginResetModel();
+    change();
+    refilter();
+    endResetModel();
+    emit countChanged();
+}
+
+bool ProductListModel::matchesSearch(int i) const
+{
+    return m_foldedNames.at(i).contains(m_foldedSearch) || m_foldedCodes.at(i).contains(m_foldedSearch);
+}
+
 void ProductListModel::refilter()
 {
     m_shown.clear();
-    if (!m_category) {
+    if (!m_category && m_foldedSearch.isEmpty()) {
         m_shown.resize(m_all.size());
         std::iota(m_shown.begin(), m_shown.end(), 0);
         return;
     }
-    const QString wanted = QString::number(*m_category);
+    const QString wanted = m_category ? QString::number(*m_category) : QString();
     m_shown.reserve(m_all.size());
     for (int i = 0; i < m_all.size(); ++i) {
-        if (m_all.at(i).category == wanted)
-            m_shown.append(i);
+        if (m_category && m_all.at(i).category != wanted)
+            continue;
+        if (!m_foldedSearch.isEmpty() && !matchesSearch(i))
+            continue;
+        m_shown.append(i);
     }
 }

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvik
+
+// The product search of the title bar: the screen narrows the grid as the
+// cashier types; Escape or the clear button ends the search and gives the
+// keyboard back to the screen.
+TextField {
+    id: field
+    required property POSPage screen
+
+    objectName: "searchField"
+    placeholderText: "Search products"
+    text: field.screen.searchText
+    onTextEdited: field.screen.searchText = text
+    selectByMouse: true
+    leftPadding: 12
+    rightPadding: clearButton.visible ? clearButton.width + 4 : 12
+    color: "black"
+    placeholderTextColor: "#757575"
+    Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+
+    function end() {
+        field.screen.clearSearch()
+        field.focus = false
+    }
+
+    Keys.onEscapePressed: field.end()
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: 8
+        color: "white"
+    }
+
+    ToolButton {
+        id: clearButton
+        objectName: "clearSearch"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: parent.height
+        width: height
+        visible: field.text !== ""
+        text: "\u2715"
+        focusPolicy: Qt.NoFocus
+        Accessible.name: "Clear search"
+        ToolTip.visible: hovered
+        ToolTip.text: "Clear search"
+        contentItem: Label {
+            text: clearButton.text
+            color: Colors.primary
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        onClicked: field.end()
+    }
+}
