@@ -5,6 +5,7 @@
 #include "testenv.h"
 #include "app/myapp.h"
 #include "model/order.h"
+#include "networking/installation.h"
 #include "view/invoice/html.h"
 #include "view/invoice/invoicepage.h"
 #include "view/invoice/receiptprinterloader.h"
@@ -17,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,7 +130,7 @@ private slots:
         ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
 
         const QPageLayout layout = TestEnv::wait([&]() -> QCoro::Task<QPageLayout> {
-            co_return co_await printer->receiptLayout(document, logo);
+            co_return co_await printer->receiptLayout(document, logo, 52);
         }());
         QCOMPARE(layout.pageSize().size(QPageSize::Millimeter).width(), 52.0);
         const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
@@ -157,6 +159,58 @@ private slots:
         raw.remove(QRegularExpression(QStringLiteral("\\s")));
         QVERIFY2(raw.contains(QStringLiteral("<imgsrc=xonerror=alert(1)>")), qPrintable(raw));
         QCOMPARE(env.backend().count(QStringLiteral("GET"), QStringLiteral("/media/logo.png")) >= 1, true);
+    }
+
+    // The installation's roll width ("receiptRollMm") sets the receipt's
+    // column and the page offered first; a value that is no roll width
+    // keeps the 52 mm roll.
+    void rollWidthSetsThePage_data()
+    {
+        QTest::addColumn<QString>("setting"); // empty: key absent
+        QTest::addColumn<int>("widthMm");
+        QTest::newRow("default") << "" << 52;
+        QTest::newRow("52 mm") << "52" << 52;
+        QTest::newRow("58 mm") << "58" << 58;
+        QTest::newRow("80 mm") << "80" << 80;
+        QTest::newRow("no roll width") << "60" << 52;
+        QTest::newRow("not a number") << "wide" << 52;
+    }
+    void rollWidthSetsThePage()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, widthMm);
+        TestEnv env;
+        storeOutlet(env);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("tarvik.ini"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[installation]\n");
+            if (!setting.isEmpty())
+                file.write("receiptRollMm=" + setting.toUtf8() + "\n");
+        }
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] { Installation::setCurrent(original); });
+        Installation installation = original;
+        installation.receiptRollMm = Installation::fromFile(ini).receiptRollMm;
+        Installation::setCurrent(installation);
+        QCOMPARE(installation.receiptRollMm, widthMm);
+
+        const QString document = TestEnv::wait(html::invoiceGenerator(sampleOrder()));
+        QVERIFY(document.contains(QStringLiteral(".wrapper { width: %1mm;").arg(widthMm)));
+        const QUrl logo = TestEnv::wait(html::logoUrl());
+        ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
+        const QPageLayout layout = TestEnv::wait([&]() -> QCoro::Task<QPageLayout> {
+            co_return co_await printer->receiptLayout(document, logo, installation.receiptRollMm);
+        }());
+        QCOMPARE(layout.pageSize().size(QPageSize::Millimeter).width(), double(widthMm));
+        const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
+            co_return co_await printer->renderPdf(document, logo, layout);
+        }());
+        const PdfPages pages = pdfPages(save(dir, QStringLiteral("receipt.pdf"), pdf));
+        QCOMPARE(pages.count, 1);
+        QVERIFY2(qAbs(pages.widthMm - widthMm) < 0.3, qPrintable(QString::number(pages.widthMm)));
     }
 
     void rendererRunsNoScriptAndLoadsOnlyTheLogo()

@@ -36,6 +36,11 @@ Installation Installation::fromFile(const QString &path)
     result.probeHost = file.value(QStringLiteral("probeHost"), result.probeHost).toString();
     result.keychainService = file.value(QStringLiteral("keychainService"), result.keychainService).toString();
     result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
+    const QVariant roll = file.value(QStringLiteral("receiptRollMm"), result.receiptRollMm);
+    if (const int mm = roll.toInt(); mm == 52 || mm == 58 || mm == 80)
+        result.receiptRollMm = mm;
+    else
+        qWarning().noquote() << "receiptRollMm" << roll.toString() << "is not a roll width (52, 58 or 80); 52 is used";
     return result;
 }
 

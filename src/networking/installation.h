@@ -11,6 +11,7 @@ struct Installation
     QString directoryService = QStringLiteral("https://directory.tarvik.app"); // company directory service
     QString probeHost = QStringLiteral("www.google.com");              // host name the connectivity probe resolves
     QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
+    int receiptRollMm = 52;                                             // receipt roll width: 52, 58 or 80 mm
     QString dataDir;                                                    // empty: the per-user application data directory
 
     [[nodiscard]] static const Installation &current();

@@ -16,7 +16,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 
 namespace {
 
-constexpr double kRollWidthMm = 52.0;
 constexpr double kFallbackLengthMm = 297.0;
 // A little room below the receipt so rounding never starts a second page.
 constexpr double kSlackMm = 2.0;
@@ -34,11 +33,11 @@ struct Pending
     }
 };
 
-QPageLayout rollLayout(std::optional<double> lengthMm)
+QPageLayout rollLayout(double widthMm, std::optional<double> lengthMm)
 {
-    const double length = lengthMm ? std::max(*lengthMm + kSlackMm, kRollWidthMm) : kFallbackLengthMm;
-    const QPageSize size(QSizeF(kRollWidthMm, length), QPageSize::Millimeter, QStringLiteral("Receipt 52 mm"),
-                         QPageSize::ExactMatch);
+    const double length = lengthMm ? std::max(*lengthMm + kSlackMm, widthMm) : kFallbackLengthMm;
+    const QPageSize size(QSizeF(widthMm, length), QPageSize::Millimeter,
+                         QStringLiteral("Receipt %1 mm").arg(widthMm), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -55,13 +54,13 @@ QFuture<QByteArray> ReceiptPrinterPlugin::renderPdf(const QString &html, const Q
     return pending.future();
 }
 
-QFuture<QPageLayout> ReceiptPrinterPlugin::receiptLayout(const QString &html, const QUrl &image)
+QFuture<QPageLayout> ReceiptPrinterPlugin::receiptLayout(const QString &html, const QUrl &image, double rollWidthMm)
 {
     Pending<QPageLayout> pending;
     auto *page = new ReceiptPage(html, image);
-    page->measureHeight([page, pending](std::optional<double> lengthMm) {
+    page->measureHeight([page, pending, rollWidthMm](std::optional<double> lengthMm) {
         page->deleteLater();
-        pending.finish(rollLayout(lengthMm));
+        pending.finish(rollLayout(rollWidthMm, lengthMm));
     });
     return pending.future();
 }
@@ -77,7 +76,8 @@ QFuture<bool> ReceiptPrinterPlugin::print(const QString &html, const QUrl &image
     return pending.future();
 }
 
-QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const QUrl &image, const QString &jobName)
+QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const QUrl &image, const QString &jobName,
+                                                    double rollWidthMm)
 {
     Pending<bool> pending;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -88,10 +88,10 @@ QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const Q
     // One page serves both steps: measuring the receipt for the format
     // offered first, then rendering it at the format chosen in the dialog.
     auto *page = new ReceiptPage(html, image);
-    page->measureHeight([page, pending, jobName](std::optional<double> lengthMm) {
+    page->measureHeight([page, pending, jobName, rollWidthMm](std::optional<double> lengthMm) {
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setDocName(jobName);
-        printer->setPageLayout(rollLayout(lengthMm));
+        printer->setPageLayout(rollLayout(rollWidthMm, lengthMm));
         const QPageLayout offered = printer->pageLayout();
         auto *dialog = new QPrintDialog(printer.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);

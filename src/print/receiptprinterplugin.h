@@ -12,8 +12,9 @@ class ReceiptPrinterPlugin : public QObject, public ReceiptPrinter
     Q_INTERFACES(ReceiptPrinter)
 
 public:
-    QFuture<bool> printWithDialog(const QString &html, const QUrl &image, const QString &jobName) override;
+    QFuture<bool> printWithDialog(const QString &html, const QUrl &image, const QString &jobName,
+                                  double rollWidthMm) override;
     QFuture<bool> print(const QString &html, const QUrl &image, QPrinter *printer) override;
     QFuture<QByteArray> renderPdf(const QString &html, const QUrl &image, const QPageLayout &layout) override;
-    QFuture<QPageLayout> receiptLayout(const QString &html, const QUrl &image) override;
+    QFuture<QPageLayout> receiptLayout(const QString &html, const QUrl &image, double rollWidthMm) override;
 };

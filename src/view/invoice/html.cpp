@@ -1,4 +1,5 @@
 #include "html.h"
+#include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
 
@@ -26,7 +27,7 @@ QString summaryRow(const QString &label, const QString &value)
 }
 
 const char *const kRules = R"(* { margin: 0; padding: 0; box-sizing: border-box; font-family: monospace; }
-.wrapper { width: 52mm; padding: 4px; overflow: hidden; }
+.wrapper { width: %1mm; padding: 4px; overflow: hidden; }
 header { text-align: center; width: 90%; margin: 0 auto 8px auto; }
 header img { height: 60px; }
 header h1, header h2, header h3, header h4, header h5, header h6 { font-size: 16px; }
@@ -95,7 +96,7 @@ QString footer(const QString &text)
 
 QString html::styleSheet()
 {
-    const QString rules = QString::fromUtf8(kRules);
+    const QString rules = QString::fromUtf8(kRules).arg(Installation::current().receiptRollMm);
     return rules + QStringLiteral("@media print {\n") + rules
         + QStringLiteral(".pgBreak { page-break-after: always; }\n}\n");
 }

@@ -1,4 +1,5 @@
-// The printed receipt: an HTML document laid out for a 52 mm receipt roll,
+// The printed receipt: an HTML document laid out for the installation's
+// receipt roll (52, 58 or 80 mm wide),
 // made from a completed order and the outlet's stored settings ("url",
 // "logo", "outletname", "outletaddress", "footer"). Every inserted value is
 // HTML-escaped, so backend texts always print as text.

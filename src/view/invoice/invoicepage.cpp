@@ -2,6 +2,7 @@
 #include "html.h"
 #include "receiptprinterloader.h"
 #include "app/myapp.h"
+#include "networking/installation.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 
@@ -46,7 +47,9 @@ QCoro::Task<bool> InvoicePage::printReceipt()
     ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
     if (!printer)
         co_return false;
-    const bool printed = co_await printer->printWithDialog(document, logo, QStringLiteral("Invoice ") + order.invoiceNumber);
+    const double rollWidthMm = Installation::current().receiptRollMm;
+    const bool printed = co_await printer->printWithDialog(document, logo, QStringLiteral("Invoice ") + order.invoiceNumber,
+                                                           rollWidthMm);
     qCInfo(lcTarvik) << "invoice" << (printed ? "printed" : "not printed");
     co_return printed;
 }

@@ -21,10 +21,11 @@ public:
     virtual ~ReceiptPrinter() = default;
 
     // Opens the system print dialog; the page format offered first is a
-    // 52 mm roll as long as the receipt. For the format chosen there the
+    // roll 'rollWidthMm' wide and as long as the receipt. For the format chosen there the
     // receipt is rendered to PDF and printed ("Print to file" writes that
     // PDF). Does not block; the future answers true when something was printed.
-    virtual QFuture<bool> printWithDialog(const QString &html, const QUrl &image, const QString &jobName) = 0;
+    virtual QFuture<bool> printWithDialog(const QString &html, const QUrl &image, const QString &jobName,
+                                         double rollWidthMm) = 0;
 
     // Renders the receipt at the printer's page format and paints its pages
     // onto the printer. The printer must outlive the future.
@@ -33,10 +34,10 @@ public:
     // The receipt as PDF at the given page format; empty on failure.
     virtual QFuture<QByteArray> renderPdf(const QString &html, const QUrl &image, const QPageLayout &layout) = 0;
 
-    // The page format offered first: 52 mm wide, as long as the receipt
-    // (measured by laying it out); A 52 mm x 297 mm page when that fails.
-    virtual QFuture<QPageLayout> receiptLayout(const QString &html, const QUrl &image) = 0;
+    // The page format offered first: 'rollWidthMm' wide, as long as the
+    // receipt (measured by laying it out); 297 mm long when that fails.
+    virtual QFuture<QPageLayout> receiptLayout(const QString &html, const QUrl &image, double rollWidthMm) = 0;
 };
 
-#define ReceiptPrinter_iid "app.tarvik.ReceiptPrinter/1"
+#define ReceiptPrinter_iid "app.tarvik.ReceiptPrinter/2"
 Q_DECLARE_INTERFACE(ReceiptPrinter, ReceiptPrinter_iid)
