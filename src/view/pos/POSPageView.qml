@@ -39,15 +39,19 @@ Page {
                 Accessible.role: Accessible.TitleBar
                 Accessible.name: text
             }
-            Label {
+            // The connection state: a dot with its text; on a narrow screen
+            // only the dot, the text in its tooltip and accessible name.
+            Item {
                 objectName: "connectionState"
-                text: page.screen.connectionText
-                font.pixelSize: 12
-                color: Colors.light
-                opacity: page.screen.online ? 0.8 : 1
+                readonly property string text: page.screen.connectionText
+                readonly property bool narrow: page.width < 640
+                implicitWidth: narrow ? 16 : connectionLabel.implicitWidth
+                implicitHeight: 24
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                leftPadding: 14
+                HoverHandler { id: connectionHover }
+                ToolTip.visible: narrow && connectionHover.hovered
+                ToolTip.text: text
                 Rectangle {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
@@ -56,9 +60,20 @@ Page {
                     radius: 4
                     color: page.screen.online ? "#4caf50" : "#ff9800"
                 }
+                Label {
+                    id: connectionLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !parent.narrow
+                    leftPadding: 14
+                    text: parent.text
+                    font.pixelSize: 12
+                    color: Colors.light
+                    Accessible.ignored: true
+                }
             }
             SearchField {
-                Layout.preferredWidth: Math.min(320, page.width * 0.35)
+                id: searchField
+                Layout.preferredWidth: Math.max(hintWidth, Math.min(320, page.width * 0.35))
                 screen: page.screen
             }
             PosMenuButton {

@@ -16,11 +16,22 @@ TextField {
     onTextEdited: field.screen.searchText = text
     selectByMouse: true
     leftPadding: 12
+    topPadding: 0
+    bottomPadding: 0
+    verticalAlignment: TextInput.AlignVCenter
     rightPadding: clearButton.visible ? clearButton.width + 4 : 12
     color: "black"
     placeholderTextColor: "#757575"
     Accessible.role: Accessible.EditableText
     Accessible.name: placeholderText
+
+    // Wide enough for the whole placeholder, never cut.
+    readonly property real hintWidth: hint.advanceWidth + leftPadding + 12 + 4
+    TextMetrics {
+        id: hint
+        font: field.font
+        text: field.placeholderText
+    }
 
     function end() {
         field.screen.clearSearch()
