@@ -139,6 +139,12 @@ int main(int argc, char *argv[])
     QTest::qWait(800);
     pos->cartPanel()->setOpen(true);
     save(window, out.filePath(QStringLiteral("screenshot.png")));
+    // The title bar: a search typed, the connection state beside it.
+    pos->cartPanel()->setOpen(false);
+    pos->setSearchText(QStringLiteral("pizza"));
+    QTest::qWait(1200);
+    save(window, out.filePath(QStringLiteral("screenshot-search.png")));
+    pos->clearSearch();
     if (argc > 3)
         tour(root, window, QDir(QString::fromLocal8Bit(argv[3])));
 
