@@ -363,6 +363,12 @@ private slots:
         QTRY_COMPARE(items(window, "productTile").size(), 3);
         QVERIFY(!item(window, "clearSearch"));
 
+        // Ctrl+F starts a search from anywhere on the screen.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(search->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!search->hasActiveFocus());
+
         // Keys 4 ms apart: a scanner. The code keeps its zeros and blank.
         qint64 now = 0;
         qint64 step = 4;

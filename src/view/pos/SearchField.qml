@@ -5,7 +5,7 @@ import Tarvik
 
 // The product search of the title bar: the screen narrows the grid as the
 // cashier types; Escape or the clear button ends the search and gives the
-// keyboard back to the screen.
+// keyboard back to the screen; Ctrl+F starts it.
 TextField {
     id: field
     required property POSPage screen
@@ -39,6 +39,15 @@ TextField {
     }
 
     Keys.onEscapePressed: field.end()
+
+    // Ctrl+F (the platform's Find key) starts a search from anywhere on the screen.
+    Shortcut {
+        id: findShortcut
+        sequence: StandardKey.Find
+        onActivated: field.forceActiveFocus()
+    }
+    ToolTip.visible: hovered && !activeFocus
+    ToolTip.text: "Search products (" + findShortcut.nativeText + ")"
 
     background: Rectangle {
         implicitHeight: 40
