@@ -18,6 +18,8 @@ MyToast *MyToast::create(QQmlEngine *, QJSEngine *)
 void MyToast::show(const QString &message, Kind kind)
 {
     qCInfo(lcTarvik).noquote() << "toast:" << message;
-    instance()->m_history.append(message);
-    emit instance()->shown(message, kind == Kind::Styled);
+    MyToast *toast = instance();
+    toast->m_history.append(message);
+    toast->m_queue.enqueue(message, kind == Kind::Styled);
+    emit toast->shown(message, kind == Kind::Styled);
 }
