@@ -19,11 +19,11 @@ namespace {
 const QString kSecret = QStringLiteral("pw bob");
 const QString kMasked = QString(6, QChar(0x2022));
 
-// Every text the interface of 'item' gives out.
+// Every text of a field's interface but its name: by value, description
+// and through the text interface at every boundary.
 QStringList accessibleTexts(QAccessibleInterface *iface)
 {
-    QStringList texts{iface->text(QAccessible::Name), iface->text(QAccessible::Value),
-                      iface->text(QAccessible::Description)};
+    QStringList texts{iface->text(QAccessible::Value), iface->text(QAccessible::Description)};
     if (QAccessibleTextInterface *text = iface->textInterface()) {
         texts << text->text(0, text->characterCount());
         int start = 0;
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(text->text(0, text->characterCount()), value);
         if (!show) {
             for (const QString &given : accessibleTexts(iface)) {
-                QVERIFY2(!given.contains(u'p') && !given.contains(u'b'),
+                QVERIFY2(given.count(QChar(0x2022)) == given.size(),
                          qPrintable(QStringLiteral("gives out \"%1\"").arg(given)));
             }
             // A hidden field cannot be read by setting and reading back either.

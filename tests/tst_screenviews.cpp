@@ -110,6 +110,8 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
         app.stack().topAs<POSPage>()->setMenuOpen(true);
     } else if (scene == u"selling, side panel") {
         app.stack().topAs<POSPage>()->setSidePanelOpen(true);
+    } else if (scene == u"selling, cart panel") {
+        app.stack().topAs<POSPage>()->cartPanel()->setOpen(true);
     } else if (scene == u"selling, remove all") {
         app.stack().topAs<POSPage>()->askRemoveAllOrders();
     } else if (scene == u"payment, discount kinds") {
@@ -147,6 +149,7 @@ private slots:
         row("selling", {"TARVIK", "Product 1"});
         row("selling, menu", {"Logout", "Update Products", "Sync Orders", "Remove All Orders"});
         row("selling, side panel", {"Completed", "See All Products", "Drinks", "Food"});
+        row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
         row("selling, remove all", {"Are You Sure ?", "All data will be removed permanently.", "OK", "Cancel"});
         row("payment", {"TARVIK", "\u2190", "Back", "cancel", "Validate And Pay 26.50 AED", "Payment Details",
                         "Amount To be paid ", "Subtotal: ", "Select payment type", "Cash", "Card", "Cash & card",
@@ -187,7 +190,6 @@ private slots:
                                       10000);
         }
         QTest::qWait(300); // popups and panels finish opening
-        shown = w.renderedTexts();
         QList<QQuickItem *> items;
         Shell::findAll(w.root(), Shell::isText, items);
         for (QQuickItem *item : items) {

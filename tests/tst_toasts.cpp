@@ -17,6 +17,8 @@ Q_IMPORT_QML_PLUGIN(TarvikPlugin)
 
 namespace {
 
+constexpr int kDisplayMs = 800; // long enough for the checks between its steps
+
 // What the queue put on screen, one entry per change.
 struct Shown
 {
@@ -58,7 +60,7 @@ private slots:
     {
         QFETCH(QStringList, raised);
         QFETCH(QStringList, shown);
-        ToastQueue queue;
+        ToastQueue queue(kDisplayMs);
         Shown seen(queue);
         for (const QString &message : raised)
             queue.enqueue(message, true);
@@ -68,29 +70,29 @@ private slots:
 
         queue.attachView();
         QCOMPARE(seen.messages.value(0), shown.first());
-        QTRY_COMPARE_WITH_TIMEOUT(seen.messages, shown, ToastQueue::kDisplayMs * int(shown.size()) + 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), ToastQueue::kDisplayMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen.messages, shown, kDisplayMs * int(shown.size()) + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), kDisplayMs + 2000);
     }
 
     // The message on screen raised again stays on screen for longer rather
     // than being queued behind itself; a view that goes stops the queue.
     void repeatOnScreenAndViewGone()
     {
-        ToastQueue queue;
+        ToastQueue queue(kDisplayMs);
         Shown seen(queue);
         queue.attachView();
         queue.enqueue(QStringLiteral("Please Check Internet Connection"), false);
         QVERIFY(queue.showing());
         QVERIFY(!queue.styled());
-        QTest::qWait(ToastQueue::kDisplayMs / 2);
+        QTest::qWait(kDisplayMs / 2);
         queue.enqueue(QStringLiteral("Please Check Internet Connection"), false);
-        QTest::qWait(ToastQueue::kDisplayMs * 3 / 4);
+        QTest::qWait(kDisplayMs * 3 / 4);
         QVERIFY(queue.showing());
         QCOMPARE(seen.messages.size(), 1);
 
         queue.detachView();
         queue.enqueue(QStringLiteral("Later"), true);
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), ToastQueue::kDisplayMs + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), kDisplayMs + 2000);
         QCOMPARE(queue.waiting(), 1);
     }
 

@@ -1,9 +1,9 @@
 #include "toastqueue.h"
 
-ToastQueue::ToastQueue(QObject *parent) : QObject(parent)
+ToastQueue::ToastQueue(int displayMs, QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kDisplayMs);
+    m_timer.setInterval(displayMs);
     connect(&m_timer, &QTimer::timeout, this, &ToastQueue::showNext);
 }
 

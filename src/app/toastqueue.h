@@ -21,7 +21,7 @@ class ToastQueue : public QObject
 public:
     static constexpr int kDisplayMs = 2500;
 
-    explicit ToastQueue(QObject *parent = nullptr);
+    explicit ToastQueue(int displayMs = kDisplayMs, QObject *parent = nullptr);
 
     void enqueue(const QString &message, bool styled);
     // Drops every waiting toast and the one on screen.
