@@ -82,9 +82,9 @@ void showScene(const QString &scene, MyApp &app)
         stack.clearAndShow(new POSPage(app));
         stack.push(new OrderPage(app));
         stack.push(new InvoicePage(app, exampleOrder()));
-    } else if (scene == u"order placed") {
+    } else if (scene.startsWith(u"order ")) {
         stack.clearAndShow(new POSPage(app));
-        stack.push(new ResponsePage(app, true));
+        stack.push(new ResponsePage(app, scene == u"order placed"));
     } else if (scene == u"create customer") {
         stack.clearAndShow(new POSPage(app));
         stack.push(new ProceedOrder(app));
@@ -159,7 +159,8 @@ private slots:
         row("payment, app menu", {"Logout", "Sync Data"});
         row("orders list", {"\u2190", "All Orders"});
         row("invoice", {"\u2190", "Invoice", "print", "Details"});
-        row("order placed", {"Order Response", "Order Placed", "Continue"});
+        row("order placed", {"Order Response", "Order Placed", "Thank for order in tarvik", "Continue"});
+        row("order failed", {"Order Response", "Something went wrong", "Please try again", "Try again"});
         row("create customer", {"\u2190", "Create Customer", "Mobile No.", "Customer Name", "Address", "Land Mark", "Add"});
         row("create driver", {"\u2190", "Create Driver", "Mobile No.", "Driver Name", "Add"});
     }
@@ -231,6 +232,8 @@ private slots:
         Shell::Window w(app);
         QVERIFY(w.window);
         QVERIFY(w.settle());
+        if (auto *outlets = app.stack().topAs<OutletPage>()) // its load ends before the test does
+            QTRY_VERIFY(outlets->state() != OutletPage::State::Loading);
         const Screen *top = app.stack().top();
         QQuickItem *arrow = w.named(QStringLiteral("backArrow"));
         if (!shown) {
