@@ -10,7 +10,10 @@
 #include "view/login/loginpage.h"
 
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
+#include <memory>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
@@ -94,6 +97,22 @@ private slots:
         queue.enqueue(QStringLiteral("Later"), true);
         QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), kDisplayMs + 2000);
         QCOMPARE(queue.waiting(), 1);
+    }
+
+    // A message raised on another thread is queued on the user-interface
+    // thread, where the queue's timer lives.
+    void raisedOnAnotherThread()
+    {
+        TestEnv env;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("another thread")));
+        MyToast::instance()->queue()->attachView();
+        std::unique_ptr<QThread> worker(QThread::create([] { MyToast::show(QStringLiteral("From a worker")); }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        QTRY_COMPARE(env.toasts(), QStringList{"From a worker"});
+        QVERIFY(MyToast::instance()->queue()->showing());
+        QCOMPARE(MyToast::instance()->queue()->message(), QStringLiteral("From a worker"));
+        MyToast::instance()->queue()->detachView();
     }
 
     // Offline with an outlet stored and the stored hours excluding now: the
