@@ -84,7 +84,6 @@ private slots:
         const QList<QQuickItem *> found = w.window->findChildren<QQuickItem *>(field);
         QCOMPARE(found.size(), 1);
         QQuickItem *box = found.constFirst();
-        QVERIFY(box);
         if (auto *inner = box->property("field").value<QQuickItem *>())
             box = inner;
         box->setProperty("text", kSecret);
