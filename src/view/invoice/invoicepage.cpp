@@ -53,8 +53,3 @@ QCoro::Task<bool> InvoicePage::printReceipt()
     qCInfo(lcTarvik) << "invoice" << (printed ? "printed" : "not printed");
     co_return printed;
 }
-
-void InvoicePage::goBack()
-{
-    stack().back();
-}
