@@ -219,6 +219,25 @@ private slots:
         QCOMPARE(storedKeys().size(), 2);
     }
 
+    // A post that is never answered ends the pass after the idle timeout:
+    // the order stays queued and the queue is free for the next pass.
+    void stalledPostEndsThePassAndFreesTheQueue()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        env.setTimeouts(5000, 300);
+        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
+        QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchData()));
+        QCOMPARE(queuedKeys(env).size(), 2);
+        QCOMPARE(storedKeys().size(), 2);
+
+        TestEnv::wait(OrderModel::fetchData());
+        QCOMPARE(postedIds(env), (QList<int>{1, 1, 2}));
+        QVERIFY(queuedKeys(env).isEmpty());
+    }
+
     void removeAllOrderWithoutNetwork()
     {
         TestEnv env;

@@ -4,12 +4,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 Installation &slot()
 {
     static Installation installation;
     return installation;
+}
+
+// A positive number of seconds as milliseconds; anything else keeps the default.
+int milliseconds(const QVariant &seconds, int fallback)
+{
+    bool ok = false;
+    const double value = seconds.toDouble(&ok);
+    if (!ok || !(value > 0) || value > 86400)
+        return fallback;
+    return std::max(1, int(value * 1000));
 }
 } // namespace
 
@@ -36,6 +47,8 @@ Installation Installation::fromFile(const QString &path)
     result.probeHost = file.value(QStringLiteral("probeHost"), result.probeHost).toString();
     result.keychainService = file.value(QStringLiteral("keychainService"), result.keychainService).toString();
     result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
+    result.connectTimeoutMs = milliseconds(file.value(QStringLiteral("connectTimeout")), result.connectTimeoutMs);
+    result.idleTimeoutMs = milliseconds(file.value(QStringLiteral("idleTimeout")), result.idleTimeoutMs);
     return result;
 }
 

@@ -12,6 +12,12 @@ struct Installation
     QString probeHost = QStringLiteral("www.google.com");              // host name the connectivity probe resolves
     QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
     QString dataDir;                                                    // empty: the per-user application data directory
+    // Bounds on every backend call and on the probe's name lookup: the time
+    // to connect (lookup, TCP and TLS set-up), and the longest time without
+    // a byte moving once connected. Keys "connectTimeout" and "idleTimeout",
+    // in seconds (fractions allowed).
+    int connectTimeoutMs = 10000;
+    int idleTimeoutMs = 30000;
 
     [[nodiscard]] static const Installation &current();
     static void setCurrent(const Installation &installation);
