@@ -284,6 +284,47 @@ private slots:
         QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral(R"({"k2":{"c":"é"}})"));
     }
 
+    // A store file written before is read member by member, each document
+    // exactly as it stands in the file.
+    void storeFileRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QByteArrayList>("documents");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("compact, byte for byte")
+            << QByteArray("{\"a\":{\"x\":10.0,\"y\":\"\xc3\xa9\\\"q\",\"z\":1e2},\"b\":[1,2]}") << QStringList{"a", "b"}
+            << QByteArrayList{"{\"x\":10.0,\"y\":\"\xc3\xa9\\\"q\",\"z\":1e2}", "[1,2]"} << false;
+        QTest::newRow("white space around members") << QByteArray("{ \"a\" : {\"x\":1} ,\n \"b\" : null }\n")
+                                                   << QStringList{"a", "b"} << QByteArrayList{"{\"x\":1}", "null"} << false;
+        QTest::newRow("escaped key") << QByteArray("{\"k\\u00e9\":{\"x\":1}}") << QStringList{QStringLiteral("k\u00e9")}
+                                     << QByteArrayList{"{\"x\":1}"} << false;
+        QTest::newRow("key twice: first place, last document")
+            << QByteArray("{\"a\":{\"x\":1},\"b\":{},\"a\":{\"x\":2}}") << QStringList{"a", "b"}
+            << QByteArrayList{"{\"x\":2}", "{}"} << false;
+        QTest::newRow("a list, not an object") << QByteArray("[1,2]") << QStringList{} << QByteArrayList{} << true;
+        QTest::newRow("broken inside a document") << QByteArray("{\"a\":{\"x\":[1,}}") << QStringList{}
+                                                  << QByteArrayList{} << true;
+        QTest::newRow("text after the object") << QByteArray("{\"a\":{}} x") << QStringList{} << QByteArrayList{} << true;
+    }
+    void storeFileRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, keys);
+        QFETCH(QByteArrayList, documents);
+        QFETCH(bool, setAside);
+        TestEnv env;
+        {
+            QFile store(env.dataDir() + QStringLiteral("/order.json"));
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.write(file);
+        }
+        QCOMPARE(storedKeys(), keys);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(TestEnv::wait(OrderStore::instance().get(keys[i])).value_or("absent"), documents[i]);
+        QCOMPARE(QFile::exists(env.dataDir() + QStringLiteral("/order.json.damaged")), setAside);
+    }
+
     // An unreadable store is kept aside, never overwritten, and queueing
     // goes on with a fresh store.
     void damagedStoreIsSetAside()
