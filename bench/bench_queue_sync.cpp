@@ -283,6 +283,10 @@ int main(int argc, char *argv[])
             deleteTime += double(step.nsecsElapsed()) / 1e6;
         }
         const double bare = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("  run %d: pass %.1f ms (set-up %.1f, posts %.1f, deletions %.1f, end %.1f); "
+                    "floor %.1f ms (posts %.1f, deletions %.1f)\n",
+                    run, pass, phases.setUpMs, phases.postsMs, phases.deletionsMs, phases.endMs, bare, postTime,
+                    deleteTime);
         if (run > 0) { // the first run warms up
             job.push_back(pass);
             floor.push_back(bare);

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <sqlite3.h>
 
 using namespace Checkout;
 
@@ -235,6 +237,30 @@ private slots:
 
         TestEnv::wait(OrderModel::fetchData());
         QCOMPARE(postedIds(env), (QList<int>{1, 1, 2}));
+        QVERIFY(queuedKeys(env).isEmpty());
+    }
+
+    // While another connection holds the database's write lock, the pass
+    // deletes each sent order's row once the lock is free, before it sends
+    // the next order.
+    void passDeletesWhileTheDatabaseIsBusy()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open((env.dataDir() + QStringLiteral("/demodb")).toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        int postsWhileLocked = -1;
+        QTimer::singleShot(300, [&] {
+            postsWhileLocked = env.backend().count(QStringLiteral("POST"), kOrders);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        TestEnv::wait(OrderModel::fetchData());
+        sqlite3_close(other);
+        QCOMPARE(postsWhileLocked, 1);
+        QCOMPARE(postedIds(env), (QList<int>{1, 2}));
         QVERIFY(queuedKeys(env).isEmpty());
     }
 

@@ -2,6 +2,7 @@
 #include "asynclock.h"
 #include "database/databasehelper.h"
 #include "database/modeltodb.h"
+#include "database/queuerowdeleter.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "orderdocument.h"
@@ -18,10 +19,13 @@
 // they were asked for: a pass started while another runs waits for it to end
 // and then makes its own pass, so no queued order is sent by two passes.
 //
-// A pass deletes the queue row of an order right after the backend took it
-// (committed at once, so an application crash resends at most the order in
-// flight), and drops the documents of the sent orders from the store in one
-// write at the end of the pass, after the deletions are on the disk.
+// A pass deletes the queue row of an order right after the backend took it,
+// before it sends the next one (committed at once, so an application crash
+// resends at most the order in flight). It deletes on this thread through a
+// connection of its own (QueueRowDeleter): a round trip to the database
+// thread per order would cost more than the deletion. It drops the documents
+// of the sent orders from the store in one write at the end of the pass,
+// after the deletions are on the disk.
 
 namespace OrderQueue {
 QSet<QString> &pendingKeys()
@@ -109,6 +113,7 @@ QCoro::Task<> syncPass(bool tellOffline)
     int sent = 0;
     std::exception_ptr failure;
     try {
+        QueueRowDeleter deleter;
         for (const RowMap &row : rows) {
             const auto document = documents.constFind(keyOf(row));
             if (document == documents.constEnd()) {
@@ -123,7 +128,8 @@ QCoro::Task<> syncPass(bool tellOffline)
             times.postsMs += msSince(phase);
             if (OrderDocument::accepted(response.status)) {
                 phase.start();
-                co_await db.deleteTableDataUnsynced(idOf(row));
+                if (!deleter.tryRemove(idOf(row)))
+                    co_await db.deleteTableDataUnsynced(idOf(row));
                 times.deletionsMs += msSince(phase);
                 ++sent;
             } else {
