@@ -68,12 +68,13 @@ void CurlMulti::closeIdleConnections()
     setUp();
 }
 
+// Gone with the application: calls still running are let go without
+// resuming their callers (the process is ending).
 CurlMulti::~CurlMulti()
 {
-    const auto running = m_running;
-    for (auto it = running.begin(); it != running.end(); ++it) {
+    for (auto it = m_running.cbegin(); it != m_running.cend(); ++it) {
         curl_multi_remove_handle(m_multi, it.key());
-        it.value()->complete(CURLE_ABORTED_BY_CALLBACK);
+        it.value()->detach();
     }
     m_running.clear();
     curl_multi_cleanup(m_multi);

@@ -63,6 +63,13 @@ public:
     [[nodiscard]] CURL *handle() const { return m_easy; }
     // Called by CurlMulti when the transfer ended.
     void complete(CURLcode code);
+    // Called by CurlMulti when it goes away first: no longer running, and
+    // the caller is not resumed.
+    void detach()
+    {
+        m_running = false;
+        m_idle.stop();
+    }
 
 private:
     static size_t onBody(char *data, size_t size, size_t count, void *self);
