@@ -37,6 +37,9 @@ struct CommandLine
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Tarvik POS, point-of-sale client for restaurants and counter outlets."));
+        // Qt's own options are single-dash words (-platform, -reverse): never
+        // read them as bundles of one-letter options ("-reverse" is not -v).
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(selfTest);
         parser.addOption(firstFrame);
     }
