@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,34 @@ private slots:
         QCOMPARE(installation.api, api);
         QCOMPARE(installation.probeHost, probeHost);
         QCOMPARE(installation.keychainService, keychainService);
+    }
+
+    // The example the package ships changes nothing as it stands, and the
+    // values it shows are the built-in ones: with every key uncommented it
+    // still reads as the defaults.
+    void shippedExample()
+    {
+        QFile example(QStringLiteral(EXAMPLE_INI));
+        QVERIFY2(example.open(QIODevice::ReadOnly), qPrintable(example.fileName()));
+        const QByteArray text = example.readAll();
+        QCOMPARE(Installation::fromFile(example.fileName()), Installation());
+
+        static const QRegularExpression commentedKey(u"^;[A-Za-z]+="_s);
+        QByteArray uncommented;
+        int keys = 0;
+        for (const QByteArray &line : text.split('\n')) {
+            const bool isKey = commentedKey.match(QString::fromUtf8(line)).hasMatch();
+            keys += isKey ? 1 : 0;
+            uncommented += (isKey ? line.mid(1) : line) + '\n';
+        }
+        QVERIFY2(keys >= 6, "the example shows every key");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tarvik.ini"_s);
+        QFile active(path);
+        QVERIFY(active.open(QIODevice::WriteOnly));
+        active.write(uncommented);
+        active.close();
+        QCOMPARE(Installation::fromFile(path), Installation());
     }
 
     // The start-up list: "/etc/xdg" when nothing else is configured, then the

@@ -16,6 +16,8 @@ struct Installation
     QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
     QString dataDir;                                                    // empty: the per-user application data directory
 
+    [[nodiscard]] bool operator==(const Installation &) const = default;
+
     [[nodiscard]] static const Installation &current();
     static void setCurrent(const Installation &installation);
     // Reads the file over the defaults, or over `base`; keys it does not hold
