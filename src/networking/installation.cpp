@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -36,7 +37,12 @@ void Installation::setCurrent(const Installation &installation)
 
 Installation Installation::fromFile(const QString &path)
 {
-    Installation result;
+    return fromFile(path, Installation());
+}
+
+Installation Installation::fromFile(const QString &path, const Installation &base)
+{
+    Installation result = base;
     if (!QFileInfo::exists(path))
         return result;
     QSettings file(path, QSettings::IniFormat);
@@ -55,4 +61,31 @@ Installation Installation::fromFile(const QString &path)
 QString Installation::defaultFilePath()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvik.ini"));
+}
+
+Installation Installation::fromFiles(const QStringList &paths)
+{
+    Installation result;
+    for (const QString &path : paths)
+        result = fromFile(path, result);
+    return result;
+}
+
+QStringList Installation::filePaths()
+{
+    return systemFilePaths() << defaultFilePath();
+}
+
+QStringList Installation::systemFilePaths()
+{
+    // The first config location is the user's own (XDG_CONFIG_HOME): a
+    // cashier could point the client at another directory service from
+    // there, so only the system directories count. They come strongest first.
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    dirs.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    std::reverse(dirs.begin(), dirs.end());
+    QStringList paths;
+    for (const QString &dir : dirs)
+        paths << QDir(dir).filePath(QStringLiteral("Tarvik/tarvik.ini"));
+    return paths;
 }
