@@ -18,4 +18,17 @@ inline const QString kTable = QStringLiteral("tbl_datalist");
 // compaction keeps them.
 QSet<QString> &pendingKeys();
 
+// Where the last synchronisation pass spent its time: reading the queue,
+// the probe, the session and the documents (set-up); waiting for the
+// backend (posts); deleting the rows of sent orders (deletions); syncing
+// and compacting (end).
+struct PassTimes
+{
+    double setUpMs = 0;
+    double postsMs = 0;
+    double deletionsMs = 0;
+    double endMs = 0;
+};
+PassTimes &lastPassTimes();
+
 } // namespace OrderQueue
