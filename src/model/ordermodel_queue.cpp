@@ -1,7 +1,6 @@
 #include "app/mytoast.h"
 #include "asynclock.h"
 #include "database/databasehelper.h"
-#include "database/modeltodb.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "orderdocument.h"
@@ -31,13 +30,6 @@ QSet<QString> &pendingKeys()
 
 namespace {
 
-// The queue table's one column. (Initializer lists stay out of coroutines:
-// GCC 12 destroys their elements twice there.)
-QList<Table> queueColumns()
-{
-    return {Table{QStringLiteral("key"), ModelToDB::checkdataType(QStringLiteral("String")), QStringLiteral(" NULL")}};
-}
-
 AsyncLock &queueLock()
 {
     static AsyncLock lock;
@@ -59,6 +51,7 @@ qint64 idOf(const RowMap &row)
 // rows are read, so a placement that writes its row meanwhile is kept.
 QCoro::Task<> compact()
 {
+    co_await OrderQueue::checkTable();
     QSet<QString> keep = OrderQueue::pendingKeys();
     const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllTableData(OrderQueue::kTable);
     for (const RowMap &row : rows)
@@ -130,8 +123,7 @@ QCoro::Task<> syncPass(bool tellOffline)
 
 QCoro::Task<> OrderModel::createDataList()
 {
-    const QList<Table> columns = queueColumns();
-    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, columns);
+    co_await OrderQueue::ensureTable();
 }
 
 QCoro::Task<> OrderModel::addData(Json document, QString key)
