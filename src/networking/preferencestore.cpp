@@ -124,7 +124,6 @@ void PreferenceStore::ensureLoaded()
     m_thread->setObjectName(QStringLiteral("preferences"));
     m_writer = new SettingsWriter(path);
     m_writer->moveToThread(m_thread.get());
-    QObject::connect(m_thread.get(), &QThread::finished, m_writer, &QObject::deleteLater);
     m_thread->start();
     m_loaded = true;
 }
@@ -163,8 +162,10 @@ void PreferenceStore::reset()
     flush();
     m_thread->quit();
     m_thread->wait();
-    m_thread.reset();
+    // The thread's event loop is over: a deleteLater would never run.
+    delete m_writer;
     m_writer = nullptr;
+    m_thread.reset();
     m_values.clear();
     m_loaded = false;
 }
