@@ -5,7 +5,10 @@
 // a bare sqlite3 prepared-statement insert in one transaction. While the
 // refresh runs, a 1 ms timer on the UI thread records the longest gap
 // between its ticks: how long the UI thread was blocked at a time.
+// Then the same at 200,000 products in a child process, with its peak
+// resident memory and its cost per product beside the first run's.
 #include "benchutil.h"
+#include "scale.h"
 
 #include "database/databasehelper.h"
 #include "model/catalogue.h"
@@ -29,13 +32,13 @@
 
 namespace {
 
-constexpr int kProducts = 20000;
+int productCount = 20000; // set from the command line (Scale::options)
 constexpr int kGroups = 200;
 
 std::string productList()
 {
     nlohmann::json list = nlohmann::json::array();
-    for (int i = 1; i <= kProducts; ++i) {
+    for (int i = 1; i <= productCount; ++i) {
         nlohmann::json category;
         if (i % 50 == 0)
             category = "combo";
@@ -157,9 +160,9 @@ void floorRefresh(int port, const std::string &dbPath)
     simdjson::ondemand::parser parser;
     simdjson::padded_string productBytes(products->body);
     std::vector<FloorProduct> rows;
-    rows.reserve(kProducts);
+    rows.reserve(productCount);
     std::vector<std::string> categoryTexts;
-    categoryTexts.reserve(kProducts);
+    categoryTexts.reserve(productCount);
     auto productDocument = parser.iterate(productBytes);
     for (auto element : productDocument.get_array()) {
         auto object = element.get_object().value();
@@ -250,6 +253,8 @@ void createFloorDatabase(const std::string &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const Scale::Options scale = Scale::options(20000);
+    productCount = scale.products;
     QTemporaryDir data;
     const std::string products = productList();
     const std::string groups = groupList();
@@ -266,8 +271,8 @@ int main(int argc, char *argv[])
     const std::string floorDb = data.filePath(QStringLiteral("floor.db")).toStdString();
     createFloorDatabase(floorDb);
 
-    std::printf("  products: %d (%.1f MB JSON), groups: %d\n", kProducts, double(products.size()) / 1e6, kGroups);
-    const int runs = 7;
+    std::printf("  products: %d (%.1f MB JSON), groups: %d\n", productCount, double(products.size()) / 1e6, kGroups);
+    const int runs = productCount > 50000 ? 3 : 7;
     std::vector<double> job;
     std::vector<double> floor;
     double longestGap = 0;
@@ -304,11 +309,17 @@ int main(int argc, char *argv[])
                     toRows, store);
     }
     const qint64 stored = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product")));
-    if (stored != kProducts)
+    if (stored != productCount)
         qFatal("the refresh stored %lld products", stored);
     std::printf("  longest UI-thread block during the refresh: %.1f ms (1 ms timer, over %d runs)\n", longestGap, runs);
     QCoro::waitFor(OfflineData::deleteOfflineData(QStringLiteral("token")));
     QCoro::waitFor(OfflineData::flush());
+    std::printf("  peak resident memory of the whole benchmark (client, loopback server, floor): %.0f MiB\n", Scale::statusMiB("VmHWM"));
+    if (scale.baselinePerProduct > 0) {
+        Scale::printPerProduct("catalogue_refresh", scale, Bench::median(job));
+        Bench::summary(qPrintable(QStringLiteral("catalogue_refresh_%1").arg(productCount)), job, floor);
+        return 0;
+    }
     Bench::summary("catalogue_refresh", job, floor);
-    return 0;
+    return Scale::runBigger(200000, Bench::median(job), productCount);
 }

@@ -1,12 +1,16 @@
 // Opening the selling screen with 20,000 products: from creating the screen
 // until its grid model holds the catalogue (and, in a second figure, until
 // the first frame of the view shows the grid), beside the bare sqlite3 query
-// of the same rows. Also the group filter over the 20,000 products.
+// of the same rows. Also the group filter over the 20,000 products. Then the
+// same at 200,000 products in a child process, with the resident memory
+// once the screen is open and the cost per product beside the first run's.
 #include "benchutil.h"
+#include "scale.h"
 #include "possupport.h"
 
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
+#include "model/productsmodel.h"
 #include "view/pos/pospage.h"
 
 #include <QDir>
@@ -21,7 +25,7 @@ Q_IMPORT_QML_PLUGIN(TarvikPlugin)
 
 namespace {
 
-constexpr int kProducts = 20000;
+int productCount = 20000; // set from the command line (Scale::options)
 
 // The floor: every column of every row read by one prepared statement.
 void bareQuery(const QString &file)
@@ -42,7 +46,7 @@ void bareQuery(const QString &file)
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    if (rows != kProducts || bytes == 0)
+    if (rows != productCount || bytes == 0)
         qFatal("floor read %d rows", rows);
 }
 
@@ -66,9 +70,11 @@ Window {
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    const Scale::Options scale = Scale::options(20000);
+    productCount = scale.products;
     QTemporaryDir dir;
     PosBench::useDataDir(dir);
-    PosBench::seedCatalogue(kProducts, 40);
+    PosBench::seedCatalogue(productCount, 40);
     const QString file = QDir(dir.path()).filePath(QStringLiteral("demodb"));
     MyApp root(/*deferStart=*/true);
 
@@ -76,7 +82,7 @@ int main(int argc, char *argv[])
     auto open = [&] {
         auto *page = new POSPage(root);
         PosBench::run(page->opening());
-        if (page->products()->rowCount() != kProducts)
+        if (page->products()->rowCount() != productCount)
             qFatal("grid holds %d products", page->products()->rowCount());
         delete page;
     };
@@ -105,7 +111,7 @@ int main(int argc, char *argv[])
         delete page;
     };
 
-    const int runs = 9;
+    const int runs = productCount > 50000 ? 3 : 9;
     std::vector<double> job, floor, shown;
     open();
     bareQuery(file);
@@ -127,12 +133,29 @@ int main(int argc, char *argv[])
         page->setCategory(std::optional<qint64>());
         page->setCategory(std::optional<qint64>(3));
     });
+    const double resident = Scale::statusMiB("VmRSS");
+    // Where the opening's time goes: reading the rows into records, and
+    // freeing them again when the screen closes.
+    QList<Products> rows;
+    const auto read = [&rows]() -> QCoro::Task<> { rows = co_await ProductsModel::getProducts(); };
+    const double readMs = Bench::measure(1, [&] { PosBench::run(read()); }).back();
+    const double freeMs = Bench::measure(1, [&] {
+        PosBench::run(read());
+        rows.clear();
+    }).back();
+    std::printf("  steps: read the rows %.1f ms, read and free them %.1f ms\n", readMs, freeMs);
     delete page;
 
-    std::printf("  %d products; median to first frame with the grid: %.1f ms\n", kProducts, Bench::median(shown));
+    std::printf("  resident memory with the selling screen open: %.0f MiB\n", resident);
+    std::printf("  %d products; median to first frame with the grid: %.1f ms\n", productCount, Bench::median(shown));
     Bench::printDetails("first frame", shown);
-    std::printf("  group filter over %d products: median %.3f ms (all products and back: %.3f ms)\n", kProducts,
+    std::printf("  group filter over %d products: median %.3f ms (all products and back: %.3f ms)\n", productCount,
                 Bench::median(filter), Bench::median(all));
+    if (scale.baselinePerProduct > 0) {
+        Scale::printPerProduct("selling_open", scale, Bench::median(job));
+        Bench::summary(qPrintable(QStringLiteral("selling_open_%1").arg(productCount)), job, floor);
+        return 0;
+    }
     Bench::summary("selling_open", job, floor);
-    return 0;
+    return Scale::runBigger(200000, Bench::median(job), productCount);
 }

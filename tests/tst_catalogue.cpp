@@ -247,6 +247,32 @@ private slots:
         QCOMPARE(stored.constLast().id, 2600);
     }
 
+    // The decoder runs ahead of the database by a few chunks at most; when
+    // the database fails half-way, the refresh ends with that error instead
+    // of leaving the decoder waiting, and the previous catalogue stays.
+    void databaseFailureInBigAnswerEndsTheRefresh()
+    {
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        env.sql(QStringLiteral("CREATE TRIGGER refuse_product BEFORE INSERT ON tbl_product "
+                               "WHEN NEW.product_id = 2000 BEGIN SELECT RAISE(ABORT, 'the device refused the row'); END"));
+
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(12000));
+        try {
+            TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+            QFAIL("no error");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(u"the device refused the row"), qPrintable(e.message()));
+        }
+        QCOMPARE(TestEnv::wait(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product"))), 3);
+
+        env.sql(QStringLiteral("DROP TRIGGER refuse_product"));
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        QCOMPARE(TestEnv::wait(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product"))), 12000);
+    }
+
     void badGroupAnswerKeepsPreviousGroups()
     {
         TestEnv env;

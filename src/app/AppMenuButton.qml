@@ -31,6 +31,7 @@ ToolButton {
         x: button.width - width
         width: 200
         padding: 0
+        font.capitalization: Font.MixedCase
         background: PanelBackground {}
         onClosed: button.menu.open = false
 

@@ -20,6 +20,10 @@ Item {
         id: stackView
         objectName: "stackView"
         anchors.fill: parent
+        // Every text is shown as written: the Material style would show the
+        // texts of buttons, tool buttons and tab buttons in capitals. The
+        // screens inherit this font; popups do not and set it themselves.
+        font.capitalization: Font.MixedCase
         focus: true
         Keys.onBackPressed: shell.app.stack.back()
         Keys.onEscapePressed: shell.app.stack.back()

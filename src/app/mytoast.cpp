@@ -2,6 +2,7 @@
 #include "utils/log.h"
 
 #include <QQmlEngine>
+#include <QThread>
 
 MyToast *MyToast::instance()
 {
@@ -17,7 +18,14 @@ MyToast *MyToast::create(QQmlEngine *, QJSEngine *)
 
 void MyToast::show(const QString &message, Kind kind)
 {
+    MyToast *toast = instance();
+    if (QThread::currentThread() != toast->thread()) {
+        // The queue and its timer live on the user-interface thread.
+        QMetaObject::invokeMethod(toast, [message, kind] { show(message, kind); }, Qt::QueuedConnection);
+        return;
+    }
     qCInfo(lcTarvik).noquote() << "toast:" << message;
-    instance()->m_history.append(message);
-    emit instance()->shown(message, kind == Kind::Styled);
+    toast->m_history.append(message);
+    toast->m_queue.enqueue(message, kind == Kind::Styled);
+    emit toast->shown(message, kind == Kind::Styled);
 }

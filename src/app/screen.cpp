@@ -4,11 +4,23 @@
 Screen::Screen(MyApp &app, QString routeName)
     : QObject(nullptr), m_app(app), m_routeName(std::move(routeName))
 {
+    connect(&app.stack(), &ScreenStack::changed, this, &Screen::canGoBackChanged);
 }
 
 ScreenStack &Screen::stack() const
 {
     return m_app.stack();
+}
+
+void Screen::goBack()
+{
+    if (stack().top() == this)
+        stack().back();
+}
+
+bool Screen::canGoBack() const
+{
+    return stack().screens().indexOf(const_cast<Screen *>(this)) > 0;
 }
 
 void Screen::detachView()

@@ -15,6 +15,7 @@ class Screen : public QObject
     QML_UNCREATABLE("Screens are created in C++")
     Q_PROPERTY(QUrl view READ view CONSTANT)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
 
 public:
     explicit Screen(MyApp &app, QString routeName = {});
@@ -31,6 +32,11 @@ public:
     // The system back action (back button, gesture, Escape). Answers true
     // when the screen dealt with it; otherwise the stack closes the screen.
     virtual bool back() { return false; }
+    // The back arrow of a title bar: the system back action.
+    Q_INVOKABLE virtual void goBack();
+    // Whether a screen lies below this one (the title bar then shows its
+    // back arrow).
+    [[nodiscard]] bool canGoBack() const;
 
     // The QML view reports its lifetime so the screen outlives it.
     Q_INVOKABLE void attachView() { ++m_views; }
@@ -40,6 +46,9 @@ public:
 
     // Resource URL of a QML file of this module ("view/pos/POSPageView.qml").
     [[nodiscard]] static QUrl qml(const QString &path);
+
+signals:
+    void canGoBackChanged();
 
 private:
     MyApp &m_app;

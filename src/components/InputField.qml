@@ -52,6 +52,9 @@ ColumnLayout {
         Accessible.role: Accessible.EditableText
         Accessible.name: root.label !== "" ? root.label : placeholderText
         Accessible.passwordEdit: root.obscure
+        // Hidden or shown, the field is named by its label (Qt Quick reads a
+        // password field's name as empty) and never gives out hidden text.
+        PasswordAccess { label: root.label !== "" ? root.label : box.placeholderText }
 
         background: Rectangle {
             implicitHeight: 48

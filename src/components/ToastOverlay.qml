@@ -2,34 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik
 
-// Shows the toasts of MyToast at the bottom of the window, one at a time.
+// Draws the toast MyToast's queue has on screen, at the bottom of the
+// window. While the overlay exists the queue hands it one toast at a time;
+// toasts raised before it existed have waited for it.
 Item {
     id: overlay
     z: 1000
 
-    property string message: ""
-    property bool styled: true
+    readonly property ToastQueue queue: MyToast.queue
 
-    Connections {
-        target: MyToast
-        function onShown(message, styled) {
-            overlay.message = message
-            overlay.styled = styled
-            toast.opacity = 1
-            hideTimer.restart()
-        }
-    }
-
-    Timer {
-        id: hideTimer
-        interval: 2500
-        onTriggered: toast.opacity = 0
-    }
+    Component.onCompleted: queue.attachView()
+    Component.onDestruction: queue.detachView()
 
     Rectangle {
         id: toast
         objectName: "toast"
-        opacity: 0
+        opacity: overlay.queue.showing ? 1 : 0
         visible: opacity > 0
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
@@ -37,19 +25,20 @@ Item {
         width: Math.min(label.implicitWidth + 32, overlay.width - 32)
         height: label.implicitHeight + 20
         radius: height / 2
-        color: overlay.styled ? Colors.secondary : "black"
+        color: overlay.queue.styled ? Colors.secondary : "black"
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: overlay.message
+        Accessible.name: label.text
 
         Label {
             id: label
+            objectName: "toastText"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, overlay.width - 64)
-            text: overlay.message
+            text: overlay.queue.message
             color: "white"
-            font.pixelSize: overlay.styled ? 16 : 14
+            font.pixelSize: overlay.queue.styled ? 16 : 14
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

@@ -2,21 +2,22 @@
 #include "utils/errors.h"
 #include "utils/numbertext.h"
 
-#include <nlohmann/json.hpp>
-#include <limits>
+#include <simdjson.h>
+#include <string_view>
 
 namespace {
 
-using Sax = nlohmann::json_sax<nlohmann::json>;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
 // One field of a product as read: its kind, and its value when it is an
-// integer or text.
+// integer or text. Text points into the parser's string buffer.
 struct Value
 {
     enum Kind { Missing, Null, Boolean, Integer, Number, Text, Object, List };
     Kind kind = Missing;
     qint64 integer = 0;
-    std::string text;
+    std::string_view text;
 };
 
 QString typeName(Value::Kind kind)
@@ -40,11 +41,27 @@ QString typeName(Value::Kind kind)
     return {};
 }
 
+// An integer beyond 64 signed bits counts as a number, not an integer.
+Value valueOf(element value)
+{
+    switch (value.type()) {
+    case element_type::ARRAY: return Value{Value::List, 0, {}};
+    case element_type::OBJECT: return Value{Value::Object, 0, {}};
+    case element_type::INT64: return Value{Value::Integer, value.get_int64().value_unsafe(), {}};
+    case element_type::UINT64:
+    case element_type::DOUBLE: return Value{Value::Number, 0, {}};
+    case element_type::STRING: return Value{Value::Text, 0, value.get_string().value_unsafe()};
+    case element_type::BOOL: return Value{Value::Boolean, 0, {}};
+    case element_type::NULL_VALUE: return Value{Value::Null, 0, {}};
+    }
+    return {};
+}
+
 enum Field { Id, Code, Name, Price, Image, Vat, Category, FieldCount, Other = FieldCount };
 
-Field fieldOf(const std::string &key)
+Field fieldOf(std::string_view key)
 {
-    static const std::pair<const char *, Field> known[] = {
+    static constexpr std::pair<std::string_view, Field> known[] = {
         {"id", Id}, {"item_code", Code}, {"name", Name}, {"sales_price", Price},
         {"image", Image}, {"vat_percentage", Vat}, {"category", Category}};
     for (const auto &[name, field] : known)
@@ -124,162 +141,38 @@ Products productFrom(const Value (&fields)[FieldCount], const Value &groupId)
     return product;
 }
 
-// Follows the events of the parser through the list: the list (depth 1),
-// a product object (depth 2), its category object (depth 3). Values nested
-// anywhere else are skipped.
-class Handler final : public Sax
+// The product of one element of the list. Fields the client does not read
+// are passed over, whatever their shape; of a repeated field the last wins.
+Products productOf(element item, qsizetype index)
 {
-public:
-    explicit Handler(const std::function<void(Products &&)> &sink) : m_sink(sink) {}
-
-    bool null() override { return scalar(Value{Value::Null, 0, {}}); }
-    bool boolean(bool) override { return scalar(Value{Value::Boolean, 0, {}}); }
-    bool number_integer(number_integer_t value) override { return scalar(Value{Value::Integer, value, {}}); }
-    bool number_unsigned(number_unsigned_t value) override
-    {
-        if (value > number_unsigned_t(std::numeric_limits<qint64>::max()))
-            return scalar(Value{Value::Number, 0, {}});
-        return scalar(Value{Value::Integer, qint64(value), {}});
-    }
-    bool number_float(number_float_t, const string_t &) override { return scalar(Value{Value::Number, 0, {}}); }
-    bool string(string_t &value) override { return scalar(Value{Value::Text, 0, std::move(value)}); }
-    bool binary(binary_t &) override { return scalar(Value{Value::Number, 0, {}}); }
-
-    bool key(string_t &key) override
-    {
-        if (m_skip > 0)
-            return true;
-        if (m_depth == 2)
-            m_field = fieldOf(key);
-        else if (m_depth == 3)
-            m_groupIdKey = key == "id";
-        return true;
-    }
-
-    bool start_object(std::size_t) override { return nested(Value::Object); }
-    bool start_array(std::size_t) override { return nested(Value::List); }
-
-    bool end_object() override
-    {
-        if (m_skip > 0) {
-            --m_skip;
-            return true;
-        }
-        if (m_depth == 2)
-            finishProduct();
-        --m_depth;
-        return true;
-    }
-    bool end_array() override
-    {
-        if (m_skip > 0) {
-            --m_skip;
-            return true;
-        }
-        --m_depth;
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
-    {
-        return false;
-    }
-
-private:
-    [[noreturn]] void notAnObject(Value::Kind kind) const
-    {
-        throw JsonError(QStringLiteral("product %1: product: expected an object, got %2").arg(m_index).arg(typeName(kind)));
-    }
-
-    bool scalar(Value value)
-    {
-        if (m_skip > 0)
-            return true;
-        switch (m_depth) {
-        case 0:
-            throw JsonError(QStringLiteral("product: expected a list, got %1").arg(typeName(value.kind)));
-        case 1:
-            notAnObject(value.kind);
-        case 2:
-            if (m_field != Other)
-                m_fields[m_field] = std::move(value);
-            break;
-        case 3:
-            if (m_groupIdKey)
-                m_groupId = std::move(value);
-            break;
-        }
-        return true;
-    }
-
-    bool nested(Value::Kind kind)
-    {
-        if (m_skip > 0) {
-            ++m_skip;
-            return true;
-        }
-        switch (m_depth) {
-        case 0:
-            if (kind != Value::List)
-                throw JsonError(QStringLiteral("product: expected a list, got object"));
-            m_depth = 1;
-            return true;
-        case 1:
-            if (kind != Value::Object)
-                notAnObject(kind);
-            startProduct();
-            m_depth = 2;
-            return true;
-        case 2:
-            if (m_field == Category && kind == Value::Object) {
-                m_fields[Category].kind = Value::Object;
-                m_groupId = Value{};
-                m_depth = 3;
-                return true;
-            }
-            if (m_field != Other)
-                m_fields[m_field].kind = kind;
-            m_skip = 1;
-            return true;
-        default:
-            if (m_groupIdKey)
-                m_groupId.kind = kind;
-            m_skip = 1;
-            return true;
+    simdjson::dom::object object;
+    if (item.get_object().get(object) != simdjson::SUCCESS)
+        throw JsonError(QStringLiteral("product %1: product: expected an object, got %2")
+                            .arg(index)
+                            .arg(typeName(valueOf(item).kind)));
+    Value fields[FieldCount];
+    Value groupId;
+    for (const auto [key, value] : object) {
+        const Field field = fieldOf(key);
+        if (field == Other)
+            continue;
+        fields[field] = valueOf(value);
+        if (field == Category && value.is_object()) {
+            groupId = Value{};
+            const simdjson::dom::object group = value.get_object().value_unsafe();
+            for (const auto [groupKey, groupValue] : group)
+                if (groupKey == "id")
+                    groupId = valueOf(groupValue);
         }
     }
-
-    void startProduct()
-    {
-        for (Value &field : m_fields)
-            field = Value{};
-        m_groupId = Value{};
-        m_field = Other;
+    try {
+        return productFrom(fields, groupId);
+    } catch (const FormatError &e) {
+        throw FormatError(e.source(), QStringLiteral("product %1: %2").arg(index).arg(e.message()));
+    } catch (const TarvikError &e) {
+        throw JsonError(QStringLiteral("product %1: %2").arg(index).arg(e.message()));
     }
-
-    void finishProduct()
-    {
-        Products product;
-        try {
-            product = productFrom(m_fields, m_groupId);
-        } catch (const FormatError &e) {
-            throw FormatError(e.source(), QStringLiteral("product %1: %2").arg(m_index).arg(e.message()));
-        } catch (const TarvikError &e) {
-            throw JsonError(QStringLiteral("product %1: %2").arg(m_index).arg(e.message()));
-        }
-        m_sink(std::move(product));
-        ++m_index;
-    }
-
-    const std::function<void(Products &&)> &m_sink;
-    int m_depth = 0;
-    int m_skip = 0;
-    qsizetype m_index = 0;
-    Value m_fields[FieldCount];
-    Value m_groupId;
-    Field m_field = Other;
-    bool m_groupIdKey = false;
-};
+}
 
 } // namespace
 
@@ -289,11 +182,18 @@ void decode(const QByteArray &body, const std::function<void(Products &&)> &sink
 {
     if (body.isEmpty())
         throw JsonError(QStringLiteral("answer is empty, expected JSON"));
-    Handler handler(sink);
-    if (!nlohmann::json::sax_parse(body.constBegin(), body.constEnd(), &handler)) {
+    simdjson::dom::parser parser;
+    element root;
+    if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS) {
         const QString start = QString::fromUtf8(body.left(40)).simplified();
         throw JsonError(QStringLiteral("answer is not JSON (starts with \"%1\")").arg(start));
     }
+    simdjson::dom::array list;
+    if (root.get_array().get(list) != simdjson::SUCCESS)
+        throw JsonError(QStringLiteral("product: expected a list, got %1").arg(typeName(valueOf(root).kind)));
+    qsizetype index = 0;
+    for (const element item : list)
+        sink(productOf(item, index++));
 }
 
 } // namespace ProductDecoder

@@ -1,7 +1,7 @@
-// Decoding of the backend's product list (a JSON array of product objects)
-// straight from the text, without building a document first: a catalogue of
-// 20,000 products decodes in about half the time. Each product is handed on
-// as soon as its object ends. A value of the wrong kind throws JsonError, a
+// Decoding of the backend's product list (a JSON array of product objects):
+// simdjson parses and validates the whole body into its compact tape, then
+// one walk hands each product on in order. A body that is not well-formed
+// JSON gives no product at all; a value of the wrong kind throws JsonError, a
 // "vat_percentage" that is no number FormatError, both naming the product's
 // position and the field.
 #pragma once

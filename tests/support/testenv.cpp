@@ -27,6 +27,7 @@ TestEnv::TestEnv()
     OfflineData::resetForTesting();
     Installation::setCurrent(installation);
     MyToast::instance()->clearHistory();
+    MyToast::instance()->queue()->clear();
 }
 
 TestEnv::~TestEnv()

@@ -10,7 +10,11 @@ ScrollView {
     required property var screen
     required property var form
 
+    objectName: "paymentForm"
+    // The view holds two items (the focus sink and the form), so the
+    // scrolled height is not found by itself.
     contentWidth: availableWidth
+    contentHeight: content.implicitHeight
     clip: true
 
     // Takes the focus from the text fields (hides the on-screen keyboard).
@@ -19,6 +23,7 @@ ScrollView {
     Item { id: focusSink }
 
     ColumnLayout {
+        id: content
         width: view.availableWidth
         spacing: 16
 

@@ -18,9 +18,10 @@ Page {
         background: Rectangle { color: Colors.primary }
         RowLayout {
             anchors.fill: parent
+            BackArrow { id: backArrow; screen: page.screen }
             Label {
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
+                Layout.leftMargin: backArrow.visible ? 0 : 16
                 text: "TARVIK"
                 color: Colors.light
                 font.pixelSize: 32

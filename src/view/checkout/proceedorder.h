@@ -26,7 +26,7 @@ public:
     [[nodiscard]] AppMenu *menu() const { return m_menu; }
 
     // "Back": a fresh selling screen as the only screen; the cart stays.
-    Q_INVOKABLE void goBack();
+    void goBack() override;
     // "cancel": empties the cart, then does what "Back" does.
     Q_INVOKABLE void cancel();
     QCoro::Task<> runCancel();

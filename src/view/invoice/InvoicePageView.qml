@@ -16,13 +16,7 @@ Page {
         background: Rectangle { color: Colors.primary }
         RowLayout {
             anchors.fill: parent
-            ToolButton {
-                text: "\u2190"
-                font.pixelSize: 22
-                palette.buttonText: Colors.light
-                Accessible.name: "Back"
-                onClicked: page.screen.goBack()
-            }
+            BackArrow { screen: page.screen }
             Label {
                 text: "Invoice"
                 color: Colors.light

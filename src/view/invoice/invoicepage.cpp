@@ -50,8 +50,3 @@ QCoro::Task<bool> InvoicePage::printReceipt()
     qCInfo(lcTarvik) << "invoice" << (printed ? "printed" : "not printed");
     co_return printed;
 }
-
-void InvoicePage::goBack()
-{
-    stack().back();
-}

@@ -48,9 +48,6 @@ public:
     // accepted, the receipt was printed; answers true when it was printed.
     QCoro::Task<bool> printReceipt();
 
-    // The title bar's back arrow.
-    Q_INVOKABLE void goBack();
-
 private:
     Order m_order;
     AppMenu *m_menu;

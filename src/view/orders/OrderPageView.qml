@@ -12,13 +12,7 @@ Page {
         background: Rectangle { color: Colors.primary }
         RowLayout {
             anchors.fill: parent
-            ToolButton {
-                text: "\u2190"
-                font.pixelSize: 22
-                palette.buttonText: Colors.light
-                Accessible.name: "Back"
-                onClicked: page.screen.goBack()
-            }
+            BackArrow { screen: page.screen }
             Label {
                 text: "All Orders"
                 color: Colors.light

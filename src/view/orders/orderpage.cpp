@@ -51,8 +51,3 @@ void OrderPage::openInvoice(int row)
         return;
     stack().push(new InvoicePage(app(), m_orders->orders().at(row)));
 }
-
-void OrderPage::goBack()
-{
-    stack().back();
-}

@@ -37,8 +37,6 @@ public:
     Q_INVOKABLE void refresh();
     // A card's view button: the invoice of the order in that row, on top.
     Q_INVOKABLE void openInvoice(int row);
-    // The title bar's back arrow.
-    Q_INVOKABLE void goBack();
 
     // One load, awaitable.
     QCoro::Task<> load();

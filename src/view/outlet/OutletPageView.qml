@@ -18,15 +18,19 @@ Page {
 
     header: ToolBar {
         background: Rectangle { implicitHeight: 56; color: Colors.primary }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            text: "Outlets"
-            color: Colors.light
-            font.pixelSize: 20
-            font.bold: true
-            Accessible.role: Accessible.TitleBar
-            Accessible.name: text
+        RowLayout {
+            anchors.fill: parent
+            BackArrow { id: backArrow; screen: page.screen }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: backArrow.visible ? 0 : 16
+                text: "Outlets"
+                color: Colors.light
+                font.pixelSize: 20
+                font.bold: true
+                Accessible.role: Accessible.TitleBar
+                Accessible.name: text
+            }
         }
     }
 

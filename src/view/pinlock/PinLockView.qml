@@ -125,6 +125,7 @@ Page {
         }
 
         TextField {
+            objectName: "keyboardLayerPassword"
             anchors.fill: parent
             placeholderText: "Password"
             echoMode: TextInput.Password
@@ -135,6 +136,7 @@ Page {
             Accessible.role: Accessible.EditableText
             Accessible.passwordEdit: true
             Accessible.name: placeholderText
+            PasswordAccess { label: "Password" }
         }
     }
 }

@@ -122,6 +122,7 @@ Page {
         id: sidePanel
         objectName: "sidePanel"
         edge: Qt.LeftEdge
+        font.capitalization: Font.MixedCase
         background: PanelBackground {}
         width: Math.min(page.width * 0.8, 280)
         height: page.height
@@ -203,6 +204,7 @@ Page {
         id: cartPanel
         objectName: "cartPanel"
         edge: Qt.RightEdge
+        font.capitalization: Font.MixedCase
         background: PanelBackground {}
         width: Math.min(page.width * 0.9, 420)
         height: page.height
@@ -223,6 +225,7 @@ Page {
         anchors.centerIn: parent
         modal: true
         title: "Are You Sure ?"
+        font.capitalization: Font.MixedCase
         background: PanelBackground {}
         standardButtons: Dialog.Ok | Dialog.Cancel
         closePolicy: Popup.CloseOnEscape

@@ -34,6 +34,7 @@ ToolButton {
         x: button.width - width
         width: 240
         padding: 0
+        font.capitalization: Font.MixedCase
         onClosed: button.screen.menuOpen = false
 
         contentItem: Column {

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tarvik
+
+// The back arrow at the leading end of a title bar. It runs the screen's
+// back action and is shown while a screen lies below this one.
+ToolButton {
+    id: arrow
+    required property Screen screen
+
+    objectName: "backArrow"
+    visible: arrow.screen.canGoBack
+    text: "\u2190"
+    font.pixelSize: 22
+    Material.foreground: Colors.light
+    Accessible.name: "Back"
+    onClicked: arrow.screen.goBack()
+}

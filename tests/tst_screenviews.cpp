@@ -1,0 +1,318 @@
+// What the screens show on the client's own window, offscreen: every text
+// exactly as written (no style changes its case or cuts it), the back arrow
+// of screens opened on top, and a payment form that scrolls to its last
+// entry at every window size of the selling screen.
+#include "accessfixture.h"
+#include "checkoutfixture.h"
+#include "shellfixture.h"
+
+#include "model/groupsmodel.h"
+#include "model/productsmodel.h"
+#include "view/apipage/apipage.h"
+#include "view/checkout/proceedorder.h"
+#include "view/customers/createcustomer.h"
+#include "view/customers/createdriver.h"
+#include "view/invoice/invoicepage.h"
+#include "view/login/loginpage.h"
+#include "view/orders/orderpage.h"
+#include "view/outlet/outletpage.h"
+#include "view/pinlock/pinlock.h"
+#include "view/pos/pospage.h"
+#include "view/result/responsepage.h"
+
+#include <QQuickStyle>
+#include <QElapsedTimer>
+#include <QWheelEvent>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TarvikPlugin)
+
+namespace {
+
+// A backend that knows everything the screens below ask for.
+void scriptBackend(TestEnv &env)
+{
+    Access::scriptHappyBackend(env.backend());
+    Checkout::openSession(env);
+    env.backend().on(QStringLiteral("GET"), Checkout::kCustomers, 200, "[]");
+    env.backend().on(QStringLiteral("GET"), Checkout::kDrivers, 200, "[]");
+    env.backend().onJson(QStringLiteral("GET"), Checkout::kCompanies, 200,
+                         nlohmann::ordered_json::array({{{"id", 4}, {"name", "Fast"}}}));
+    env.backend().on(QStringLiteral("GET"), QStringLiteral("/orders/app/api/completed"), 200, "[]");
+}
+
+Order exampleOrder()
+{
+    Order order;
+    order.ticketNumber = 7;
+    order.invoiceNumber = QStringLiteral("INV-7");
+    order.invoiceDate = QStringLiteral("2024-05-10");
+    order.discount = QStringLiteral("0.0");
+    order.payType = QStringLiteral("1");
+    order.grossTotal = QStringLiteral("25.5");
+    order.vatAmount = QStringLiteral("1.0");
+    order.netTotal = QStringLiteral("26.5");
+    return order;
+}
+
+// Puts the screen called 'scene' on the stack, as the client reaches it.
+void showScene(const QString &scene, MyApp &app)
+{
+    ScreenStack &stack = app.stack();
+    if (scene == u"outlet list, first") {
+        stack.clearAndShow(new OutletPage(app));
+    } else if (scene == u"company code") {
+        stack.clearAndShow(new ApiPage(app));
+    } else if (scene == u"outlet list") {
+        stack.clearAndShow(new ApiPage(app));
+        stack.push(new OutletPage(app));
+    } else if (scene.startsWith(u"login")) {
+        stack.clearAndShow(new LoginPage(app));
+    } else if (scene == u"PIN lock") {
+        stack.clearAndShow(new PinLock(app));
+    } else if (scene.startsWith(u"selling")) {
+        stack.clearAndShow(new POSPage(app));
+    } else if (scene.startsWith(u"payment")) {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new ProceedOrder(app));
+    } else if (scene == u"orders list") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new OrderPage(app));
+    } else if (scene == u"invoice") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new OrderPage(app));
+        stack.push(new InvoicePage(app, exampleOrder()));
+    } else if (scene.startsWith(u"order ")) {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new ResponsePage(app, scene == u"order placed"));
+    } else if (scene == u"create customer") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new ProceedOrder(app));
+        stack.push(new CreateCustomer(app, QStringLiteral("0501"), {}, {}, {}));
+    } else if (scene == u"create driver") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new ProceedOrder(app));
+        stack.push(new CreateDriver(app, QStringLiteral("0900"), {}));
+    } else {
+        qFatal("unknown scene %s", qPrintable(scene));
+    }
+}
+
+// What the cashier does on the shown screen before looking.
+void act(const QString &scene, MyApp &app, Shell::Window &w)
+{
+    if (scene == u"login, password shown") {
+        QQuickItem *show = nullptr;
+        QTRY_VERIFY((show = w.button(QStringLiteral("Show Password"))));
+        w.tap(show);
+        QTRY_VERIFY(w.button(QStringLiteral("Hide Password")));
+    } else if (scene == u"selling, menu") {
+        app.stack().topAs<POSPage>()->setMenuOpen(true);
+    } else if (scene == u"selling, side panel") {
+        app.stack().topAs<POSPage>()->setSidePanelOpen(true);
+    } else if (scene == u"selling, cart panel") {
+        app.stack().topAs<POSPage>()->cartPanel()->setOpen(true);
+    } else if (scene == u"selling, remove all") {
+        app.stack().topAs<POSPage>()->askRemoveAllOrders();
+    } else if (scene == u"payment, discount kinds") {
+        QQuickItem *selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); });
+        QVERIFY(selector);
+        QMetaObject::invokeMethod(selector->property("popup").value<QObject *>(), "open");
+    } else if (scene == u"payment, app menu") {
+        app.stack().topAs<ProceedOrder>()->menu()->setOpen(true);
+    }
+}
+
+} // namespace
+
+class TestScreenViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    // Each screen shows its texts exactly as written, and no text anywhere
+    // in the window is shown in another case or cut.
+    void textsAsWritten_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QStringList>("texts");
+        const auto row = [](const char *scene, const QStringList &texts) {
+            QTest::newRow(scene) << QString::fromUtf8(scene) << texts;
+        };
+        row("company code", {"Company Code", "Verify", "Powered by morvane"});
+        row("outlet list", {"Outlets", "\u2190", "Main Street", "1 Main Street", "Harbour", "2 Quay"});
+        row("login", {"Username", "Password", "Show Password", "Login", "Powered by Ostrelund"});
+        row("login, password shown", {"Hide Password", "Login"});
+        row("PIN lock", {"Hey cashier1,", "Logout", "Welcome Back Please Enter Your Last Password", "Login"});
+        row("selling", {"TARVIK", "Product 1"});
+        row("selling, menu", {"Logout", "Update Products", "Sync Orders", "Remove All Orders"});
+        row("selling, side panel", {"Completed", "See All Products", "Drinks", "Food"});
+        row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
+        row("selling, remove all", {"Are You Sure ?", "All data will be removed permanently.", "OK", "Cancel"});
+        row("payment", {"TARVIK", "\u2190", "Back", "cancel", "Validate And Pay 26.50 AED", "Payment Details",
+                        "Amount To be paid ", "Subtotal: ", "Select payment type", "Cash", "Card", "Cash & card",
+                        "Delivery company", "Dine in", "Delivery", "Take away", "Discount:", "Distype Type",
+                        "Discount %", "Cash:"});
+        row("payment, discount kinds", {"Discount %", "Discount AED"});
+        row("payment, app menu", {"Logout", "Sync Data"});
+        row("orders list", {"\u2190", "All Orders"});
+        row("invoice", {"\u2190", "Invoice", "print", "Details"});
+        row("order placed", {"Order Response", "Order Placed", "Thank for order in tarvik", "Continue"});
+        row("order failed", {"Order Response", "Something went wrong", "Please try again", "Try again"});
+        row("create customer", {"\u2190", "Create Customer", "Mobile No.", "Customer Name", "Address", "Land Mark", "Add"});
+        row("create driver", {"\u2190", "Create Driver", "Mobile No.", "Driver Name", "Add"});
+    }
+    void textsAsWritten()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QStringList, texts);
+        TestEnv env;
+        scriptBackend(env);
+        env.store(QStringLiteral("username"), QStringLiteral("cashier1"));
+        if (scene.startsWith(u"login"))
+            env.store(QStringLiteral("token"), {}); // else the login screen hands over to the PIN lock
+        Checkout::addExampleCart();
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        MyApp app;
+        showScene(scene, app);
+        Shell::Window w(app);
+        QVERIFY(w.window);
+        QVERIFY(w.settle());
+        act(scene, app, w);
+        QVERIFY(w.settle());
+
+        QStringList shown;
+        for (const QString &text : texts) {
+            QTRY_VERIFY2_WITH_TIMEOUT((shown = w.renderedTexts()).contains(text),
+                                      qPrintable(QStringLiteral("\"%1\" not among: %2").arg(text, shown.join(u'|'))),
+                                      10000);
+        }
+        QTest::qWait(300); // popups and panels finish opening
+        QList<QQuickItem *> items;
+        Shell::findAll(w.root(), Shell::isText, items);
+        for (QQuickItem *item : items) {
+            const QString written = Shell::written(item);
+            QVERIFY2(Shell::rendered(item) == written,
+                     qPrintable(QStringLiteral("\"%1\" is shown as \"%2\"").arg(written, Shell::rendered(item))));
+        }
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
+    }
+
+    // A screen opened on top shows the back arrow in its title bar, and the
+    // arrow goes back as the system back action does; a screen with nothing
+    // below shows none.
+    void backArrow_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<int>("depthAfter");
+        QTest::newRow("outlet list over company code") << "outlet list" << true << "ApiPage" << 1;
+        QTest::newRow("outlet list first") << "outlet list, first" << false << "" << 0;
+        QTest::newRow("orders list over selling") << "orders list" << true << "POSPage" << 1;
+        QTest::newRow("invoice over orders list") << "invoice" << true << "OrderPage" << 2;
+        QTest::newRow("payment over selling") << "payment" << true << "POSPage" << 1;
+        QTest::newRow("customer form over payment") << "create customer" << true << "ProceedOrder" << 2;
+        QTest::newRow("driver form over payment") << "create driver" << true << "ProceedOrder" << 2;
+    }
+    void backArrow()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, shown);
+        QFETCH(QString, below);
+        QFETCH(int, depthAfter);
+        TestEnv env;
+        scriptBackend(env);
+        env.storeCompany();
+        MyApp app;
+        showScene(scene, app);
+        Shell::Window w(app);
+        QVERIFY(w.window);
+        QVERIFY(w.settle());
+        if (auto *outlets = app.stack().topAs<OutletPage>()) // its load ends before the test does
+            QTRY_VERIFY(outlets->state() != OutletPage::State::Loading);
+        const Screen *top = app.stack().top();
+        QQuickItem *arrow = w.named(QStringLiteral("backArrow"));
+        if (!shown) {
+            QVERIFY(!arrow);
+            return;
+        }
+        QVERIFY(arrow);
+        QCOMPARE(Shell::accessibleName(arrow), QStringLiteral("Back"));
+        QVERIFY(arrow->mapToScene({0, 0}).y() < 64); // in the title bar
+        w.tap(arrow);
+        QTRY_VERIFY(app.stack().top() != top);
+        QCOMPARE(app.stack().top()->metaObject()->className(), below.toLatin1());
+        QCOMPARE(app.stack().depth(), depthAfter);
+        QVERIFY(w.settle());
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
+    }
+
+    // At every size of the selling screen the payment form fits the width
+    // and the wheel scrolls it down to "Cash:".
+    void paymentFormScrollsToCash_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("portrait 800x1280") << QSize(800, 1280);
+    }
+    void paymentFormScrollsToCash()
+    {
+        QFETCH(QSize, size);
+        TestEnv env;
+        scriptBackend(env);
+        Checkout::addExampleCart();
+        MyApp app;
+        showScene(QStringLiteral("payment"), app);
+        Shell::Window w(app, size);
+        QVERIFY(w.window);
+        QVERIFY(w.settle());
+        QCOMPARE(w.window->size(), size);
+        QTRY_VERIFY(w.button(QStringLiteral("Validate And Pay 26.50 AED")));
+
+        QQuickItem *form = w.named(QStringLiteral("paymentForm"));
+        QVERIFY(form);
+        auto *flickable = form->property("contentItem").value<QQuickItem *>();
+        QVERIFY(flickable);
+        const QRectF view = form->mapRectToScene(QRectF(0, 0, form->width(), form->height()));
+        QVERIFY(view.bottom() <= size.height() + 0.5);
+
+        // Nothing of the form reaches past its right edge.
+        QList<QQuickItem *> parts;
+        Shell::findAll(flickable->property("contentItem").value<QQuickItem *>(),
+                       [](QQuickItem *item) { return item->width() > 0 && item->height() > 0; }, parts);
+        for (QQuickItem *part : parts) {
+            const QRectF r = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+            QVERIFY2(r.right() <= view.right() + 0.5,
+                     qPrintable(QStringLiteral("%1 \"%2\" ends at %3 of %4").arg(
+                         QString::fromLatin1(part->metaObject()->className()), part->property("text").toString())
+                                    .arg(r.right()).arg(view.right())));
+        }
+
+        QQuickItem *cash = w.field(QStringLiteral("Cash:"));
+        QVERIFY(cash);
+        const auto cashRect = [&] { return cash->mapRectToScene(QRectF(0, 0, cash->width(), cash->height())); };
+        if (cashRect().bottom() > view.bottom())
+            QVERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+        const QPointF centre = view.center();
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; step < 60 && cashRect().bottom() > view.bottom(); ++step) {
+            QWheelEvent wheel(centre, w.window->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(ulong(clock.elapsed())); // the flick speed follows the times
+            QCoreApplication::sendEvent(w.window, &wheel);
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY2(view.contains(cashRect()), qPrintable(QStringLiteral("\"Cash:\" at %1..%2, view %3..%4")
+                                                               .arg(cashRect().top()).arg(cashRect().bottom())
+                                                               .arg(view.top()).arg(view.bottom())));
+    }
+};
+
+QTEST_MAIN(TestScreenViews)
+#include "tst_screenviews.moc"
