@@ -1,10 +1,15 @@
 // Queue synchronisation: one pass sending 1,000 queued orders to a loopback
-// server that answers 201, beside a floor of 1,000 sequential POSTs of the
-// same bodies over one keep-alive connection (cpp-httplib client).
+// server that answers 201, beside a floor of the same 1,000 POSTs sent one
+// after another over one keep-alive connection (cpp-httplib client), each
+// followed by a bare SQLite DELETE of one queue row in autocommit, with the
+// client's journal mode (WAL) and synchronous level for these deletions
+// (NORMAL). The server sends the same bytes to both clients: its answers
+// carry a charset, so it never compresses them.
 #include "benchutil.h"
 
 #include "database/databasehelper.h"
 #include "model/ordermodel.h"
+#include "model/orderqueue.h"
 #include "model/orderstore.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
@@ -13,13 +18,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <memory>
@@ -73,12 +77,12 @@ struct Server
         server.set_tcp_nodelay(true);
         server.set_keep_alive_max_count(1000000);
         server.Get("/pos/app/api/getcurrent/", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(R"({"id":1,"is_closed":false})", "application/json");
+            res.set_content(R"({"id":1,"is_closed":false})", "application/json; charset=utf-8");
         });
         server.Post("/orders/app/api/create/", [this](const httplib::Request &, httplib::Response &res) {
             ++orders;
             res.status = 201;
-            res.set_content(R"({"ok":true})", "application/json");
+            res.set_content(R"({"ok":true})", "application/json; charset=utf-8");
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -126,28 +130,46 @@ std::unique_ptr<QTemporaryDir> prepareQueue(const QList<QByteArray> &bodies, int
     return dir;
 }
 
-// For orientation only: the same POSTs one after the other through Qt's
-// HTTP client alone (what the client must use), no queue around them.
-double qtClientLoop(const QList<QByteArray> &bodies, int port)
+// The floor's queue: a table of 'rows' rows like the client's, in WAL mode
+// with synchronous=NORMAL, and one prepared DELETE by row id.
+class BareQueue
 {
-    QNetworkAccessManager manager;
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/orders/app/api/create/?outlet=1&pos_id=1").arg(port));
-    QElapsedTimer timer;
-    timer.start();
-    for (const QByteArray &body : bodies) {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-        request.setRawHeader("content-type", "application/json");
-        QNetworkReply *reply = manager.post(request, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        reply->readAll();
-        reply->deleteLater();
+public:
+    BareQueue(const QString &file, int rows)
+    {
+        if (sqlite3_open(file.toUtf8().constData(), &m_db) != SQLITE_OK)
+            qFatal("cannot open %s", qPrintable(file));
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("CREATE TABLE tbl_datalist (tbl_datalist_id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NULL)");
+        exec("BEGIN");
+        for (int i = 0; i < rows; ++i)
+            exec(QStringLiteral("INSERT INTO tbl_datalist (key) VALUES ('2024-03-05 14:07:%1')").arg(i).toUtf8().constData());
+        exec("COMMIT");
+        sqlite3_prepare_v2(m_db, "DELETE FROM tbl_datalist WHERE tbl_datalist_id = ?", -1, &m_delete, nullptr);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+    ~BareQueue()
+    {
+        sqlite3_finalize(m_delete);
+        sqlite3_close(m_db);
+    }
+    void remove(qint64 id)
+    {
+        sqlite3_reset(m_delete);
+        sqlite3_bind_int64(m_delete, 1, id);
+        if (sqlite3_step(m_delete) != SQLITE_DONE || sqlite3_changes(m_db) != 1)
+            qFatal("bare delete failed: %s", sqlite3_errmsg(m_db));
+    }
+
+private:
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(m_db));
+    }
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_delete = nullptr;
+};
 
 // Offline placement beside a queue of 'bodies': how long each placement
 // takes, and the longest time the UI thread was kept from its event loop
@@ -221,7 +243,7 @@ int main(int argc, char *argv[])
     const int runs = 7;
     std::vector<double> job;
     std::vector<double> floor;
-    std::vector<double> qtOnly;
+    std::vector<double> setUp, posts, deletions, end, floorPosts, floorDeletions;
     for (int run = 0; run <= runs; ++run) {
         // The pass: everything the client does, from reading the queue to
         // compacting the store.
@@ -234,31 +256,54 @@ int main(int argc, char *argv[])
         const qint64 left = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_datalist")));
         if (server.orders != kOrders || left != 0)
             qFatal("pass sent %d orders and left %lld", server.orders.load(), static_cast<long long>(left));
+        const OrderQueue::PassTimes phases = OrderQueue::lastPassTimes();
 
-        // The floor: the same bodies, one keep-alive connection.
+        // The floor: the same bodies over one keep-alive connection, each
+        // answer followed by the deletion of its row.
+        QTemporaryDir floorDir;
+        BareQueue queue(floorDir.filePath(QStringLiteral("floor.db")), kOrders);
         httplib::Client client("127.0.0.1", server.port);
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         const httplib::Headers headers = {{"Authorization", "Token bench-token"}, {"accept", "application/json"}};
+        double postTime = 0;
+        double deleteTime = 0;
         timer.restart();
+        qint64 id = 0;
         for (const QByteArray &body : bodies) {
+            QElapsedTimer step;
+            step.start();
             auto res = client.Post("/orders/app/api/create/?outlet=1&pos_id=1", headers, body.constData(),
                                    size_t(body.size()), "application/json");
             if (!res || res->status != 201)
                 qFatal("floor POST failed");
+            postTime += double(step.nsecsElapsed()) / 1e6;
+            step.restart();
+            queue.remove(++id);
+            deleteTime += double(step.nsecsElapsed()) / 1e6;
         }
         const double bare = double(timer.nsecsElapsed()) / 1e6;
-        const double qt = qtClientLoop(bodies, server.port);
+        std::printf("  run %d: pass %.1f ms (set-up %.1f, posts %.1f, deletions %.1f, end %.1f); "
+                    "floor %.1f ms (posts %.1f, deletions %.1f)\n",
+                    run, pass, phases.setUpMs, phases.postsMs, phases.deletionsMs, phases.endMs, bare, postTime,
+                    deleteTime);
         if (run > 0) { // the first run warms up
             job.push_back(pass);
             floor.push_back(bare);
-            qtOnly.push_back(qt);
+            setUp.push_back(phases.setUpMs);
+            posts.push_back(phases.postsMs);
+            deletions.push_back(phases.deletionsMs);
+            end.push_back(phases.endMs);
+            floorPosts.push_back(postTime);
+            floorDeletions.push_back(deleteTime);
         }
         DatabaseHelper::instance().closeForTesting();
     }
+    std::printf("  pass phases (medians): set-up %.1f ms, posts %.1f ms, deletions %.1f ms, end %.1f ms\n",
+                Bench::median(setUp), Bench::median(posts), Bench::median(deletions), Bench::median(end));
+    std::printf("  floor parts (medians): posts %.1f ms, deletions %.1f ms\n", Bench::median(floorPosts),
+                Bench::median(floorDeletions));
     offlinePlacement(bodies, server.port);
-    Bench::printDetails("Qt HTTP client alone, same POSTs (orientation)", qtOnly);
-    std::printf("  Qt HTTP client alone: median %.1f ms\n", Bench::median(qtOnly));
     Bench::summary("queue_sync", job, floor);
     return 0;
 }

@@ -30,11 +30,18 @@ inline std::vector<double> measure(int runs, const std::function<void()> &work)
     return times;
 }
 
+// A time in ms: one decimal, three below a millisecond (so that a figure
+// of 0.04 ms does not read as 0.0).
+inline void printMs(const char *before, double ms, const char *after = "")
+{
+    std::printf(ms < 1.0 ? "%s%.3f%s" : "%s%.1f%s", before, ms, after);
+}
+
 inline void printDetails(const char *label, const std::vector<double> &times)
 {
     std::printf("  %s:", label);
     for (double t : times)
-        std::printf(" %.1f", t);
+        printMs(" ", t);
     std::printf(" ms\n");
 }
 
@@ -44,7 +51,10 @@ inline void summary(const char *name, const std::vector<double> &job, const std:
     printDetails("floor", floor);
     const double j = median(job);
     const double f = median(floor);
-    std::printf("bench %s: %.1f ms, floor %.1f ms, ratio %.2f\n", name, j, f, j / f);
+    std::printf("bench %s: ", name);
+    printMs("", j, " ms, ");
+    printMs("floor ", f, " ms, ");
+    std::printf("ratio %.2f\n", j / f);
     std::fflush(stdout);
 }
 

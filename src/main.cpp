@@ -3,8 +3,10 @@
 #include "app/qmlsetup.h"
 #include "networking/installation.h"
 #include "utils/log.h"
+#include "view/invoice/receiptprinterloader.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -16,19 +18,69 @@
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
 
+namespace {
+
+// The options of the executable.
+struct CommandLine
+{
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+    // Load the main window, render until the shell is up, check that receipt
+    // printing can be loaded, exit (0, or non-zero with the reason logged).
+    QCommandLineOption selfTest{QStringLiteral("self-test"),
+                                QStringLiteral("Load the main window and the receipt printing library, then exit.")};
+    // Exit at the first rendered frame (start-up benchmark).
+    QCommandLineOption firstFrame{QStringLiteral("first-frame"),
+                                  QStringLiteral("Exit when the first frame is shown (start-up benchmark).")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Tarvik POS, point-of-sale client for restaurants and counter outlets."));
+        // Qt's own options are single-dash words (-platform, -reverse): never
+        // read them as bundles of one-letter options ("-reverse" is not -v).
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(selfTest);
+        parser.addOption(firstFrame);
+    }
+
+    // True when only help or the version is asked for: those are answered
+    // before the window system is reached, so they work without a display.
+    static bool asksHelpOrVersion(int argc, char *argv[])
+    {
+        CommandLine line;
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        // Qt's own options (-platform …) are unknown here and not an error yet.
+        (void)line.parser.parse(arguments);
+        return line.parser.isSet(line.help) || line.parser.isSet(line.version)
+            || line.parser.isSet(QStringLiteral("help-all"));
+    }
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
+    if (CommandLine::asksHelpOrVersion(argc, argv)) {
+        QCoreApplication console(argc, argv);
+        CommandLine().parser.process(console); // prints and exits
+        return 0;
+    }
+
     // Qt WebEngine (loaded only for printing) needs a shared GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tarvik"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tarvik"));
-    Installation::setCurrent(Installation::fromFile(Installation::defaultFilePath()));
-
-    // --self-test: load the main window, render until the shell is up, exit.
-    const bool selfTest = application.arguments().contains(QStringLiteral("--self-test"));
-    // --first-frame: exit at the first rendered frame (start-up benchmark).
-    const bool firstFrameOnly = application.arguments().contains(QStringLiteral("--first-frame"));
+    CommandLine commandLine;
+    commandLine.parser.process(application); // an unknown option ends here with a message
+    const bool selfTest = commandLine.parser.isSet(commandLine.selfTest);
+    const bool firstFrameOnly = commandLine.parser.isSet(commandLine.firstFrame);
+    Installation::setCurrent(Installation::fromFiles(Installation::filePaths()));
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root(/*deferStart=*/true);
@@ -62,9 +114,15 @@ int main(int argc, char *argv[])
         auto *shell = window->findChild<QObject *>(QStringLiteral("shell"));
         if (shell && shell->property("status").toInt() == 1 /* Loader.Ready */) {
             QTimer::singleShot(0, &application, [&] {
-                if (qmlWarnings > 0)
+                if (qmlWarnings > 0) {
                     qCCritical(lcTarvik) << "self-test:" << qmlWarnings << "QML warnings";
-                QCoreApplication::exit(qmlWarnings > 0 ? 2 : 0);
+                    QCoreApplication::exit(2);
+                } else if (!ReceiptPrinterLoader::instance()) {
+                    qCCritical(lcTarvik) << "self-test: the receipt printing library cannot be loaded";
+                    QCoreApplication::exit(3);
+                } else {
+                    QCoreApplication::exit(0);
+                }
             });
         } else {
             window->update();

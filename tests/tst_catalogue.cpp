@@ -326,6 +326,44 @@ private slots:
         QCOMPARE(TestEnv::wait(ProductsModel::getProducts()).size(), 2);
         QCOMPARE(env.backend().requests().size(), 0);
     }
+
+    // A download that stops (no answer, or an answer that stops halfway)
+    // fails after the idle timeout; the tables stored before stay.
+    void stalledDownloadKeepsPreviousTables_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeResponse::Stall>("stall");
+        QTest::newRow("products never answered") << kProducts << FakeResponse::Stall::Answer;
+        QTest::newRow("products stop halfway") << kProducts << FakeResponse::Stall::Body;
+        QTest::newRow("groups never answered") << kGroups << FakeResponse::Stall::Answer;
+    }
+    void stalledDownloadKeepsPreviousTables()
+    {
+        QFETCH(QString, path);
+        QFETCH(FakeResponse::Stall, stall);
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        const QList<QStringList> productsBefore = productRows(env);
+        const QList<QStringList> groupsBefore = env.sql(QStringLiteral("SELECT * FROM tbl_group"));
+
+        env.setTimeouts(5000, 300);
+        env.backend().on(QStringLiteral("GET"), path, FakeResponse{.status = 200, .body = "[{\"id\":", .stall = stall});
+        try {
+            if (path == kProducts)
+                TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+            else
+                TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+            QFAIL("the refresh did not fail");
+        } catch (const HttpError &e) {
+            QCOMPARE(e.status(), 0);
+        }
+        QCOMPARE(productRows(env), productsBefore);
+        QCOMPARE(env.sql(QStringLiteral("SELECT * FROM tbl_group")), groupsBefore);
+    }
 };
 
 QTEST_MAIN(TestCatalogue)

@@ -1,15 +1,23 @@
 // The HTTP client as the backend sees it: headers, multipart fields and JSON
 // bodies byte for byte; answer treatment (2xx completes, anything else and a
-// refused connection fail with an HttpError); redirects; one client per
-// operation with no shared cookies.
+// refused connection fail with an HttpError); redirects; no cookies shared,
+// connections reused; every wait bounded by the connect and idle timeouts.
 #include "fakebackend.h"
 #include "testenv.h"
 
 #include "networking/httpclient.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +67,8 @@ private slots:
         QCOMPARE(requests[0].header(u"Authorization"_s), u"Token abc123"_s);
         QVERIFY(requests[0].body.isEmpty());
         QVERIFY(!requests[0].hasHeader(u"Content-Type"_s));
+        // Answers are not compressed: nothing is offered.
+        QVERIFY(!requests[0].hasHeader(u"Accept-Encoding"_s));
     }
 
     void noAuthorizationUnlessGiven()
@@ -342,6 +352,138 @@ private slots:
         const auto next = backend().requests(u"GET"_s, u"/next/"_s);
         QCOMPARE(next.size(), 1);
         QVERIFY2(!next[0].hasHeader(u"Cookie"_s), qPrintable(next[0].header(u"Cookie"_s)));
+    }
+
+    // One operation after another: the second reuses the connection the
+    // first left open.
+    void connectionReused()
+    {
+        backend().on(u"GET"_s, u"/outlet/app/api/settings/"_s, 200, "{}");
+        backend().on(u"POST"_s, u"/orders/app/api/create/"_s, 201, "{}");
+        {
+            HttpClient first;
+            (void)TestEnv::wait(first.get(at(backend(), u"/outlet/app/api/settings/?outlet=1"_s)));
+        }
+        HttpClient second;
+        (void)TestEnv::wait(second.postJson(at(backend(), u"/orders/app/api/create/?outlet=1"_s), "{}",
+                                            HttpClient::authorizationJson(u"t"_s)));
+        const auto requests = backend().requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[1].remotePort, requests[0].remotePort);
+    }
+
+    // A proxy named in the environment is not used: the backend is reached directly.
+    void environmentProxyIgnored()
+    {
+        backend().on(u"GET"_s, u"/call/"_s, 200, "{}");
+        qputenv("http_proxy", "http://127.0.0.1:9");
+        qputenv("ALL_PROXY", "http://127.0.0.1:9");
+        HttpClient client;
+        const auto response = TestEnv::wait(client.get(at(backend(), u"/call/"_s)));
+        qunsetenv("http_proxy");
+        qunsetenv("ALL_PROXY");
+        QCOMPARE(response.status, 200);
+    }
+
+    // A backend that takes the request and then sends nothing (no answer at
+    // all, or the status and headers and then no more of the body) fails
+    // the call once nothing moved for the idle timeout. The order post
+    // answers a status that arrived before the stall.
+    void stalledBackend_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<FakeResponse::Stall>("stall");
+        QTest::addColumn<int>("answered");
+        QTest::newRow("no answer, get") << u"get"_s << FakeResponse::Stall::Answer << 0;
+        QTest::newRow("no answer, form") << u"form"_s << FakeResponse::Stall::Answer << 0;
+        QTest::newRow("no answer, json") << u"json"_s << FakeResponse::Stall::Answer << 0;
+        QTest::newRow("body stalls, get") << u"get"_s << FakeResponse::Stall::Body << 0;
+        QTest::newRow("body stalls, form") << u"form"_s << FakeResponse::Stall::Body << 0;
+        QTest::newRow("body stalls, json") << u"json"_s << FakeResponse::Stall::Body << 201;
+    }
+    void stalledBackend()
+    {
+        QFETCH(QString, kind);
+        QFETCH(FakeResponse::Stall, stall);
+        QFETCH(int, answered);
+        m_env->setTimeouts(5000, 300);
+        const QString method = kind == u"get" ? u"GET"_s : u"POST"_s;
+        backend().on(method, u"/slow/"_s, FakeResponse{.status = 201, .body = "{\"id\": 1, \"na", .stall = stall});
+        const QUrl url = at(backend(), u"/slow/?outlet=1"_s);
+        HttpClient client;
+        if (answered) {
+            const auto response = TestEnv::wait(client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s)));
+            QCOMPARE(response.status, answered);
+            return;
+        }
+        const HttpError error = kind == u"get"    ? failure(client.get(url))
+                                : kind == u"form" ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
+                                                  : failure(client.postJson(url, "{}", {}));
+        QCOMPARE(error.status(), 0);
+        QVERIFY(error.body().isEmpty());
+        QVERIFY2(error.message().contains(u"127.0.0.1"_s), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u"nothing arrived for 0.3 s"_s), qPrintable(error.message()));
+    }
+
+    // The idle timeout bounds a silence, not the whole call: an answer that
+    // keeps moving, one byte at a time, arrives whole however long it takes.
+    void slowAnswerCompletes()
+    {
+        m_env->setTimeouts(5000, 300);
+        const QByteArray body = "[1,2,3,4,5]";
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, body] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+                auto *trickle = new QTimer(socket);
+                auto sent = std::make_shared<int>(0);
+                connect(trickle, &QTimer::timeout, socket, [socket, body, sent] {
+                    if (*sent < body.size())
+                        socket->write(body.mid((*sent)++, 1));
+                });
+                trickle->start(100);
+            });
+        });
+        HttpClient client;
+        QElapsedTimer timer;
+        timer.start();
+        const auto response = TestEnv::wait(client.get(QUrl(u"http://127.0.0.1:%1/list/"_s.arg(server.serverPort()))));
+        QCOMPARE(response.body, body);
+        QVERIFY2(timer.elapsed() > 300, "the answer should have taken longer than the idle timeout");
+    }
+
+    // A connection that is never accepted fails after the connect timeout.
+    // (A listening socket with a full backlog leaves further connection
+    // attempts unanswered.)
+    void connectTimeout()
+    {
+#ifdef Q_OS_LINUX
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+        const int port = ntohs(address.sin_port);
+        QTcpSocket filler;
+        filler.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(filler.waitForConnected(2000));
+
+        m_env->setTimeouts(300, 5000);
+        HttpClient client;
+        const HttpError error = failure(client.get(QUrl(u"http://127.0.0.1:%1/call/"_s.arg(port))));
+        ::close(listener);
+        QCOMPARE(error.status(), 0);
+        QVERIFY2(error.message().contains(u"no connection within 0.3 s"_s), qPrintable(error.message()));
+#else
+        QSKIP("needs a Linux listening socket with a full backlog");
+#endif
     }
 
     // Calls of different clients may be in flight together.

@@ -227,6 +227,37 @@ private slots:
         QCOMPARE(env.toasts(), QStringList{"Enter valid password"});
     }
 
+    // A backend that stops answering ends the login after the idle timeout:
+    // "Something went wrong", the form idle again, nothing stored.
+    void stalledBackendEndsLogin_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<FakeResponse::Stall>("stall");
+        QTest::newRow("outlet list never answered") << "GET" << kOutletList << FakeResponse::Stall::Answer;
+        QTest::newRow("token answer stops halfway") << "POST" << kToken << FakeResponse::Stall::Body;
+    }
+    void stalledBackendEndsLogin()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(FakeResponse::Stall, stall);
+        TestEnv env;
+        prepare(env);
+        env.setTimeouts(5000, 300);
+        env.backend().on(method, path, FakeResponse{.status = 200, .body = "{\"token\":", .stall = stall});
+        MyApp app;
+        auto *page = new LoginPage(app);
+        app.stack().clearAndShow(page);
+        page->form()->setUsername(QStringLiteral("cashier1"));
+        page->form()->setPassword(QStringLiteral("pw"));
+        TestEnv::wait(page->form()->doLogin());
+        QVERIFY(page->form()->idle());
+        QCOMPARE(app.stack().top(), page);
+        QCOMPARE(env.toasts(), QStringList{"Something went wrong"});
+        QCOMPARE(env.read("token"), QString());
+    }
+
     void loginScreenForwardsToPinLockWithToken_data()
     {
         QTest::addColumn<QString>("token");

@@ -204,6 +204,37 @@ private slots:
         QVERIFY(env.toasts().isEmpty());
     }
 
+    // A backend that stops answering (the session lookup or the post) ends
+    // the placement with a transport failure after the idle timeout: no
+    // toast, nothing queued, the cart as it was.
+    void stalledBackendKeepsCartAndQueuesNothing_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("session lookup never answered") << "GET" << kSession;
+        QTest::newRow("order post never answered") << "POST" << kOrders;
+    }
+    void stalledBackendKeepsCartAndQueuesNothing()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        TestEnv env;
+        openSession(env);
+        env.setTimeouts(5000, 300);
+        env.backend().on(method, path, FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
+        addExampleCart();
+        try {
+            TestEnv::wait(place(Args{}));
+            QFAIL("no error");
+        } catch (const HttpError &e) {
+            QCOMPARE(e.status(), 0);
+            QVERIFY2(e.message().contains(QStringLiteral("nothing arrived")), qPrintable(e.message()));
+        }
+        QCOMPARE(cartRows(env), 2);
+        QVERIFY(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).isEmpty());
+        QVERIFY(env.toasts().isEmpty());
+    }
+
     // Bad input ends the placement before any request or change.
     void refusedBeforeAnything_data()
     {

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <sqlite3.h>
 
 using namespace Checkout;
 
@@ -219,6 +221,49 @@ private slots:
         QCOMPARE(storedKeys().size(), 2);
     }
 
+    // A post that is never answered ends the pass after the idle timeout:
+    // the order stays queued and the queue is free for the next pass.
+    void stalledPostEndsThePassAndFreesTheQueue()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        env.setTimeouts(5000, 300);
+        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
+        QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchData()));
+        QCOMPARE(queuedKeys(env).size(), 2);
+        QCOMPARE(storedKeys().size(), 2);
+
+        TestEnv::wait(OrderModel::fetchData());
+        QCOMPARE(postedIds(env), (QList<int>{1, 1, 2}));
+        QVERIFY(queuedKeys(env).isEmpty());
+    }
+
+    // While another connection holds the database's write lock, the pass
+    // deletes each sent order's row once the lock is free, before it sends
+    // the next order.
+    void passDeletesWhileTheDatabaseIsBusy()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open((env.dataDir() + QStringLiteral("/demodb")).toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        int postsWhileLocked = -1;
+        QTimer::singleShot(300, [&] {
+            postsWhileLocked = env.backend().count(QStringLiteral("POST"), kOrders);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        TestEnv::wait(OrderModel::fetchData());
+        sqlite3_close(other);
+        QCOMPARE(postsWhileLocked, 1);
+        QCOMPARE(postedIds(env), (QList<int>{1, 2}));
+        QVERIFY(queuedKeys(env).isEmpty());
+    }
+
     void removeAllOrderWithoutNetwork()
     {
         TestEnv env;
@@ -263,6 +308,47 @@ private slots:
         QFile file(env.dataDir() + QStringLiteral("/order.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral(R"({"k2":{"c":"é"}})"));
+    }
+
+    // A store file written before is read member by member, each document
+    // exactly as it stands in the file.
+    void storeFileRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QByteArrayList>("documents");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("compact, byte for byte")
+            << QByteArray("{\"a\":{\"x\":10.0,\"y\":\"\xc3\xa9\\\"q\",\"z\":1e2},\"b\":[1,2]}") << QStringList{"a", "b"}
+            << QByteArrayList{"{\"x\":10.0,\"y\":\"\xc3\xa9\\\"q\",\"z\":1e2}", "[1,2]"} << false;
+        QTest::newRow("white space around members") << QByteArray("{ \"a\" : {\"x\":1} ,\n \"b\" : null }\n")
+                                                   << QStringList{"a", "b"} << QByteArrayList{"{\"x\":1}", "null"} << false;
+        QTest::newRow("escaped key") << QByteArray("{\"k\\u00e9\":{\"x\":1}}") << QStringList{QStringLiteral("k\u00e9")}
+                                     << QByteArrayList{"{\"x\":1}"} << false;
+        QTest::newRow("key twice: first place, last document")
+            << QByteArray("{\"a\":{\"x\":1},\"b\":{},\"a\":{\"x\":2}}") << QStringList{"a", "b"}
+            << QByteArrayList{"{\"x\":2}", "{}"} << false;
+        QTest::newRow("a list, not an object") << QByteArray("[1,2]") << QStringList{} << QByteArrayList{} << true;
+        QTest::newRow("broken inside a document") << QByteArray("{\"a\":{\"x\":[1,}}") << QStringList{}
+                                                  << QByteArrayList{} << true;
+        QTest::newRow("text after the object") << QByteArray("{\"a\":{}} x") << QStringList{} << QByteArrayList{} << true;
+    }
+    void storeFileRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, keys);
+        QFETCH(QByteArrayList, documents);
+        QFETCH(bool, setAside);
+        TestEnv env;
+        {
+            QFile store(env.dataDir() + QStringLiteral("/order.json"));
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.write(file);
+        }
+        QCOMPARE(storedKeys(), keys);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(TestEnv::wait(OrderStore::instance().get(keys[i])).value_or("absent"), documents[i]);
+        QCOMPARE(QFile::exists(env.dataDir() + QStringLiteral("/order.json.damaged")), setAside);
     }
 
     // An unreadable store is kept aside, never overwritten, and queueing

@@ -102,6 +102,38 @@ private slots:
         QCOMPARE(installation.keychainService, Installation().keychainService);
     }
 
+    // Timeouts are given in seconds, fractions allowed; anything that is not
+    // a positive number keeps the default.
+    void timeoutSettings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("connectMs");
+        QTest::addColumn<int>("idleMs");
+        const Installation defaults;
+        QTest::newRow("defaults") << QByteArray("[installation]\n") << 10000 << 30000;
+        QTest::newRow("whole seconds") << QByteArray("[installation]\nconnectTimeout=5\nidleTimeout=120\n") << 5000 << 120000;
+        QTest::newRow("fractions") << QByteArray("[installation]\nconnectTimeout=0.25\nidleTimeout=1.5\n") << 250 << 1500;
+        QTest::newRow("not numbers, zero, negative")
+            << QByteArray("[installation]\nconnectTimeout=soon\nidleTimeout=0\n") << defaults.connectTimeoutMs
+            << defaults.idleTimeoutMs;
+        QTest::newRow("negative") << QByteArray("[installation]\nidleTimeout=-3\n") << defaults.connectTimeoutMs
+                                  << defaults.idleTimeoutMs;
+    }
+    void timeoutSettings()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, connectMs);
+        QFETCH(int, idleMs);
+        QTemporaryDir dir;
+        QFile ini(dir.filePath(u"tarvik.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(file);
+        ini.close();
+        const Installation installation = Installation::fromFile(ini.fileName());
+        QCOMPARE(installation.connectTimeoutMs, connectMs);
+        QCOMPARE(installation.idleTimeoutMs, idleMs);
+    }
+
     // Scheme prefix, stored address exactly as stored, path, value: nothing between.
     void address_data()
     {

@@ -1,6 +1,8 @@
 #include "app/mytoast.h"
 #include "asynclock.h"
 #include "database/databasehelper.h"
+#include "database/modeltodb.h"
+#include "database/queuerowdeleter.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "orderdocument.h"
@@ -11,20 +13,31 @@
 #include "posmodel.h"
 #include "utils/log.h"
 
+#include <QElapsedTimer>
+
 // Synchronisation passes and "remove all" run one at a time, in the order
 // they were asked for: a pass started while another runs waits for it to end
 // and then makes its own pass, so no queued order is sent by two passes.
 //
-// A pass deletes the queue row of an order right after the backend took it
-// (committed at once, so an application crash resends at most the order in
-// flight), and drops the documents of the sent orders from the store in one
-// write at the end of the pass, after the deletions are on the disk.
+// A pass deletes the queue row of an order right after the backend took it,
+// before it sends the next one (committed at once, so an application crash
+// resends at most the order in flight). It deletes on this thread through a
+// connection of its own (QueueRowDeleter): a round trip to the database
+// thread per order would cost more than the deletion. It drops the documents
+// of the sent orders from the store in one write at the end of the pass,
+// after the deletions are on the disk.
 
 namespace OrderQueue {
 QSet<QString> &pendingKeys()
 {
     static QSet<QString> keys;
     return keys;
+}
+
+PassTimes &lastPassTimes()
+{
+    static PassTimes times;
+    return times;
 }
 } // namespace OrderQueue
 
@@ -62,9 +75,17 @@ QCoro::Task<> compact()
         qCInfo(lcTarvik) << "order store compacted:" << dropped << "documents dropped";
 }
 
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 QCoro::Task<> syncPass(bool tellOffline)
 {
     const AsyncLock::Guard guard = co_await queueLock().lock();
+    OrderQueue::PassTimes times;
+    QElapsedTimer phase;
+    phase.start();
     DatabaseHelper &db = DatabaseHelper::instance();
     const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
     if (!co_await Networking::checkConnectivity()) {
@@ -81,10 +102,12 @@ QCoro::Task<> syncPass(bool tellOffline)
         keys.append(keyOf(row));
     const QHash<QString, QByteArray> documents = co_await OrderStore::instance().getMany(keys);
 
+    times.setUpMs = msSince(phase);
     HttpClient client;
     int sent = 0;
     std::exception_ptr failure;
     try {
+        QueueRowDeleter deleter;
         for (const RowMap &row : rows) {
             const auto document = documents.constFind(keyOf(row));
             if (document == documents.constEnd()) {
@@ -94,9 +117,14 @@ QCoro::Task<> syncPass(bool tellOffline)
                            .arg(idOf(row));
                 continue;
             }
+            phase.start();
             const HttpResponse response = co_await client.postJson(target.address, *document, target.headers);
+            times.postsMs += msSince(phase);
             if (OrderDocument::accepted(response.status)) {
-                co_await db.deleteTableDataUnsynced(idOf(row));
+                phase.start();
+                if (!deleter.tryRemove(idOf(row)))
+                    co_await db.deleteTableDataUnsynced(idOf(row));
+                times.deletionsMs += msSince(phase);
                 ++sent;
             } else {
                 qCInfo(lcTarvik).noquote() << "queued order" << keyOf(row) << "refused with status" << response.status;
@@ -105,6 +133,7 @@ QCoro::Task<> syncPass(bool tellOffline)
     } catch (...) {
         failure = std::current_exception();
     }
+    phase.start();
     try {
         if (sent > 0)
             co_await db.syncToDisk();
@@ -114,7 +143,16 @@ QCoro::Task<> syncPass(bool tellOffline)
             throw;
         qCWarning(lcTarvik).noquote() << "order store compaction failed:" << describeError(std::current_exception());
     }
-    qCInfo(lcTarvik) << "queue pass:" << sent << "of" << rows.size() << "orders sent";
+    times.endMs = msSince(phase);
+    OrderQueue::lastPassTimes() = times;
+    qCInfo(lcTarvik).noquote() << QStringLiteral("queue pass: %1 of %2 orders sent (set-up %3 ms, posts %4 ms, "
+                                                 "deletions %5 ms, end %6 ms)")
+                                      .arg(sent)
+                                      .arg(rows.size())
+                                      .arg(times.setUpMs, 0, 'f', 1)
+                                      .arg(times.postsMs, 0, 'f', 1)
+                                      .arg(times.deletionsMs, 0, 'f', 1)
+                                      .arg(times.endMs, 0, 'f', 1);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -28,4 +28,17 @@ QCoro::Task<> ensureTable();
 // documents are dropped only against a queue that can be read.
 QCoro::Task<> checkTable();
 
+// Where the last synchronisation pass spent its time: reading the queue,
+// the probe, the session and the documents (set-up); waiting for the
+// backend (posts); deleting the rows of sent orders (deletions); syncing
+// and compacting (end).
+struct PassTimes
+{
+    double setUpMs = 0;
+    double postsMs = 0;
+    double deletionsMs = 0;
+    double endMs = 0;
+};
+PassTimes &lastPassTimes();
+
 } // namespace OrderQueue

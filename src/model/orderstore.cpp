@@ -13,6 +13,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <simdjson.h>
 #include <utility>
 #include <vector>
 
@@ -80,14 +81,66 @@ struct OrderStore::Worker : QObject
         file.close();
         if (bytes.trimmed().isEmpty())
             return;
-        Json object = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (object.is_discarded() || !object.is_object()) {
+        if (!readEntries(bytes, entries)) {
+            entries.clear();
             setAside();
             return;
         }
-        for (auto &[key, document] : object.items())
-            entries.emplace_back(QString::fromStdString(key), JsonUtil::dump(document));
         reindex();
+    }
+
+    // The members of the file's object, each document as the text that is
+    // in the file (written compact by this store). simdjson checks the whole
+    // file first, then hands out the members' text without building them.
+    // A key given twice keeps its first place and its last document.
+    static bool readEntries(const QByteArray &bytes, Entries &into)
+    {
+        const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+        simdjson::dom::parser validator;
+        simdjson::dom::element root;
+        if (validator.parse(padded).get(root) != simdjson::SUCCESS || !root.is_object())
+            return false;
+        simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document;
+        simdjson::ondemand::object object;
+        if (parser.iterate(padded).get(document) != simdjson::SUCCESS
+            || document.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        QHash<QString, size_t> seen;
+        for (auto field : object) {
+            std::string_view key;
+            std::string_view text;
+            simdjson::ondemand::value value;
+            if (field.unescaped_key().get(key) != simdjson::SUCCESS || field.value().get(value) != simdjson::SUCCESS
+                || !rawText(value, text))
+                return false;
+            const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+            QByteArray documentText = QByteArray(text.data(), qsizetype(text.size())).trimmed();
+            if (auto at = seen.constFind(name); at != seen.constEnd()) {
+                into[*at].second = std::move(documentText);
+                continue;
+            }
+            seen.insert(name, into.size());
+            into.emplace_back(name, std::move(documentText));
+        }
+        return true;
+    }
+
+    static bool rawText(simdjson::ondemand::value &value, std::string_view &text)
+    {
+        simdjson::ondemand::json_type type;
+        if (value.type().get(type) != simdjson::SUCCESS)
+            return false;
+        if (type == simdjson::ondemand::json_type::object) {
+            simdjson::ondemand::object object;
+            return value.get_object().get(object) == simdjson::SUCCESS && object.raw_json().get(text) == simdjson::SUCCESS;
+        }
+        if (type == simdjson::ondemand::json_type::array) {
+            simdjson::ondemand::array array;
+            return value.get_array().get(array) == simdjson::SUCCESS && array.raw_json().get(text) == simdjson::SUCCESS;
+        }
+        text = value.raw_json_token();
+        return true;
     }
 
     // Keeps an unreadable file for inspection instead of overwriting it.

@@ -1,11 +1,14 @@
-// One HTTP client per backend operation: GET, multipart form POST and JSON
-// POST, redirects followed (at most five in a row), no cookies or connection
-// state shared with other operations, no time limit.
+// The backend calls: GET, multipart form POST and JSON POST, redirects
+// followed (at most five in a row), no cookies. Every client runs its calls on
+// the application's one connection pool (CurlMulti), so an operation reuses
+// the connection the previous one left open. Each call is bounded by the
+// installation's connect and idle timeouts; one that runs out is a
+// transport failure.
 //
 // Answer treatment: get() and postForm() complete for whole 2xx answers and
 // throw HttpError for any other status (carrying status and body) and for
 // transport failures (status 0: no connection, refused, reset, an answer cut
-// off, too many redirects). postJson() answers every status that arrived,
+// off, too many redirects, a timeout). postJson() answers every status that arrived,
 // even when the body broke off after it, and throws only when none arrived.
 #pragma once
 #include "utils/errors.h"
@@ -13,11 +16,9 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <QUrl>
-#include <memory>
 
 struct HttpResponse
 {
@@ -31,8 +32,7 @@ using FormFields = QList<QPair<QString, QString>>;
 class HttpClient
 {
 public:
-    HttpClient();
-    ~HttpClient();
+    HttpClient() = default;
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
@@ -40,13 +40,13 @@ public:
     QCoro::Task<HttpResponse> postForm(QUrl url, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> postJson(QUrl url, QByteArray body, HttpHeaders headers);
 
+    // Closes the connections kept open for reuse, unless a call is running.
+    static void closeIdleConnections();
+
     // "Authorization: Token <token>".
     [[nodiscard]] static HttpHeaders authorization(const QString &token);
     // The authorisation header plus "content-type" and "accept" set to JSON.
     [[nodiscard]] static HttpHeaders authorizationJson(const QString &token);
-
-private:
-    std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
 // Throws HttpError unless the status is 2xx.

@@ -4,12 +4,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 Installation &slot()
 {
     static Installation installation;
     return installation;
+}
+
+// A positive number of seconds as milliseconds; anything else keeps the default.
+int milliseconds(const QVariant &seconds, int fallback)
+{
+    bool ok = false;
+    const double value = seconds.toDouble(&ok);
+    if (!ok || !(value > 0) || value > 86400)
+        return fallback;
+    return std::max(1, int(value * 1000));
 }
 } // namespace
 
@@ -25,7 +37,12 @@ void Installation::setCurrent(const Installation &installation)
 
 Installation Installation::fromFile(const QString &path)
 {
-    Installation result;
+    return fromFile(path, Installation());
+}
+
+Installation Installation::fromFile(const QString &path, const Installation &base)
+{
+    Installation result = base;
     if (!QFileInfo::exists(path))
         return result;
     QSettings file(path, QSettings::IniFormat);
@@ -36,10 +53,39 @@ Installation Installation::fromFile(const QString &path)
     result.probeHost = file.value(QStringLiteral("probeHost"), result.probeHost).toString();
     result.keychainService = file.value(QStringLiteral("keychainService"), result.keychainService).toString();
     result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
+    result.connectTimeoutMs = milliseconds(file.value(QStringLiteral("connectTimeout")), result.connectTimeoutMs);
+    result.idleTimeoutMs = milliseconds(file.value(QStringLiteral("idleTimeout")), result.idleTimeoutMs);
     return result;
 }
 
 QString Installation::defaultFilePath()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvik.ini"));
+}
+
+Installation Installation::fromFiles(const QStringList &paths)
+{
+    Installation result;
+    for (const QString &path : paths)
+        result = fromFile(path, result);
+    return result;
+}
+
+QStringList Installation::filePaths()
+{
+    return systemFilePaths() << defaultFilePath();
+}
+
+QStringList Installation::systemFilePaths()
+{
+    // The first config location is the user's own (XDG_CONFIG_HOME): a
+    // cashier could point the client at another directory service from
+    // there, so only the system directories count. They come strongest first.
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    dirs.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    std::reverse(dirs.begin(), dirs.end());
+    QStringList paths;
+    for (const QString &dir : dirs)
+        paths << QDir(dir).filePath(QStringLiteral("Tarvik/tarvik.ini"));
+    return paths;
 }

@@ -1,8 +1,11 @@
-// Read-only installation settings: compiled-in defaults, overridden by the
-// file "tarvik.ini" beside the executable (group [installation]). The user
-// never edits them; an installer, the demo and the tests set them.
+// Read-only installation settings: compiled-in defaults, overridden key by key
+// by the system-wide "Tarvik/tarvik.ini" in the XDG config directories, which
+// the file "tarvik.ini" beside the executable overrides in turn (group
+// [installation] in each). The user never edits them; an installer, the demo
+// and the tests set them.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 struct Installation
 {
@@ -12,11 +15,29 @@ struct Installation
     QString probeHost = QStringLiteral("www.google.com");              // host name the connectivity probe resolves
     QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
     QString dataDir;                                                    // empty: the per-user application data directory
+    // Bounds on every backend call and on the probe's name lookup: the time
+    // to connect (lookup, TCP and TLS set-up), and the longest time without
+    // a byte moving once connected. Keys "connectTimeout" and "idleTimeout",
+    // in seconds (fractions allowed).
+    int connectTimeoutMs = 10000;
+    int idleTimeoutMs = 30000;
+
+    [[nodiscard]] bool operator==(const Installation &) const = default;
 
     [[nodiscard]] static const Installation &current();
     static void setCurrent(const Installation &installation);
-    // Reads the file; keys it does not hold keep their defaults.
+    // Reads the file over the defaults, or over `base`; keys it does not hold
+    // keep their values.
     [[nodiscard]] static Installation fromFile(const QString &path);
+    [[nodiscard]] static Installation fromFile(const QString &path, const Installation &base);
+    // Reads the files in order over the defaults: a later file wins per key.
+    [[nodiscard]] static Installation fromFiles(const QStringList &paths);
+    // The files an installation reads, weakest first: the system-wide ones,
+    // then the one beside the executable.
+    [[nodiscard]] static QStringList filePaths();
+    // "Tarvik/tarvik.ini" in the system config directories (XDG_CONFIG_DIRS,
+    // "/etc/xdg" by default; never the user's own), weakest first.
+    [[nodiscard]] static QStringList systemFilePaths();
     // "tarvik.ini" beside the running executable.
     [[nodiscard]] static QString defaultFilePath();
 };

@@ -1,11 +1,14 @@
 #include "fakebackend.h"
 
+#include "networking/httpclient.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QUrlQuery>
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -20,6 +23,15 @@ struct FakeBackend::Impl
     std::map<QString, FakeResponse> standing;
     std::map<QString, std::deque<FakeResponse>> queued;
     QList<RecordedRequest> log;
+    std::condition_variable stopping;
+    bool stopped = false;
+
+    // Holds a stalled answer until the fake goes away.
+    void stallUntilStopped()
+    {
+        std::unique_lock lock(mutex);
+        stopping.wait(lock, [this] { return stopped; });
+    }
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
 
@@ -43,6 +55,7 @@ struct FakeBackend::Impl
         RecordedRequest recorded;
         recorded.method = QString::fromStdString(req.method);
         recorded.path = QString::fromStdString(req.path);
+        recorded.remotePort = req.remote_port;
         const auto question = req.target.find('?');
         if (question != std::string::npos)
             recorded.query = QString::fromStdString(req.target.substr(question + 1));
@@ -78,10 +91,24 @@ struct FakeBackend::Impl
         const FakeResponse answer = answerFor(recorded.method, recorded.path);
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        if (answer.stall == FakeResponse::Stall::Answer)
+            stallUntilStopped();
         res.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             res.set_header(name.toStdString(), value.toStdString());
-        res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+        if (answer.stall != FakeResponse::Stall::Body) {
+            res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+            return;
+        }
+        // Announces more than it sends, sends the first part, then waits.
+        const std::string first = answer.body.toStdString();
+        res.set_content_provider(first.size() + 1000, answer.contentType.toStdString(),
+                                 [this, first](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset == 0)
+                                         sink.write(first.data(), first.size());
+                                     stallUntilStopped();
+                                     return false;
+                                 });
     }
 };
 
@@ -108,6 +135,14 @@ FakeBackend::FakeBackend()
 
 FakeBackend::~FakeBackend()
 {
+    // The client keeps connections open for reuse; the server would wait for
+    // each to time out before it stops.
+    HttpClient::closeIdleConnections();
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopped = true;
+    }
+    d->stopping.notify_all();
     d->server.stop();
     if (d->thread.joinable())
         d->thread.join();

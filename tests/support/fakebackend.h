@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <memory>
@@ -19,6 +20,7 @@ struct RecordedRequest
     QList<QPair<QString, QString>> headers;
     QByteArray body;                            // raw body (empty for multipart)
     QList<QPair<QString, QString>> form;        // multipart fields in order
+    int remotePort = 0;                         // the client's end of the connection
 
     [[nodiscard]] QString header(const QString &name) const;   // case-insensitive; "" when absent
     [[nodiscard]] bool hasHeader(const QString &name) const;
@@ -29,16 +31,24 @@ struct RecordedRequest
 
 struct FakeResponse
 {
+    // A stalled answer waits until the fake is destroyed: no answer at all
+    // (the connection is accepted and the request read), or the status, the
+    // headers and the first body bytes and then nothing more.
+    enum class Stall { None, Answer, Body };
+
     int status = 200;
     QByteArray body;
     int delayMs = 0;
     // With a charset the server sends the body uncompressed (its brotli is slow).
     QByteArray contentType = "application/json; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
+    Stall stall = Stall::None;
 
     // A 200 answer with a square PNG picture of one colour (tile pictures, logos).
     static FakeResponse png(Qt::GlobalColor fill, int size);
 };
+
+Q_DECLARE_METATYPE(FakeResponse::Stall)
 
 class FakeBackend
 {

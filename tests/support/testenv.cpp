@@ -47,6 +47,14 @@ void TestEnv::setOnline(bool online)
     Installation::setCurrent(installation);
 }
 
+void TestEnv::setTimeouts(int connectMs, int idleMs)
+{
+    Installation installation = Installation::current();
+    installation.connectTimeoutMs = connectMs;
+    installation.idleTimeoutMs = idleMs;
+    Installation::setCurrent(installation);
+}
+
 void TestEnv::store(const QString &key, const QString &value)
 {
     wait(OfflineData::addOfflineData(key, value));

@@ -27,6 +27,10 @@ public:
     // The probe host resolves ("localhost") or does not ("offline.invalid").
     void setOnline(bool online);
 
+    // Bounds of every backend call (the installation's timeouts), short in
+    // tests that make the backend stall.
+    void setTimeouts(int connectMs, int idleMs);
+
     // Blocking helpers around the preference store.
     void store(const QString &key, const QString &value);
     [[nodiscard]] QString read(const QString &key);

@@ -14,7 +14,7 @@ ReceiptPrinter *instance()
         return printer;
     const QDir appDir(QCoreApplication::applicationDirPath());
     const QStringList places = {appDir.path(), appDir.filePath(QStringLiteral("../bin")),
-                                appDir.filePath(QStringLiteral("../lib/tarvik"))};
+                                appDir.filePath(QStringLiteral(TARVIK_PRINT_DIR_FROM_BIN))};
     QStringList failures;
     for (const QString &place : places) {
         QPluginLoader loader(QDir(place).filePath(QStringLiteral("tarvikprint")));
@@ -24,7 +24,7 @@ ReceiptPrinter *instance()
                 return printer;
             failures << loader.fileName() + QStringLiteral(": not a receipt printer");
         } else {
-            failures << loader.errorString();
+            failures << QDir(place).absolutePath() + QStringLiteral(": ") + loader.errorString();
         }
     }
     qCWarning(lcTarvik).noquote() << "receipt printing is not available:" << failures.join(QStringLiteral("; "));
