@@ -109,7 +109,6 @@ std::unique_ptr<QTemporaryDir> prepareQueue(const QList<QByteArray> &bodies, int
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(port)));
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("token"), QStringLiteral("bench-token")));
-    QCoro::waitFor(OrderModel::createDataList());
 
     QList<Row> rows;
     QByteArray file = "{";
@@ -123,10 +122,14 @@ std::unique_ptr<QTemporaryDir> prepareQueue(const QList<QByteArray> &bodies, int
         file += '"' + key.toUtf8() + "\":" + bodies[i];
     }
     file += '}';
-    QCoro::waitFor(DatabaseHelper::instance().replaceRows({{QStringLiteral("tbl_datalist"), rows}}));
+    // The store file first: the queue table is created against the store
+    // as it is on disk.
     QFile store(dir->filePath(QStringLiteral("order.json")));
     store.open(QIODevice::WriteOnly);
     store.write(file);
+    store.close();
+    QCoro::waitFor(OrderModel::createDataList());
+    QCoro::waitFor(DatabaseHelper::instance().replaceRows({{QStringLiteral("tbl_datalist"), rows}}));
     return dir;
 }
 

@@ -31,6 +31,8 @@ class TestComponents : public QObject
         auto window = std::make_unique<QQuickWindow>();
         window->resize(400, 300);
         *root = qobject_cast<QQuickItem *>(object);
+        // Owned by the window too, so it goes with it.
+        (*root)->setParent(window->contentItem());
         (*root)->setParentItem(window->contentItem());
         (*root)->setWidth(400);
         window->show();

@@ -6,7 +6,9 @@
 #include "networking/offlinedata.h"
 #include "utils/errors.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QFile>
@@ -277,6 +279,45 @@ private slots:
         } catch (const TarvikError &e) {
             QVERIFY2(e.message().contains(u"data directory"_s), qPrintable(e.message()));
         }
+    }
+
+    // A preferences file that cannot be read is set aside, the store starts
+    // empty and keeps working, and the cashier is told.
+    void unreadableFileSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a directory stands in its place
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[\x01\x02=\x00\n\xc3(", 12);
+        QTest::newRow("section never closed") << QByteArray("[General\nurl=demo.example\n");
+        QTest::newRow("a directory") << QByteArray();
+    }
+    void unreadableFileSetAside()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = iniPath(*m_env);
+        OfflineData::resetForTesting();
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+
+        QCOMPARE(get(u"url"_s), QString());
+        QVERIFY2(m_env->toasts().contains(u"The saved settings could not be read and were set aside"_s),
+                 qPrintable(m_env->toasts().join(u" | ")));
+        const QFileInfo aside(path + u".damaged"_s);
+        QVERIFY(aside.exists());
+        if (!content.isEmpty()) {
+            QFile kept(aside.filePath());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);
+        }
+
+        QVERIFY(add(u"url"_s, u"demo.example"_s));
+        restart();
+        QCOMPARE(get(u"url"_s), u"demo.example"_s);
+        QCOMPARE(m_env->toasts().count(u"The saved settings could not be read and were set aside"_s), 1);
     }
 
     // Values written just before the program quits are there at the next start.

@@ -56,9 +56,10 @@ namespace QmlSetup {
 void configure(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
-    // The engine takes no ownership of the factory; one per engine, kept
-    // until the process ends (engines are few: the window, view tests).
-    engine.setNetworkAccessManagerFactory(new CachingNetworkFactory(imageCacheDirectory()));
+    // The engine takes no ownership of the factory: it goes with the engine.
+    auto *factory = new CachingNetworkFactory(imageCacheDirectory());
+    engine.setNetworkAccessManagerFactory(factory);
+    QObject::connect(&engine, &QObject::destroyed, [factory] { delete factory; });
 }
 
 } // namespace QmlSetup

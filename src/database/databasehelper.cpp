@@ -221,6 +221,18 @@ QCoro::Task<> DatabaseHelper::truncateTable(QString table)
     co_await DbCall<void>(job);
 }
 
+QCoro::Task<QStringList> DatabaseHelper::tableColumns(QString table)
+{
+    const auto job = [table](SqlConnection &c) {
+        QStringList columns;
+        auto query = c.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+        while (query.next())
+            columns.append(query.value(0).toString());
+        return columns;
+    };
+    co_return co_await DbCall<QStringList>(job);
+}
+
 QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
 {
     const auto job = [row, table](SqlConnection &c) {

@@ -48,6 +48,8 @@ public:
     QCoro::Task<QList<RowMap>> queryAllTableWhereData(QVariant orderId);
     QCoro::Task<int> deleteTableData(qint64 key);
     QCoro::Task<> truncateTable(QString table);
+    // The column names of a table, in order; empty when there is no such table.
+    QCoro::Task<QStringList> tableColumns(QString table);
 
     // The offline order queue. Inserts a row into 'table' and empties the
     // cart in one transaction, so a queued order is either in the queue or

@@ -12,9 +12,30 @@
 namespace {
 const QString kConnectionName = QStringLiteral("tarvik-demodb");
 
+// What an SQLite result code says about the file: full, damaged (including
+// a table or column that is missing), or something else.
+StorageError::Cause causeOf(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return StorageError::Cause::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StorageError::Cause::Damaged;
+    case SQLITE_ERROR:
+        if (message.contains(u"no such table") || message.contains(u"no such column")
+            || message.contains(u"has no column named"))
+            return StorageError::Cause::Damaged;
+        return StorageError::Cause::Other;
+    default:
+        return StorageError::Cause::Other;
+    }
+}
+
 [[noreturn]] void fail(const QSqlError &error, const QString &sql)
 {
-    throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(error.text(), sql.left(120)));
+    throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(error.text(), sql.left(120)),
+                        causeOf(error.nativeErrorCode().toInt(), error.text()));
 }
 sqlite3 *nativeHandle(const QSqlDatabase &db)
 {
@@ -79,7 +100,9 @@ public:
 private:
     [[noreturn]] void failHere()
     {
-        throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql.left(120)));
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        throw DatabaseError(QStringLiteral("%1 (statement: %2)").arg(message, m_sql.left(120)),
+                            causeOf(sqlite3_extended_errcode(m_db), message));
     }
 
     sqlite3 *m_db;
@@ -123,7 +146,8 @@ void SqlConnection::open()
     } catch (const DatabaseError &e) {
         close();
         throw DatabaseError(QStringLiteral("the database %1 cannot be used (unreadable or damaged?): %2")
-                                .arg(path, e.message()));
+                                .arg(path, e.message()),
+                            e.cause());
     }
 }
 

@@ -35,7 +35,16 @@ QCoro::Task<bool> postOrder(QByteArray body)
         MyToast::show(QStringLiteral("Order Creation fail"));
         co_return false;
     }
-    co_await DatabaseHelper::instance().truncateCart();
+    // The backend has the order now: a cart that cannot be emptied must not
+    // make the cashier place it again.
+    try {
+        co_await DatabaseHelper::instance().truncateCart();
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
+                                      << describeError(std::current_exception());
+        MyToast::show(QStringLiteral("The cart could not be emptied: remove its lines before the next order"));
+        co_return true;
+    }
     MyToast::show(kCreated);
     co_return true;
 }
@@ -77,6 +86,32 @@ QCoro::Task<bool> queueOrder(QByteArray body)
     co_return true;
 }
 
+// What the cashier is told when the order could not be saved locally.
+QString notPlacedText(const StorageError &error)
+{
+    switch (error.cause()) {
+    case StorageError::Cause::DiskFull:
+        return QStringLiteral("Order not placed: the disk is full");
+    case StorageError::Cause::Damaged:
+        return QStringLiteral("Order not placed: the local database is damaged");
+    case StorageError::Cause::Other:
+        break;
+    }
+    return QStringLiteral("Order not placed: the device cannot save its data");
+}
+
+QCoro::Task<bool> place(PaymentDetails payment)
+{
+    const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+    if (cart.isEmpty())
+        throw TarvikError(QStringLiteral("cannot place an order: the cart is empty"));
+    const QByteArray body = JsonUtil::dump(OrderDocument::build(payment, cart));
+
+    if (co_await Networking::checkConnectivity())
+        co_return co_await postOrder(body);
+    co_return co_await queueOrder(body);
+}
+
 } // namespace
 
 QCoro::Task<bool> OrderModel::placeOrder(QString cardAmount, QString cardNumber, QString cardType, QString cashAmount,
@@ -87,12 +122,13 @@ QCoro::Task<bool> OrderModel::placeOrder(QString cardAmount, QString cardNumber,
     const PaymentDetails payment{cardAmount, cardNumber, cardType, cashAmount, discount, discountedAmount,
                                  discountType, payType, subtotal, total, totalTax};
     (void)OrderDocument::head(payment); // the amounts are checked before anything else
-    const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
-    if (cart.isEmpty())
-        throw TarvikError(QStringLiteral("cannot place an order: the cart is empty"));
-    const QByteArray body = JsonUtil::dump(OrderDocument::build(payment, cart));
-
-    if (co_await Networking::checkConnectivity())
-        co_return co_await postOrder(body);
-    co_return co_await queueOrder(body);
+    // A local read or write that fails leaves the cart as it was and is
+    // told to the cashier; the caller still gets the error.
+    try {
+        co_return co_await place(payment);
+    } catch (const StorageError &error) {
+        qCWarning(lcTarvik).noquote() << "order not placed:" << error.message();
+        MyToast::show(notPlacedText(error));
+        throw;
+    }
 }

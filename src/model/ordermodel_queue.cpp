@@ -43,13 +43,6 @@ PassTimes &lastPassTimes()
 
 namespace {
 
-// The queue table's one column. (Initializer lists stay out of coroutines:
-// GCC 12 destroys their elements twice there.)
-QList<Table> queueColumns()
-{
-    return {Table{QStringLiteral("key"), ModelToDB::checkdataType(QStringLiteral("String")), QStringLiteral(" NULL")}};
-}
-
 AsyncLock &queueLock()
 {
     static AsyncLock lock;
@@ -71,6 +64,7 @@ qint64 idOf(const RowMap &row)
 // rows are read, so a placement that writes its row meanwhile is kept.
 QCoro::Task<> compact()
 {
+    co_await OrderQueue::checkTable();
     QSet<QString> keep = OrderQueue::pendingKeys();
     const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllTableData(OrderQueue::kTable);
     for (const RowMap &row : rows)
@@ -167,8 +161,7 @@ QCoro::Task<> syncPass(bool tellOffline)
 
 QCoro::Task<> OrderModel::createDataList()
 {
-    const QList<Table> columns = queueColumns();
-    co_await DatabaseHelper::instance().createTable(OrderQueue::kTable, columns);
+    co_await OrderQueue::ensureTable();
 }
 
 QCoro::Task<> OrderModel::addData(Json document, QString key)

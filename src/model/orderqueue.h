@@ -7,6 +7,7 @@
 // its document, and a crash leaves at worst a document without a row, which
 // the next compaction drops.
 #pragma once
+#include <QCoro/QCoroTask>
 #include <QSet>
 #include <QString>
 
@@ -17,6 +18,15 @@ inline const QString kTable = QStringLiteral("tbl_datalist");
 // Keys of documents stored by a placement that has not written its row yet;
 // compaction keeps them.
 QSet<QString> &pendingKeys();
+
+// Creates the queue table when it is missing. When it was missing while the
+// document store holds orders (the table was lost, not the orders), each
+// stored order gets its queue row back, in store order, so it is sent.
+// Throws a DatabaseError when the table exists with other columns.
+QCoro::Task<> ensureTable();
+// Throws a DatabaseError unless the queue table exists with its columns:
+// documents are dropped only against a queue that can be read.
+QCoro::Task<> checkTable();
 
 // Where the last synchronisation pass spent its time: reading the queue,
 // the probe, the session and the documents (set-up); waiting for the

@@ -180,19 +180,27 @@ struct OrderStore::Worker : QObject
         return bytes;
     }
 
+    // Qt reports a full disk (ENOSPC) as a resource error.
+    StorageError writeError(const QString &text, const QSaveFile &file) const
+    {
+        const auto cause = file.error() == QFileDevice::ResourceError ? StorageError::Cause::DiskFull
+                                                                      : StorageError::Cause::Other;
+        return StorageError(text.arg(path, file.errorString()), cause);
+    }
+
     // Writes 'list' as the new store file: new file, flush, sync, rename
     // over the old one, sync the directory. Only then the state changes.
     void commit(Entries list)
     {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw TarvikError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+            throw writeError(QStringLiteral("cannot write %1: %2"), file);
         const QByteArray bytes = serialise(list);
         if (file.write(bytes) != bytes.size() || !file.flush())
-            throw TarvikError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+            throw writeError(QStringLiteral("cannot write %1: %2"), file);
         // commit() syncs the new file to the disk, then renames it.
         if (!file.commit())
-            throw TarvikError(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+            throw writeError(QStringLiteral("cannot replace %1: %2"), file);
         syncDirectory(QFileInfo(path).absolutePath());
         entries = std::move(list);
         reindex();

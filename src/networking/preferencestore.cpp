@@ -3,7 +3,13 @@
 #include "utils/errors.h"
 #include "utils/log.h"
 
+#include "app/mytoast.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 
 // Lives on the writer thread and owns the QSettings object there.
 class SettingsWriter : public QObject
@@ -50,6 +56,28 @@ private:
     bool m_syncScheduled = false;
 };
 
+namespace {
+
+// The store writes only UTF-8 text. The ini reader takes almost any bytes
+// as some keys and values, so a file with NUL bytes or invalid UTF-8 is
+// refused here as garbled.
+bool isText(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    (void)QString(decoder(bytes));
+    return !decoder.hasError();
+}
+
+} // namespace
+
 PreferenceStore &PreferenceStore::instance()
 {
     static PreferenceStore store;
@@ -61,22 +89,41 @@ PreferenceStore::~PreferenceStore()
     reset();
 }
 
+QHash<QString, QVariant> PreferenceStore::read(const QString &path)
+{
+    QHash<QString, QVariant> values;
+    if (isText(path)) {
+        QSettings file(path, QSettings::IniFormat);
+        if (file.status() == QSettings::NoError) {
+            for (const QString &key : file.allKeys())
+                values.insert(key, file.value(key));
+            return values;
+        }
+    }
+    // The till keeps working with empty settings (the first-route decision
+    // then asks for the company code again); the old file is kept for
+    // inspection instead of being overwritten by the next write.
+    QString aside = path + QStringLiteral(".damaged");
+    if (QFileInfo::exists(aside))
+        aside += u'-' + QString::number(QDateTime::currentMSecsSinceEpoch());
+    if (QFile::rename(path, aside))
+        qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read; kept as" << aside;
+    else
+        qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read nor set aside";
+    MyToast::show(QStringLiteral("The saved settings could not be read and were set aside"));
+    return values;
+}
+
 void PreferenceStore::ensureLoaded()
 {
     if (m_loaded)
         return;
     const QString path = AppPaths::filePath(QStringLiteral("preferences.ini"));
-    QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        throw TarvikError(QStringLiteral("cannot read the preferences in %1").arg(path));
-    m_values.clear();
-    for (const QString &key : file.allKeys())
-        m_values.insert(key, file.value(key));
+    m_values = read(path);
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("preferences"));
     m_writer = new SettingsWriter(path);
     m_writer->moveToThread(m_thread.get());
-    QObject::connect(m_thread.get(), &QThread::finished, m_writer, &QObject::deleteLater);
     m_thread->start();
     m_loaded = true;
 }
@@ -115,8 +162,10 @@ void PreferenceStore::reset()
     flush();
     m_thread->quit();
     m_thread->wait();
-    m_thread.reset();
+    // The thread's event loop is over: a deleteLater would never run.
+    delete m_writer;
     m_writer = nullptr;
+    m_thread.reset();
     m_values.clear();
     m_loaded = false;
 }

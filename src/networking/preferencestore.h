@@ -15,7 +15,8 @@ class PreferenceStore
 public:
     static PreferenceStore &instance();
 
-    // Throws TarvikError when the file cannot be read.
+    // A file that cannot be read is set aside as "preferences.ini.damaged"
+    // (the cashier is told) and the store starts empty.
     [[nodiscard]] QVariant value(const QString &key);
     void setValue(const QString &key, const QString &value);
     void remove(const QString &key);
@@ -31,6 +32,7 @@ public:
 private:
     PreferenceStore() = default;
     void ensureLoaded();
+    static QHash<QString, QVariant> read(const QString &path);
 
     bool m_loaded = false;
     QHash<QString, QVariant> m_values;

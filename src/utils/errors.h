@@ -53,10 +53,24 @@ private:
     QByteArray m_body;
 };
 
-class DatabaseError : public TarvikError
+// Local data that could not be read or saved (the database, the order
+// document store), with what is known of the cause.
+class StorageError : public TarvikError
 {
 public:
-    using TarvikError::TarvikError;
+    enum class Cause { Other, DiskFull, Damaged };
+    explicit StorageError(const QString &message, Cause cause = Cause::Other)
+        : TarvikError(message), m_cause(cause) {}
+    [[nodiscard]] Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
+};
+
+class DatabaseError : public StorageError
+{
+public:
+    using StorageError::StorageError;
 };
 
 // Text for diagnostics from any caught exception.
