@@ -272,15 +272,16 @@ QCoro::Task<> DatabaseHelper::syncToDisk()
 
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
 {
-    const auto job = [tables](SqlConnection &c) {
-        c.transaction([&] {
-            for (const TableRows &entry : tables) {
-                c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(entry.table));
-                c.insertMany(entry.table, entry.rows);
-            }
-        });
-    };
+    const auto job = [tables](SqlConnection &c) { c.transaction([&] { replaceIn(c, tables); }); };
     co_await DbCall<void>(job);
+}
+
+void DatabaseHelper::replaceIn(SqlConnection &c, const QList<TableRows> &tables)
+{
+    for (const TableRows &entry : tables) {
+        c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(entry.table));
+        c.insertMany(entry.table, entry.rows);
+    }
 }
 
 QCoro::Task<qint64> DatabaseHelper::countRows(QString table)

@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+class SqlConnection;
+
 class DatabaseHelper
 {
 public:
@@ -70,6 +72,8 @@ public:
         QList<Row> rows;
     };
     QCoro::Task<> replaceRows(QList<TableRows> tables);
+    // The same step on the database thread, inside a transaction of the caller's.
+    static void replaceIn(SqlConnection &c, const QList<TableRows> &tables);
     QCoro::Task<qint64> countRows(QString table);
 
     // Closes the connection so the next use opens the database of the current

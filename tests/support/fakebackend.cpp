@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -31,6 +32,20 @@ struct FakeBackend::Impl
     {
         std::unique_lock lock(mutex);
         stopping.wait(lock, [this] { return stopped; });
+    }
+
+    // Sends the body piece by piece with a pause before each piece; stops
+    // when the client goes away.
+    static void trickle(httplib::Response &res, const FakeResponse &answer)
+    {
+        const std::string body = answer.body.toStdString();
+        const size_t piece = std::max<size_t>(1, (body.size() + FakeResponse::kTricklePieces - 1) / FakeResponse::kTricklePieces);
+        const auto pause = std::chrono::milliseconds(answer.trickleMs);
+        res.set_content_provider(body.size(), answer.contentType.toStdString(),
+                                 [body, piece, pause](size_t offset, size_t, httplib::DataSink &sink) {
+                                     std::this_thread::sleep_for(pause);
+                                     return sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+                                 });
     }
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
@@ -96,6 +111,10 @@ struct FakeBackend::Impl
         res.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             res.set_header(name.toStdString(), value.toStdString());
+        if (answer.trickleMs > 0 && answer.stall == FakeResponse::Stall::None) {
+            trickle(res, answer);
+            return;
+        }
         if (answer.stall != FakeResponse::Stall::Body) {
             res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
             return;

@@ -43,6 +43,10 @@ struct FakeResponse
     QByteArray contentType = "application/json; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
     Stall stall = Stall::None;
+    // > 0: the body goes out in kTricklePieces pieces, this many milliseconds
+    // apart (a slow network, so that a client can be stopped mid-download).
+    int trickleMs = 0;
+    static constexpr int kTricklePieces = 32;
 
     // A 200 answer with a square PNG picture of one colour (tile pictures, logos).
     static FakeResponse png(Qt::GlobalColor fill, int size);
