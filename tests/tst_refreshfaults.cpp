@@ -44,7 +44,7 @@ const QString kPassword = u"demo1234"_s;
 int killsPerArea()
 {
     const int asked = qEnvironmentVariableIntValue("TARVIK_REFRESH_FAULT_KILLS");
-    return asked > 0 ? asked : 25;
+    return asked > 0 ? asked : 30;
 }
 
 // One version of what the backend lists: the body it sends and the ids a
@@ -183,6 +183,13 @@ public:
         clock.start();
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // In the sanitized build: Qt Quick's software scene graph keeps the
+        // window's last texture alive at exit (as in the self-test); the
+        // leak check is off for this program only.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (environment.contains(u"ASAN_OPTIONS"_s))
+            environment.insert(u"ASAN_OPTIONS"_s, environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(STARTCHECK_PROGRAM),
                       {m_env.dataDir(), m_env.backend().hostPort(), service(), kPassword});
         Start result;
@@ -367,6 +374,7 @@ private slots:
         clock.start();
         const int kills = killsPerArea();
         int loggedIn = 0;
+        int withoutUsername = 0; // the greeting's name is a preference, written beside the credentials
         for (int kill = 0; kill < kills; ++kill) {
             const Harness::Kill at = harness.killDuring(u"login"_s, 30, 2500);
             const Harness::Login login = harness.login();
@@ -376,6 +384,7 @@ private slots:
                 QVERIFY2(PasswordVerifier::verifyNow(login.verifier, kPassword),
                          qPrintable(u"kill %1: a token is stored without a verifier of the password"_s.arg(kill)));
                 QVERIFY2(login.username == u"cashier1"_s || login.username.isEmpty(), qPrintable(login.username));
+                withoutUsername += login.username.isEmpty() ? 1 : 0;
             }
 
             const Harness::Start start = harness.start();
@@ -394,7 +403,8 @@ private slots:
                 QCOMPARE(start.lines.value(2), u"products 400 groups 8"_s);
             }
         }
-        qInfo("login: %d kill points (%d left a login) in %.1f s", kills, loggedIn, double(clock.elapsed()) / 1000);
+        qInfo("login: %d kill points (%d left a login, %d of them without the user name) in %.1f s", kills, loggedIn,
+              withoutUsername, double(clock.elapsed()) / 1000);
     }
 };
 

@@ -99,8 +99,8 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
             co_return false;
         // The token goes last: a stored token sends the next start to the PIN
         // lock, so it must never be stored without the verifier that unlocks
-        // it. The credential store writes in call order; a crash at any point
-        // leaves no login or a whole one.
+        // it. The credential store writes in call order, so a crash at any
+        // point leaves no token, or a token with its verifier.
         const QString token = tokenFrom(granted.body);
         const QString verifier = co_await PasswordVerifier::create(password);
         co_await OfflineData::addOfflineData(kUsername, username);
