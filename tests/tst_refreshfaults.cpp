@@ -11,7 +11,11 @@
 // the selling screen with the catalogue just downloaded.
 #include "testenv.h"
 
+#include "database/databasehelper.h"
+#include "model/groupsmodel.h"
+#include "model/ordermodel.h"
 #include "model/passwordverifier.h"
+#include "model/productsmodel.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 
@@ -265,6 +269,8 @@ void scriptBackend(FakeBackend &backend)
     backend.onJson(kPost, kLogout, 200, {{"detail", "logged out"}});
     backend.onJson(kGet, kSession, 200, {{"id", 42}, {"is_closed", false}});
     backend.on(kGet, kCompleted, 200, "[]");
+    // The tiles' picture (every product here has none).
+    backend.on(kGet, u"/dummy.png"_s, FakeResponse::png(Qt::darkCyan, 32));
 }
 
 void serveCatalogue(FakeBackend &backend, const Version &v, int trickleMs)
@@ -307,6 +313,11 @@ private slots:
             QVERIFY2(!groups.isEmpty(), qPrintable(u"kill %1: the groups are neither catalogue"_s.arg(kill)));
             QVERIFY2(products == groups,
                      qPrintable(u"kill %1: %2 products with %3 groups"_s.arg(kill).arg(products, groups)));
+            // And the client reads it back whole.
+            const Version &stored = products == versions[0].name ? versions[0] : versions[1];
+            QCOMPARE(TestEnv::wait(ProductsModel::getProducts()).size(), stored.ids.size());
+            QCOMPARE(TestEnv::wait(GroupsModel::getGroups()).size(), stored.secondIds.size());
+            DatabaseHelper::instance().closeForTesting();
 
             const Harness::Start start = harness.start();
             qInfo("catalogue kill %d %s%s: %s catalogue stored; start (%lld ms): %s", kill, at.text().constData(),
@@ -350,6 +361,11 @@ private slots:
             QCOMPARE(lines.size(), 2 * orders.size());
             for (const QStringList &line : lines)
                 QVERIFY2(orders.contains(line.value(0).toLongLong()), qPrintable(u"kill %1: a line of order %2"_s.arg(kill).arg(line.value(0))));
+            // The orders list reads the cache back offline, each order with its lines.
+            const QList<Order> read = TestEnv::wait(OrderModel::getOrder());
+            DatabaseHelper::instance().closeForTesting();
+            QCOMPARE(read.size(), orders.size());
+            QVERIFY(std::all_of(read.begin(), read.end(), [](const Order &o) { return o.lines.size() == 2; }));
 
             const Harness::Start start = harness.start();
             qInfo("completed orders kill %d %s%s: %s download cached; start (%lld ms): %s", kill, at.text().constData(),
