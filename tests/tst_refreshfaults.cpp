@@ -382,7 +382,9 @@ private slots:
     {
         TestEnv env;
         scriptBackend(env.backend());
-        serveCatalogue(env.backend(), catalogue(u"shop"_s, 1, 400, 1, 8), 0);
+        // Sent slowly, so that a good share of the kills finds the cashier
+        // logged in (the outlet refresh runs with the token stored).
+        serveCatalogue(env.backend(), catalogue(u"shop"_s, 1, 400, 1, 8), 8);
         Harness harness(env, 20241217);
         harness.prepare(/*loggedIn=*/false);
 
