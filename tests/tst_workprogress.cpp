@@ -124,6 +124,26 @@ private slots:
         WorkProgress::Run empty(progress, 0);
         QVERIFY(!progress.isRunning());
     }
+
+    // A count that changes faster than a frame is told once a frame; the
+    // last one is told before the end.
+    void fastCountsAreToldOnceAFrame()
+    {
+        WorkProgress progress(WorkProgress::Kind::Counted, QStringLiteral("%1 of %2"));
+        QStringList told;
+        connect(&progress, &WorkProgress::changed, this, [&] { told << progress.text(); });
+        std::optional<WorkProgress::Run> run(std::in_place, progress, 1000);
+        for (int done = 1; done <= 500; ++done)
+            run->setDone(done);
+        QCOMPARE(told, (QStringList{"0 of 1000", "1 of 1000"}));
+        QTRY_COMPARE(told.size(), 3);
+        QCOMPARE(told.last(), QStringLiteral("500 of 1000"));
+        for (int done = 501; done <= 1000; ++done)
+            run->setDone(done);
+        run.reset();
+        QVERIFY(told.size() <= 6);
+        QCOMPARE(told.mid(told.size() - 2), (QStringList{"1000 of 1000", ""}));
+    }
 };
 
 QTEST_MAIN(TestWorkProgress)

@@ -22,6 +22,9 @@ void WorkProgress::Run::setDone(int done)
 WorkProgress::WorkProgress(Kind kind, QString text, QObject *parent)
     : QObject(parent), m_kind(kind), m_text(std::move(text))
 {
+    m_countTold.setSingleShot(true);
+    m_countTold.setInterval(16);
+    connect(&m_countTold, &QTimer::timeout, this, &WorkProgress::tellCount);
 }
 
 WorkProgress &WorkProgress::orderSending()
@@ -53,6 +56,8 @@ QString WorkProgress::text() const
 // until the last has ended, with the figures of the latest.
 void WorkProgress::begin(int total)
 {
+    m_countTold.stop();
+    m_countWaiting = false;
     ++m_runs;
     m_done = 0;
     m_total = total;
@@ -61,6 +66,7 @@ void WorkProgress::begin(int total)
 
 void WorkProgress::end()
 {
+    tellCount();
     if (--m_runs == 0) {
         m_done = 0;
         m_total = 0;
@@ -73,5 +79,17 @@ void WorkProgress::setDone(int done)
     if (m_done == done)
         return;
     m_done = done;
+    m_countWaiting = true;
+    if (!m_countTold.isActive())
+        tellCount();
+}
+
+// Tells a count not told yet, and then none for a frame.
+void WorkProgress::tellCount()
+{
+    if (!m_countWaiting)
+        return;
+    m_countWaiting = false;
     emit changed();
+    m_countTold.start();
 }

@@ -5,9 +5,14 @@
 //
 // Three kinds of work report here: the queue passes (orders sent of the
 // orders queued), the catalogue refresh and the completed-orders download.
+//
+// A count that changes faster than a frame is told at most once a frame
+// (a view re-lays its text at every change: ~40 us, as much as sending an
+// order), and the last count is told before the end.
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class WorkProgress : public QObject
@@ -66,10 +71,13 @@ private:
     void begin(int total);
     void end();
     void setDone(int done);
+    void tellCount();
 
     Kind m_kind;
     QString m_text;
     int m_runs = 0;
     int m_done = 0;
     int m_total = 0;
+    bool m_countWaiting = false; // a count not told yet
+    QTimer m_countTold;          // runs for a frame after a count was told
 };
