@@ -1,5 +1,6 @@
 #include "offlinemodel.h"
 #include "productsmodel.h"
+#include "workprogress.h"
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -69,6 +70,7 @@ QCoro::Task<> OfflineModel::getSettings(QString outlet)
 
 QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
 {
+    const WorkProgress::Run progress(WorkProgress::catalogueRefresh());
     bool answer = false;
     if (co_await Networking::checkConnectivity()) {
         co_await getSettings(outlet);
