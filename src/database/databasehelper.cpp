@@ -233,18 +233,6 @@ QCoro::Task<QStringList> DatabaseHelper::tableColumns(QString table)
     co_return co_await DbCall<QStringList>(job);
 }
 
-QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
-{
-    const auto job = [row, table](SqlConnection &c) {
-        return c.transaction([&] {
-            const qint64 id = c.insert(table, row);
-            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
-            return id;
-        });
-    };
-    co_return co_await DbCall<qint64>(job);
-}
-
 QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
 {
     const auto job = [key](SqlConnection &c) {

@@ -53,10 +53,7 @@ public:
     // The column names of a table, in order; empty when there is no such table.
     QCoro::Task<QStringList> tableColumns(QString table);
 
-    // The offline order queue. Inserts a row into 'table' and empties the
-    // cart in one transaction, so a queued order is either in the queue or
-    // still in the cart.
-    QCoro::Task<qint64> insertTableTruncateCart(Row row, QString table);
+    // The offline order queue.
     // deleteTableData committed without waiting for the disk: it survives an
     // application crash; a power cut may undo it.
     QCoro::Task<int> deleteTableDataUnsynced(qint64 key);

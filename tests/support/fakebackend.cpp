@@ -24,6 +24,12 @@ struct FakeBackend::Impl
     std::map<QString, FakeResponse> standing;
     std::map<QString, std::deque<FakeResponse>> queued;
     QList<RecordedRequest> log;
+    struct KeptAnswer
+    {
+        QByteArray body; // of the request
+        FakeResponse answer;
+    };
+    std::map<QString, std::map<QString, KeptAnswer>> keys; // path -> order key -> first answer
     std::condition_variable stopping;
     bool stopped = false;
 
@@ -50,9 +56,38 @@ struct FakeBackend::Impl
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
 
-    FakeResponse answerFor(const QString &method, const QString &path)
+    // The scripted answer, or the key rule's; logs the request with it.
+    FakeResponse answer(RecordedRequest &request)
     {
         std::lock_guard lock(mutex);
+        FakeResponse response = scripted(request.method, request.path);
+        const QString orderKey = request.header(QStringLiteral("Idempotency-Key"));
+        auto rule = keys.find(request.path);
+        if (request.method == u"POST" && rule != keys.end() && request.hasHeader(QStringLiteral("Idempotency-Key"))) {
+            auto kept = rule->second.find(orderKey);
+            if (kept == rule->second.end()) {
+                if (response.status >= 200 && response.status <= 299) {
+                    KeptAnswer first{request.body, response};
+                    first.answer.stall = FakeResponse::Stall::None; // the answer as it was meant
+                    rule->second.emplace(orderKey, first);
+                }
+            } else if (kept->second.body == request.body) {
+                response = kept->second.answer;
+                request.replayed = true;
+            } else {
+                response = FakeResponse{.status = 422,
+                                        .body = R"({"detail":"Idempotency-Key used for another request"})",
+                                        .headers = {}};
+            }
+        }
+        request.status = response.status;
+        log.append(request);
+        return response;
+    }
+
+    // Caller holds the mutex.
+    FakeResponse scripted(const QString &method, const QString &path)
+    {
         auto q = queued.find(key(method, path));
         if (q != queued.end() && !q->second.empty()) {
             FakeResponse response = q->second.front();
@@ -99,11 +134,7 @@ struct FakeBackend::Impl
                 recorded.body = QByteArray(body.data(), qsizetype(body.size()));
             }
         }
-        {
-            std::lock_guard lock(mutex);
-            log.append(recorded);
-        }
-        const FakeResponse answer = answerFor(recorded.method, recorded.path);
+        const FakeResponse answer = this->answer(recorded);
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         if (answer.stall == FakeResponse::Stall::Answer)
@@ -198,6 +229,21 @@ void FakeBackend::clearScript()
     std::lock_guard lock(d->mutex);
     d->standing.clear();
     d->queued.clear();
+}
+
+void FakeBackend::honourIdempotencyKeys(const QString &path)
+{
+    std::lock_guard lock(d->mutex);
+    d->keys[path];
+}
+
+QList<RecordedRequest> FakeBackend::created(const QString &path) const
+{
+    QList<RecordedRequest> made;
+    for (const RecordedRequest &request : requests(QStringLiteral("POST"), path))
+        if (request.status >= 200 && request.status <= 299 && !request.replayed)
+            made.append(request);
+    return made;
 }
 
 QList<RecordedRequest> FakeBackend::requests() const

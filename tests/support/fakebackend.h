@@ -21,6 +21,8 @@ struct RecordedRequest
     QByteArray body;                            // raw body (empty for multipart)
     QList<QPair<QString, QString>> form;        // multipart fields in order
     int remotePort = 0;                         // the client's end of the connection
+    int status = 0;                             // the status it was answered with
+    bool replayed = false;                      // answered again under its "Idempotency-Key"
 
     [[nodiscard]] QString header(const QString &name) const;   // case-insensitive; "" when absent
     [[nodiscard]] bool hasHeader(const QString &name) const;
@@ -76,6 +78,15 @@ public:
     void queue(const QString &method, const QString &path, FakeResponse response);
     // Clears all scripted answers (unscripted requests answer 404).
     void clearScript();
+
+    // The order key rule for POSTs to 'path', as a backend that honours
+    // "Idempotency-Key": a key that got a 2xx answer gets that same answer
+    // again (the request is logged as replayed and creates nothing); the
+    // same key with another body is answered 422. Requests without the
+    // header, and keys whose answers were not 2xx, are answered as scripted.
+    void honourIdempotencyKeys(const QString &path);
+    // The POSTs to 'path' that created something: answered 2xx, not replayed.
+    [[nodiscard]] QList<RecordedRequest> created(const QString &path) const;
 
     [[nodiscard]] QList<RecordedRequest> requests() const;
     [[nodiscard]] QList<RecordedRequest> requests(const QString &method, const QString &path) const;
