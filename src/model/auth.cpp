@@ -65,7 +65,8 @@ QString redacted(const QString &text, const QString &token)
 
 QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
 {
-    if (!co_await Networking::checkConnectivity()) {
+    const bool connected = co_await Networking::checkConnectivity();
+    if (!connected) {
         MyToast::show(kNoConnection);
         co_return false;
     }
@@ -139,7 +140,8 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
 
 QCoro::Task<> Auth::logout()
 {
-    if (!co_await Networking::checkConnectivity()) {
+    const bool connected = co_await Networking::checkConnectivity();
+    if (!connected) {
         MyToast::show(kNoConnection);
         co_return;
     }

@@ -72,7 +72,8 @@ QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
 {
     const WorkProgress::Run progress(WorkProgress::catalogueRefresh());
     bool answer = false;
-    if (co_await Networking::checkConnectivity()) {
+    const bool connected = co_await Networking::checkConnectivity();
+    if (connected) {
         co_await getSettings(outlet);
         try {
             co_await OfflineData::addOfflineData(QStringLiteral("outlet"), outlet);

@@ -24,7 +24,8 @@ Row queueRow(const QString &key)
 
 QCoro::Task<bool> postOrder(QByteArray body, QString key)
 {
-    if (co_await Posmodel::getPosdata()) {
+    const bool sessionClosed = co_await Posmodel::getPosdata();
+    if (sessionClosed) {
         MyToast::show(QStringLiteral("No Pos session found"));
         co_return false;
     }
@@ -65,7 +66,8 @@ QCoro::Task<bool> queueOrder(QByteArray body, QString key)
     try {
         for (;;) {
             pending.insert(key);
-            if (co_await store.putNew(key, body))
+            const bool stored = co_await store.putNew(key, body);
+            if (stored)
                 break;
             pending.remove(key);
             qCWarning(lcTarvik).noquote() << "queue key" << key << "holds another order; a fresh key is taken";
@@ -113,7 +115,8 @@ QCoro::Task<bool> place(PaymentDetails payment)
     // The same key for every attempt at this order, online or queued.
     const QString key = co_await PendingOrderKey::forPlacement(body);
 
-    if (co_await Networking::checkConnectivity())
+    const bool connected = co_await Networking::checkConnectivity();
+    if (connected)
         co_return co_await postOrder(body, key);
     co_return co_await queueOrder(body, key);
 }

@@ -90,12 +90,14 @@ QCoro::Task<> syncPass(bool tellOffline)
     DatabaseHelper &db = DatabaseHelper::instance();
     const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
     WorkProgress::Run progress(WorkProgress::orderSending(), int(rows.size()));
-    if (!co_await Networking::checkConnectivity()) {
+    const bool connected = co_await Networking::checkConnectivity();
+    if (!connected) {
         if (tellOffline)
             MyToast::show(QStringLiteral("Please Check Your Internet Connectivity"));
         co_return;
     }
-    if (co_await Posmodel::getPosdata())
+    const bool sessionClosed = co_await Posmodel::getPosdata();
+    if (sessionClosed)
         co_return;
     const OrderTarget target = co_await OrderTarget::current();
 

@@ -54,7 +54,8 @@ QList<Table> outletColumns()
 QCoro::Task<QList<Outlets>> OutletModel::getOutlet()
 {
     QList<Outlets> outlets;
-    if (!co_await Networking::checkConnectivity())
+    const bool connected = co_await Networking::checkConnectivity();
+    if (!connected)
         co_return co_await getOutletOffline();
     try {
         co_await createOutlet();
