@@ -7,6 +7,12 @@ import Tarvik
 // The selling screen: title bar with the side-panel button and the menu,
 // the product grid, the floating cart button with its badge, the group side
 // panel at the left and the cart panel at the right.
+// Keyboard: the product grid holds the focus (arrows and Space, and the
+// barcode scanner); Ctrl+F searches, Ctrl+B opens and closes the cart
+// panel, Ctrl+Return places the order, Ctrl+H opens the completed orders,
+// Escape closes a panel or the menu. The shortcuts live in the panel they
+// belong to, so an open panel or menu keeps the others from firing, and
+// they are enabled only while this screen is on top.
 Page {
     id: page
     required property POSPage screen
@@ -28,6 +34,7 @@ Page {
                 text: "\u2630"
                 font.pixelSize: 20
                 Accessible.name: "Open side panel"
+                FocusRing { shown: parent.activeFocus }
                 onClicked: page.screen.sidePanelOpen = true
             }
             Label {
@@ -75,6 +82,7 @@ Page {
                 id: searchField
                 Layout.preferredWidth: Math.max(hintWidth, Math.min(320, page.width * 0.35))
                 screen: page.screen
+                onDone: grid.forceActiveFocus(Qt.OtherFocusReason)
             }
             PosMenuButton {
                 objectName: "menuButton"
@@ -119,6 +127,7 @@ Page {
         ProductGrid {
             id: grid
             objectName: "productGrid"
+            focus: true
             anchors.fill: parent
             anchors.topMargin: 16
             bottomMargin: 96
@@ -140,8 +149,12 @@ Page {
         height: 64
         fill: Colors.secondary
         Accessible.name: "Open navigation menu"
-        ToolTip.visible: hovered
-        ToolTip.text: "Open navigation menu"
+        HintToolTip {
+            control: cartButton
+            hovered: cartButton.hovered
+            text: "Open navigation menu"
+            hint: cartShortcut.nativeText
+        }
         onClicked: page.screen.cartPanel.open = true
 
         contentItem: Item {
@@ -180,8 +193,20 @@ Page {
         background: PanelBackground {}
         width: Math.min(page.width * 0.8, 280)
         height: page.height
+        focus: true
         onOpened: page.screen.sidePanelOpen = true
-        onClosed: page.screen.sidePanelOpen = false
+        onClosed: {
+            page.screen.sidePanelOpen = false
+            page.takeFocusBack()
+        }
+
+        Shortcut {
+            id: completedShortcut
+            sequence: "Ctrl+H"
+            enabled: page.screen.onTop
+            autoRepeat: false
+            onActivated: page.screen.openCompleted()
+        }
 
         ScrollView {
             anchors.fill: parent
@@ -199,6 +224,13 @@ Page {
                     text: "Completed"
                     Accessible.name: text
                     onClicked: page.screen.openCompleted()
+                    HintToolTip {
+                        control: parent
+                        hovered: parent.hovered
+                        text: "Completed"
+                        hint: completedShortcut.nativeText
+                    }
+                    FocusRing { shown: parent.activeFocus }
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
@@ -222,6 +254,7 @@ Page {
                     flat: true
                     text: "See All Products"
                     Accessible.name: text
+                    FocusRing { shown: parent.activeFocus }
                     Material.foreground: Colors.primary
                     onClicked: page.screen.showAllProducts()
                 }
@@ -262,13 +295,33 @@ Page {
         background: PanelBackground {}
         width: Math.min(page.width * 0.9, 420)
         height: page.height
+        focus: true
         onOpened: page.screen.cartPanel.open = true
-        onClosed: page.screen.cartPanel.open = false
+        onClosed: {
+            page.screen.cartPanel.open = false
+            page.takeFocusBack()
+        }
+
+        Shortcut {
+            id: cartShortcut
+            sequence: "Ctrl+B"
+            enabled: page.screen.onTop
+            autoRepeat: false
+            onActivated: page.screen.cartPanel.open = !page.screen.cartPanel.open
+        }
+        Shortcut {
+            id: placeOrderShortcut
+            sequences: ["Ctrl+Return", "Ctrl+Enter"]
+            enabled: page.screen.onTop
+            autoRepeat: false
+            onActivated: page.screen.cartPanel.placeOrder()
+        }
 
         CartPage {
             anchors.fill: parent
             panel: page.screen.cartPanel
             lines: page.screen.cart
+            placeOrderHint: placeOrderShortcut.nativeText
         }
     }
 
@@ -283,6 +336,7 @@ Page {
         background: PanelBackground {}
         standardButtons: Dialog.Ok | Dialog.Cancel
         closePolicy: Popup.CloseOnEscape
+        focus: true
         onAccepted: page.screen.removeAllOrders()
         onRejected: page.screen.cancelRemoveAllOrders()
         // Closed any other way (Escape): the same as Cancel. Deferred, so an
@@ -294,6 +348,13 @@ Page {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+
+    // A panel closed: the keyboard goes back to where it was on the screen
+    // (the grid or the search), unless another screen came on top.
+    function takeFocusBack() {
+        if (page.screen.onTop)
+            page.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     Connections {

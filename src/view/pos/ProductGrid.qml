@@ -4,6 +4,10 @@ import Tarvik
 
 // The product tiles, 'columns' per row, square, 32 apart. Delegates are
 // recycled while scrolling, so a catalogue of any size scrolls smoothly.
+// With the keyboard the grid itself holds the focus: the arrow keys move
+// the current tile and Space taps it. Enter does nothing here: on the
+// selling screen it ends a barcode scan, and a scan too slow to be read as
+// one must not add whichever product happens to be current.
 GridView {
     id: grid
     required property int columns
@@ -18,6 +22,10 @@ GridView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    activeFocusOnTab: true
+    Accessible.role: Accessible.List
+    Accessible.name: "Products"
+    Keys.onSpacePressed: if (grid.currentIndex >= 0) grid.tileTapped(grid.currentIndex)
 
     delegate: Item {
         id: cell
@@ -36,7 +44,13 @@ GridView {
             name: cell.name
             priceText: cell.priceText
             imageUrl: cell.imageUrl
-            onClicked: grid.tileTapped(cell.index)
+            focusPolicy: Qt.NoFocus
+            onClicked: {
+                grid.currentIndex = cell.index
+                grid.forceActiveFocus(Qt.MouseFocusReason)
+                grid.tileTapped(cell.index)
+            }
+            FocusRing { shown: grid.activeFocus && cell.GridView.isCurrentItem }
         }
     }
 }
