@@ -20,8 +20,8 @@ Button {
     Accessible.name: text
 
     // Enter presses a focused button, as Space does.
-    Keys.onReturnPressed: button.click()
-    Keys.onEnterPressed: button.click()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     FocusRing { shown: button.activeFocus }
 

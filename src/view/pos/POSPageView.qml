@@ -11,11 +11,14 @@ import Tarvik
 // barcode scanner); Ctrl+F searches, Ctrl+B opens and closes the cart
 // panel, Ctrl+Return places the order, Ctrl+H opens the completed orders,
 // Escape closes a panel or the menu. The shortcuts live in the panel they
-// belong to, so an open panel or menu keeps the others from firing, and
-// they are enabled only while this screen is on top.
+// belong to and are enabled only while this screen is on top and no other
+// panel, the menu or the confirmation is open.
 Page {
     id: page
     required property POSPage screen
+
+    // The screen's shortcuts may fire: it is on top, no menu or dialog is open.
+    readonly property bool keysFree: page.screen.onTop && !page.screen.menuOpen && !page.screen.confirmingRemoveAll
 
     // The barcode scanner listens to the keys of the window showing the page.
     Binding {
@@ -82,6 +85,7 @@ Page {
                 id: searchField
                 Layout.preferredWidth: Math.max(hintWidth, Math.min(320, page.width * 0.35))
                 screen: page.screen
+                findEnabled: page.keysFree && !page.screen.sidePanelOpen && !page.screen.cartPanel.open
                 onDone: grid.forceActiveFocus(Qt.OtherFocusReason)
             }
             PosMenuButton {
@@ -128,6 +132,9 @@ Page {
             id: grid
             objectName: "productGrid"
             focus: true
+            // Hidden while the products load; it takes the keyboard when it
+            // shows, unless the cashier has moved it elsewhere meanwhile.
+            onVisibleChanged: if (visible && page.Window.activeFocusItem === page) forceActiveFocus()
             anchors.fill: parent
             anchors.topMargin: 16
             bottomMargin: 96
@@ -203,7 +210,7 @@ Page {
         Shortcut {
             id: completedShortcut
             sequence: "Ctrl+H"
-            enabled: page.screen.onTop
+            enabled: page.keysFree && !page.screen.cartPanel.open
             autoRepeat: false
             onActivated: page.screen.openCompleted()
         }
@@ -305,14 +312,14 @@ Page {
         Shortcut {
             id: cartShortcut
             sequence: "Ctrl+B"
-            enabled: page.screen.onTop
+            enabled: page.keysFree && !page.screen.sidePanelOpen
             autoRepeat: false
             onActivated: page.screen.cartPanel.open = !page.screen.cartPanel.open
         }
         Shortcut {
             id: placeOrderShortcut
             sequences: ["Ctrl+Return", "Ctrl+Enter"]
-            enabled: page.screen.onTop
+            enabled: page.keysFree && !page.screen.sidePanelOpen
             autoRepeat: false
             onActivated: page.screen.cartPanel.placeOrder()
         }

@@ -26,6 +26,8 @@ GridView {
     Accessible.role: Accessible.List
     Accessible.name: "Products"
     Keys.onSpacePressed: if (grid.currentIndex >= 0) grid.tileTapped(grid.currentIndex)
+    // A new list (a search, a group) starts at its first tile.
+    onCountChanged: if (grid.currentIndex < 0 && grid.count > 0) grid.currentIndex = 0
 
     delegate: Item {
         id: cell

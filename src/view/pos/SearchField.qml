@@ -11,6 +11,8 @@ import Tarvik
 TextField {
     id: field
     required property POSPage screen
+    // Whether Ctrl+F may start a search now.
+    property bool findEnabled: true
 
     objectName: "searchField"
     placeholderText: "Search products"
@@ -51,7 +53,7 @@ TextField {
     Shortcut {
         id: findShortcut
         sequence: StandardKey.Find
-        enabled: field.screen.onTop
+        enabled: field.findEnabled
         onActivated: field.forceActiveFocus()
     }
     ToolTip.visible: hovered && !activeFocus
