@@ -260,8 +260,11 @@ private slots:
         row("PIN lock: Enter tries to unlock", "PIN lock", "Return", "PinLock", "Password");
         // A bare Enter ends scans: alone it adds nothing.
         row("selling: Enter adds nothing", "selling", "Return", "POSPage", "Products", false, 2);
-        row("selling: Space adds the current tile", "selling", "Space", "POSPage", "Products", false, 3);
-        row("selling: Right, Space adds the next", "selling", "Right,Space", "POSPage", "Products", false, 3);
+        // Space adds the current tile once the arrows chose it; typed
+        // characters (a person typing a code, a slow scan) end the choice.
+        row("selling: Space alone adds nothing", "selling", "Space", "POSPage", "Products", false, 2);
+        row("selling: Right, Space adds", "selling", "Right,Space", "POSPage", "Products", false, 3);
+        row("selling: Right, 7, Space adds nothing", "selling", "Right,7,Space", "POSPage", "Products", false, 2);
         row("selling: Escape stays", "selling", "Escape", "POSPage", "Products");
         row("selling: Ctrl+F searches", "selling", "Ctrl+F", "POSPage", "Search products");
         row("selling: Ctrl+B opens the cart", "selling", "Ctrl+B", "POSPage", "", true);

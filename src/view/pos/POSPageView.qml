@@ -86,7 +86,7 @@ Page {
                 Layout.preferredWidth: Math.max(hintWidth, Math.min(320, page.width * 0.35))
                 screen: page.screen
                 findEnabled: page.keysFree && !page.screen.sidePanelOpen && !page.screen.cartPanel.open
-                onDone: grid.forceActiveFocus(Qt.OtherFocusReason)
+                onDone: grid.chooseFromKeys()
             }
             PosMenuButton {
                 objectName: "menuButton"
@@ -372,6 +372,10 @@ Page {
         function onConfirmingRemoveAllChanged() {
             if (page.screen.confirmingRemoveAll) confirmation.open(); else confirmation.close()
         }
+    }
+    Connections {
+        target: page.screen.scanner
+        function onTyping() { grid.stopChoosing() }
     }
     Connections {
         target: page.screen.cartPanel

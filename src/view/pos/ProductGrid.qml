@@ -25,7 +25,31 @@ GridView {
     activeFocusOnTab: true
     Accessible.role: Accessible.List
     Accessible.name: "Products"
-    Keys.onSpacePressed: if (grid.currentIndex >= 0) grid.tileTapped(grid.currentIndex)
+    // Space taps the current tile only while the cashier is choosing one:
+    // after an arrow key, or when the search hands the keyboard over
+    // (chooseFromKeys). Any other character typed first ends that (the
+    // selling screen calls stopChoosing when its scanner sees one), so keys
+    // meant for a text field, or a scan too slow to be read as one (codes
+    // may hold blanks), never add a product.
+    property bool choosing: false
+    function chooseFromKeys() {
+        grid.forceActiveFocus(Qt.OtherFocusReason)
+        grid.choosing = true
+    }
+    function stopChoosing() { grid.choosing = false }
+    onActiveFocusChanged: if (!activeFocus) grid.choosing = false
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Space) {
+            if (grid.choosing && grid.currentIndex >= 0)
+                grid.tileTapped(grid.currentIndex)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Right
+                   || event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            grid.choosing = true
+        } else if (event.text !== "") {
+            grid.choosing = false
+        }
+    }
     // A new list (a search, a group) starts at its first tile.
     onCountChanged: if (grid.currentIndex < 0 && grid.count > 0) grid.currentIndex = 0
 
