@@ -37,7 +37,7 @@ Page {
 
     Shortcut {
         id: payShortcut
-        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        sequence: "Ctrl+Return"
         enabled: page.screen.onTop
         autoRepeat: false
         onActivated: page.screen.form.validateAndPay()

@@ -318,7 +318,7 @@ Page {
         }
         Shortcut {
             id: placeOrderShortcut
-            sequences: ["Ctrl+Return", "Ctrl+Enter"]
+            sequence: "Ctrl+Return"
             enabled: page.keysFree && !page.screen.sidePanelOpen
             autoRepeat: false
             onActivated: page.screen.cartPanel.placeOrder()
