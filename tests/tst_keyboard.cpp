@@ -109,6 +109,31 @@ void showScene(const QString &scene, MyApp &app)
     }
 }
 
+// Where the keyboard starts on the screen of 'scene' ("" when nowhere in
+// particular).
+QString startFocus(const QString &scene)
+{
+    static const QList<std::pair<QString, QString>> starts = {
+        {"company code", "Company Code"}, {"outlet list", "Main Street"}, {"login", "Username"},
+        {"PIN lock", "Password"},         {"selling", "Products"},        {"payment", "Discount:"},
+        {"order placed", "Continue"},     {"create customer", "Mobile No."}};
+    for (const auto &[prefix, start] : starts)
+        if (scene.startsWith(prefix))
+            return start;
+    return {};
+}
+
+// What is open on the shown screen before the keys.
+void openOnScreen(const QString &scene, MyApp &app)
+{
+    if (scene == u"selling, menu")
+        app.stack().topAs<POSPage>()->setMenuOpen(true);
+    else if (scene == u"selling, side panel")
+        app.stack().topAs<POSPage>()->setSidePanelOpen(true);
+    else if (scene == u"selling, remove all")
+        app.stack().topAs<POSPage>()->askRemoveAllOrders();
+}
+
 // Waits until the screen on top has what the keys act on.
 void waitLoaded(MyApp &app)
 {
@@ -273,6 +298,12 @@ private slots:
         row("selling: Ctrl+Return places the order", "selling", "Ctrl+Return", "ProceedOrder", "Discount:");
         row("selling: Ctrl+H completed orders", "selling", "Ctrl+H", "OrderPage", "");
         row("selling: cart open, Ctrl+H waits", "selling", "Ctrl+B,Ctrl+H", "POSPage", "", true);
+        row("selling: Escape closes the menu", "selling, menu", "Escape", "POSPage", "Products");
+        row("selling: menu open, no cart panel", "selling, menu", "Ctrl+B", "POSPage", "", false);
+        row("selling: Escape closes the side panel", "selling, side panel", "Escape", "POSPage", "Products");
+        row("selling: side panel, Ctrl+H", "selling, side panel", "Ctrl+H", "OrderPage", "");
+        row("selling: side panel, no cart panel", "selling, side panel", "Ctrl+B", "POSPage", "", false);
+        row("selling: Escape cancels Remove All", "selling, remove all", "Escape", "POSPage", "Products");
         row("payment: Escape is Back", "payment", "Escape", "POSPage", "Products", false, 2);
         row("payment: Ctrl+Return pays", "payment", "Ctrl+Return", "ResponsePage", "Continue");
         // The selling screen underneath does not react.
@@ -309,6 +340,10 @@ private slots:
         QVERIFY(ready(w));
         waitLoaded(app);
         QVERIFY(w.settle());
+        if (const QString start = startFocus(scene); !start.isEmpty())
+            QTRY_COMPARE(focused(w), start);
+        openOnScreen(scene, app);
+        QTest::qWait(300); // a panel or menu finishes opening
 
         for (const QString &key : keys.split(u',')) {
             press(w, key);
@@ -321,6 +356,11 @@ private slots:
             QTRY_COMPARE(focused(w), focus);
         if (POSPage *pos = sellingScreen(app)) {
             QTRY_COMPARE(pos->cartPanel()->isOpen(), cartOpen);
+            if (app.stack().top() == pos && focus == u"Products") { // nothing else is left open
+                QVERIFY(!pos->isMenuOpen());
+                QVERIFY(!pos->isSidePanelOpen());
+                QVERIFY(!pos->isConfirmingRemoveAll());
+            }
             if (lines >= 0) {
                 QTest::qWait(100); // an added line would show by now
                 QCOMPARE(pos->cartLineCount(), lines);

@@ -357,8 +357,9 @@ Page {
         }
     }
 
-    // A panel closed: the keyboard goes back to where it was on the screen
-    // (the grid or the search), unless another screen came on top.
+    // A panel, the menu or the dialog closed: the keyboard goes back to
+    // where it was on the screen (the grid or the search), unless another
+    // screen came on top.
     function takeFocusBack() {
         if (page.screen.onTop)
             page.forceActiveFocus(Qt.OtherFocusReason)
@@ -371,6 +372,10 @@ Page {
         }
         function onConfirmingRemoveAllChanged() {
             if (page.screen.confirmingRemoveAll) confirmation.open(); else confirmation.close()
+            if (!page.screen.confirmingRemoveAll) page.takeFocusBack()
+        }
+        function onMenuOpenChanged() {
+            if (!page.screen.menuOpen) page.takeFocusBack()
         }
     }
     Connections {
