@@ -118,6 +118,12 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
         QQuickItem *selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); });
         QVERIFY(selector);
         QMetaObject::invokeMethod(selector->property("popup").value<QObject *>(), "open");
+    } else if (scene.endsWith(u"shortcut hint")) {
+        // Keyboard focus on the control shows its tooltip with the shortcut.
+        QQuickItem *control = w.named(QString::fromLatin1(scene.startsWith(u"selling") ? "cartButton" : "payButton"));
+        QVERIFY(control);
+        QTest::keyClick(w.window, Qt::Key_Shift);
+        control->forceActiveFocus(Qt::TabFocusReason);
     } else if (scene == u"payment, app menu") {
         app.stack().topAs<ProceedOrder>()->menu()->setOpen(true);
     }
@@ -150,11 +156,13 @@ private slots:
         row("selling, menu", {"Logout", "Update Products", "Sync Orders", "Remove All Orders"});
         row("selling, side panel", {"Completed", "See All Products", "Drinks", "Food"});
         row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
+        row("selling, shortcut hint", {"Open navigation menu", "Ctrl+B"});
         row("selling, remove all", {"Are You Sure ?", "All data will be removed permanently.", "OK", "Cancel"});
         row("payment", {"TARVIK", "\u2190", "Back", "cancel", "Validate And Pay 26.50 AED", "Payment Details",
                         "Amount To be paid ", "Subtotal: ", "Select payment type", "Cash", "Card", "Cash & card",
                         "Delivery company", "Dine in", "Delivery", "Take away", "Discount:", "Distype Type",
                         "Discount %", "Cash:"});
+        row("payment, shortcut hint", {"Validate And Pay", "Ctrl+Return"});
         row("payment, discount kinds", {"Discount %", "Discount AED"});
         row("payment, app menu", {"Logout", "Sync Data"});
         row("orders list", {"\u2190", "All Orders"});

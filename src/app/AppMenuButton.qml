@@ -14,6 +14,7 @@ ToolButton {
     font.bold: true
     Accessible.name: "Menu"
     onClicked: button.menu.open = true
+    FocusRing { shown: button.activeFocus }
 
     Connections {
         target: button.menu
@@ -32,6 +33,7 @@ ToolButton {
         width: 200
         padding: 0
         font.capitalization: Font.MixedCase
+        focus: true
         background: PanelBackground {}
         onClosed: button.menu.open = false
 
@@ -54,6 +56,7 @@ ToolButton {
                         text: parent.modelData.label
                         Accessible.name: text
                         onClicked: parent.modelData.act()
+                        FocusRing { shown: parent.activeFocus }
                     }
                 }
             }

@@ -16,4 +16,5 @@ ToolButton {
     Material.foreground: Colors.light
     Accessible.name: "Back"
     onClicked: arrow.screen.goBack()
+    FocusRing { shown: arrow.activeFocus }
 }

@@ -25,6 +25,7 @@ Window {
         objectName: "shell"
         anchors.fill: parent
         asynchronous: true
+        focus: true
         Component.onCompleted: setSource("qrc:/Tarvik/app/AppShell.qml", { "app": window.app })
     }
 }

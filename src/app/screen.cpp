@@ -4,7 +4,14 @@
 Screen::Screen(MyApp &app, QString routeName)
     : QObject(nullptr), m_app(app), m_routeName(std::move(routeName))
 {
-    connect(&app.stack(), &ScreenStack::changed, this, &Screen::canGoBackChanged);
+    connect(&app.stack(), &ScreenStack::changed, this, [this] {
+        emit canGoBackChanged();
+        const bool onTop = isOnTop();
+        if (onTop != m_onTop) {
+            m_onTop = onTop;
+            emit onTopChanged();
+        }
+    });
 }
 
 ScreenStack &Screen::stack() const
@@ -21,6 +28,11 @@ void Screen::goBack()
 bool Screen::canGoBack() const
 {
     return stack().screens().indexOf(const_cast<Screen *>(this)) > 0;
+}
+
+bool Screen::isOnTop() const
+{
+    return stack().top() == this;
 }
 
 void Screen::detachView()

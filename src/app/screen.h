@@ -16,6 +16,7 @@ class Screen : public QObject
     Q_PROPERTY(QUrl view READ view CONSTANT)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
+    Q_PROPERTY(bool onTop READ isOnTop NOTIFY onTopChanged)
 
 public:
     explicit Screen(MyApp &app, QString routeName = {});
@@ -37,6 +38,10 @@ public:
     // Whether a screen lies below this one (the title bar then shows its
     // back arrow).
     [[nodiscard]] bool canGoBack() const;
+    // Whether this is the screen the cashier sees: the top of the stack.
+    // The view's keyboard shortcuts are enabled only then, so a screen
+    // lying underneath never reacts to them.
+    [[nodiscard]] bool isOnTop() const;
 
     // The QML view reports its lifetime so the screen outlives it.
     Q_INVOKABLE void attachView() { ++m_views; }
@@ -49,10 +54,12 @@ public:
 
 signals:
     void canGoBackChanged();
+    void onTopChanged();
 
 private:
     MyApp &m_app;
     QString m_routeName;
     int m_views = 0;
     bool m_retired = false;
+    bool m_onTop = false;
 };

@@ -9,6 +9,8 @@ RoundButton {
     id: control
     property color fill: Colors.primary
 
+    FocusRing { shown: control.activeFocus; radius: width / 2 }
+
     background: Rectangle {
         radius: width / 2
         color: control.down ? Qt.darker(control.fill, 1.2) : control.fill

@@ -23,6 +23,8 @@ ColumnLayout {
     property bool editable: true
     property bool numeric: payment
     readonly property alias field: box
+    // Set on the field where the keyboard focus starts on its screen.
+    property alias fieldFocus: box.focus
 
     signal confirmed(string text)
 

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tarvik
 
 // A raised button across the full available width, filled with 'fill'.
+// Space or Enter presses it while it has the focus.
 Button {
     id: button
     property color fill: Colors.primary
@@ -17,6 +18,12 @@ Button {
     font.bold: true
 
     Accessible.name: text
+
+    // Enter presses a focused button, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    FocusRing { shown: button.activeFocus }
 
     contentItem: Label {
         text: button.text

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik
 
-// The company-code screen: image, "Company Code", "Verify", footer.
+// The company-code screen: image, "Company Code", "Verify", footer. The
+// keyboard starts in the field; Enter there verifies, as "Verify" does.
 Page {
     id: page
     required property var screen
@@ -14,6 +15,7 @@ Page {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        focus: true
 
         // The spacers centre the content while the window is tall enough;
         // a smaller window scrolls.
@@ -43,8 +45,10 @@ Page {
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 label: "Company Code"
+                fieldFocus: true
                 text: page.screen.companyCode
                 onTextChanged: page.screen.companyCode = text
+                onConfirmed: page.screen.validateKey()
             }
 
             SolidButton {

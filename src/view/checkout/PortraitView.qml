@@ -4,11 +4,15 @@ import QtQuick.Layouts
 import Tarvik
 
 // The payment form. Binds to the C++ form (Portrait) and forwards every
-// press and choice to it.
+// press and choice to it. The keyboard starts in "Discount:"; Tab goes
+// through the buttons, tiles, fields and selectors in the order shown;
+// Space or Enter chooses a focused tile. 'payHint' is the shortcut of the
+// pay button, shown in its tooltip.
 ScrollView {
     id: view
     required property var screen
     required property var form
+    property string payHint: ""
 
     objectName: "paymentForm"
     // The view holds two items (the focus sink and the form), so the
@@ -20,7 +24,11 @@ ScrollView {
     // Takes the focus from the text fields (hides the on-screen keyboard).
     function dropFocus() { focusSink.forceActiveFocus() }
 
-    Item { id: focusSink }
+    // Tab from here goes on to the pay button.
+    Item {
+        id: focusSink
+        KeyNavigation.tab: payButton
+    }
 
     ColumnLayout {
         id: content
@@ -44,12 +52,19 @@ ScrollView {
         }
 
         SolidButton {
+            id: payButton
             objectName: "payButton"
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             text: view.form.payButtonText
             fill: Colors.success
             onClicked: view.form.validateAndPay()
+            HintToolTip {
+                control: payButton
+                hovered: payButton.hovered
+                text: "Validate And Pay"
+                hint: view.payHint
+            }
         }
 
         // Payment Details
@@ -116,6 +131,11 @@ ScrollView {
                     Accessible.name: modelData
                     Accessible.onPressAction: view.form.choosePaymentType(index + 1)
                     TapHandler { onTapped: view.form.choosePaymentType(parent.index + 1) }
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: view.form.choosePaymentType(index + 1)
+                    Keys.onReturnPressed: view.form.choosePaymentType(index + 1)
+                    Keys.onEnterPressed: view.form.choosePaymentType(index + 1)
+                    FocusRing { shown: parent.activeFocus; radius: 10 }
                 }
             }
         }
@@ -159,6 +179,11 @@ ScrollView {
                             Accessible.name: modelData
                             Accessible.onPressAction: view.form.chooseOrderType(index + 1)
                             TapHandler { onTapped: view.form.chooseOrderType(parent.index + 1) }
+                            activeFocusOnTab: true
+                            Keys.onSpacePressed: view.form.chooseOrderType(index + 1)
+                            Keys.onReturnPressed: view.form.chooseOrderType(index + 1)
+                            Keys.onEnterPressed: view.form.chooseOrderType(index + 1)
+                            FocusRing { shown: parent.activeFocus; radius: 10 }
                         }
                     }
                 }
@@ -167,6 +192,7 @@ ScrollView {
                     Layout.fillWidth: true
                     payment: true
                     label: "Discount:"
+                    fieldFocus: true
                     text: view.form.discountText
                     onTextChanged: view.form.discountText = text
                     onConfirmed: text => view.form.manageTotalData(text)

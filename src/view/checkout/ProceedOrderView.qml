@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Tarvik
 
 // The payment screen: title bar with "TARVIK" and the app menu, the payment
-// form as its body (the same in both orientations).
+// form as its body (the same in both orientations). Ctrl+Return validates
+// and pays from anywhere on the screen; Escape is the system back action
+// ("Back").
 Page {
     id: page
     required property var screen
@@ -33,9 +35,19 @@ Page {
         }
     }
 
+    Shortcut {
+        id: payShortcut
+        sequence: "Ctrl+Return"
+        enabled: page.screen.onTop
+        autoRepeat: false
+        onActivated: page.screen.form.validateAndPay()
+    }
+
     PortraitView {
         anchors.fill: parent
+        focus: true
         screen: page.screen
         form: page.screen.form
+        payHint: payShortcut.nativeText
     }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvik
 
-// The customer form.
+// The customer form. The keyboard starts in "Mobile No."; Enter in a field
+// moves on to the next one, and in "Land Mark" adds, as "Add" does.
 Page {
     id: page
     required property var screen
@@ -29,6 +30,7 @@ Page {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        focus: true
         ColumnLayout {
             width: scroll.availableWidth - 32
             x: 16
@@ -44,24 +46,32 @@ Page {
                 Layout.fillWidth: true
                 label: "Mobile No."
                 numeric: true
+                fieldFocus: true
+                onConfirmed: nameField.field.forceActiveFocus(Qt.TabFocusReason)
                 text: page.screen.mobileNo
                 onTextChanged: page.screen.mobileNo = text
             }
             InputField {
+                id: nameField
                 Layout.fillWidth: true
                 label: "Customer Name"
+                onConfirmed: addressField.field.forceActiveFocus(Qt.TabFocusReason)
                 text: page.screen.name
                 onTextChanged: page.screen.name = text
             }
             InputField {
+                id: addressField
                 Layout.fillWidth: true
                 label: "Address"
+                onConfirmed: landmarkField.field.forceActiveFocus(Qt.TabFocusReason)
                 text: page.screen.address
                 onTextChanged: page.screen.address = text
             }
             InputField {
+                id: landmarkField
                 Layout.fillWidth: true
                 label: "Land Mark"
+                onConfirmed: page.screen.add()
                 text: page.screen.landmark
                 onTextChanged: page.screen.landmark = text
             }

@@ -29,6 +29,7 @@ Page {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        focus: true
         ColumnLayout {
             width: scroll.availableWidth - 32
             x: 16
@@ -44,12 +45,16 @@ Page {
                 Layout.fillWidth: true
                 label: "Mobile No."
                 numeric: true
+                fieldFocus: true
+                onConfirmed: nameField.field.forceActiveFocus(Qt.TabFocusReason)
                 text: page.screen.mobileNo
                 onTextChanged: page.screen.mobileNo = text
             }
             InputField {
+                id: nameField
                 Layout.fillWidth: true
                 label: "Driver Name"
+                onConfirmed: page.screen.add()
                 text: page.screen.name
                 onTextChanged: page.screen.name = text
             }

@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Tarvik
 
 // The login form: image, "Username", "Password", show/hide, "Login" or the
-// spinner, footer.
+// spinner, footer. The keyboard starts in "Username"; Enter there moves on
+// to "Password", and Enter in "Password" logs in, as "Login" does.
 Item {
     id: view
     required property Tablet form
@@ -14,6 +15,7 @@ Item {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        focus: true
 
         // The spacers centre the content while the window is tall enough.
         ColumnLayout {
@@ -40,11 +42,14 @@ Item {
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 label: "Username"
+                fieldFocus: true
                 text: view.form.username
                 onTextChanged: view.form.username = text
+                onConfirmed: passwordField.field.forceActiveFocus(Qt.TabFocusReason)
             }
 
             InputField {
+                id: passwordField
                 objectName: "password"
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
@@ -53,6 +58,7 @@ Item {
                 obscure: view.form.hide
                 text: view.form.password
                 onTextChanged: view.form.password = text
+                onConfirmed: view.form.login()
             }
 
             Button {
@@ -62,6 +68,7 @@ Item {
                 flat: true
                 text: view.form.hide ? "Show Password" : "Hide Password"
                 Accessible.name: text
+                FocusRing { shown: parent.activeFocus }
                 onClicked: view.form.toggleHide()
             }
 

@@ -63,6 +63,9 @@ Pane {
             implicitHeight: 44
             Accessible.name: "View"
             onClicked: card.view(card.index)
+            Keys.onReturnPressed: card.view(card.index)
+            Keys.onEnterPressed: card.view(card.index)
+            FocusRing { shown: parent.activeFocus }
             contentItem: Item {
                 EyeIcon { anchors.centerIn: parent; color: Colors.light }
             }

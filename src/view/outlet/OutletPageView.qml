@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Tarvik
 
 // The outlet screen: title bar, the outlet cards (or a spinner or a text),
-// and a floating refresh button.
+// and a floating refresh button. The keyboard starts on the first card;
+// the arrow keys move between the cards and Enter or Space chooses one.
 Page {
     id: page
     required property var screen
@@ -64,6 +65,14 @@ Page {
         anchors.margins: 8
         visible: page.screen.state === OutletPage.Loaded
         contentWidth: availableWidth
+        focus: true
+
+        // Moves the keyboard to the card at 'row', when there is one.
+        function focusCard(row) {
+            const card = cards.itemAt(row)
+            if (card)
+                card.forceActiveFocus(Qt.TabFocusReason)
+        }
 
         Grid {
             id: grid
@@ -72,6 +81,7 @@ Page {
             spacing: 8
 
             Repeater {
+                id: cards
                 model: page.screen.outlets
                 delegate: Rectangle {
                     id: card
@@ -87,6 +97,20 @@ Page {
                     Accessible.role: Accessible.Button
                     Accessible.name: card.name
                     Accessible.onPressAction: page.screen.choose(card.index)
+
+                    focus: card.index === 0
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: page.screen.choose(card.index)
+                    Keys.onEnterPressed: page.screen.choose(card.index)
+                    Keys.onSpacePressed: page.screen.choose(card.index)
+                    Keys.onRightPressed: scroll.focusCard(card.index + 1)
+                    Keys.onLeftPressed: scroll.focusCard(card.index - 1)
+                    Keys.onDownPressed: scroll.focusCard(card.index + grid.columns)
+                    Keys.onUpPressed: scroll.focusCard(card.index - grid.columns)
+                    // The focused card scrolls into view.
+                    onActiveFocusChanged: if (activeFocus) scroll.contentItem.contentY = Math.min(
+                        Math.max(scroll.contentItem.contentY, y + height - scroll.availableHeight), y)
+                    FocusRing { shown: card.activeFocus; radius: 10 }
 
                     ColumnLayout {
                         anchors.fill: parent

@@ -6,7 +6,8 @@ import Tarvik
 // The PIN lock: a card on a decorative background with the greeting,
 // "Logout", the instruction, the hidden password field, the message and
 // "Login". While the on-screen keyboard is up, a second layer above it shows
-// a field bound to the same text.
+// a field bound to the same text. The keyboard starts in the password
+// field; Enter there unlocks, as "Login" does.
 Page {
     id: page
     required property var screen
@@ -24,6 +25,7 @@ Page {
         id: scroll
         anchors.fill: parent
         contentWidth: availableWidth
+        focus: true
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -33,6 +35,7 @@ Page {
 
             Pane {
                 id: card
+                focus: true
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: page.screen.cardWidth(page.width)
                 Layout.topMargin: 24
@@ -67,6 +70,7 @@ Page {
                             flat: true
                             text: "Logout"
                             Accessible.name: text
+                            FocusRing { shown: parent.activeFocus }
                             onClicked: page.screen.logout()
                         }
                     }
@@ -84,6 +88,7 @@ Page {
                         Layout.fillWidth: true
                         obscure: true
                         placeholder: "Password"
+                        fieldFocus: true
                         text: page.screen.entered
                         onTextChanged: page.screen.entered = text
                         onConfirmed: page.screen.login()

@@ -4,11 +4,13 @@ import QtQuick.Layouts
 import Tarvik
 
 // The cart panel: subtotal and total, the cart lines with a remove mark
-// each, and "Place Order" over the bottom of the list.
+// each, and "Place Order" over the bottom of the list. 'placeOrderHint' is
+// the keyboard shortcut of "Place Order", shown in its tooltip.
 Item {
     id: cartPage
     required property CartPanel panel
     required property CartListModel lines
+    property string placeOrderHint: ""
 
     readonly property string noImage: "qrc:/Tarvik/assets/images/noimage.jpg"
 
@@ -113,6 +115,7 @@ Item {
                 padding: 0
                 text: "X"
                 Accessible.name: text
+                FocusRing { shown: mark.activeFocus }
                 Accessible.description: "Remove one " + entry.name
                 onClicked: cartPage.panel.removeLine(entry.index)
                 contentItem: Label {
@@ -148,5 +151,15 @@ Item {
         anchors.margins: 12
         text: "Place Order"
         onClicked: cartPage.panel.placeOrder()
+        // A bare Enter on the selling screen belongs to the barcode
+        // scanner: a scan too slow to be read as one must not place the
+        // order. Space presses the button; Ctrl+Return places the order.
+        Keys.enabled: false
+        HintToolTip {
+            control: parent
+            hovered: parent.hovered
+            text: "Place Order"
+            hint: cartPage.placeOrderHint
+        }
     }
 }

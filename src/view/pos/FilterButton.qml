@@ -26,6 +26,8 @@ Button {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
+    FocusRing { shown: button.activeFocus }
+
     background: Rectangle {
         implicitHeight: 40
         radius: 4

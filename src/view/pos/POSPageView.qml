@@ -8,9 +8,18 @@ import Tarvik
 // long work under it while it runs (orders sent, products updated, completed
 // orders refreshed), the product grid, the floating cart button with its
 // badge, the group side panel at the left and the cart panel at the right.
+// Keyboard: the product grid holds the focus (arrows and Space, and the
+// barcode scanner); Ctrl+F searches, Ctrl+B opens and closes the cart
+// panel, Ctrl+Return places the order, Ctrl+H opens the completed orders,
+// Escape closes a panel or the menu. The shortcuts live in the panel they
+// belong to and are enabled only while this screen is on top and no other
+// panel, the menu or the confirmation is open.
 Page {
     id: page
     required property POSPage screen
+
+    // The screen's shortcuts may fire: it is on top, no menu or dialog is open.
+    readonly property bool keysFree: page.screen.onTop && !page.screen.menuOpen && !page.screen.confirmingRemoveAll
 
     // The barcode scanner listens to the keys of the window showing the page.
     Binding {
@@ -29,6 +38,7 @@ Page {
                 text: "\u2630"
                 font.pixelSize: 20
                 Accessible.name: "Open side panel"
+                FocusRing { shown: parent.activeFocus }
                 onClicked: page.screen.sidePanelOpen = true
             }
             Label {
@@ -76,6 +86,8 @@ Page {
                 id: searchField
                 Layout.preferredWidth: Math.max(hintWidth, Math.min(320, page.width * 0.35))
                 screen: page.screen
+                findEnabled: page.keysFree && !page.screen.sidePanelOpen && !page.screen.cartPanel.open
+                onDone: grid.chooseFromKeys()
             }
             PosMenuButton {
                 objectName: "menuButton"
@@ -148,6 +160,10 @@ Page {
         ProductGrid {
             id: grid
             objectName: "productGrid"
+            focus: true
+            // Hidden while the products load; it takes the keyboard when it
+            // shows, unless the cashier has moved it elsewhere meanwhile.
+            onVisibleChanged: if (visible && page.Window.activeFocusItem === page) forceActiveFocus()
             anchors.fill: parent
             anchors.topMargin: 16
             bottomMargin: 96
@@ -169,8 +185,12 @@ Page {
         height: 64
         fill: Colors.secondary
         Accessible.name: "Open navigation menu"
-        ToolTip.visible: hovered
-        ToolTip.text: "Open navigation menu"
+        HintToolTip {
+            control: cartButton
+            hovered: cartButton.hovered
+            text: "Open navigation menu"
+            hint: cartShortcut.nativeText
+        }
         onClicked: page.screen.cartPanel.open = true
 
         contentItem: Item {
@@ -209,8 +229,20 @@ Page {
         background: PanelBackground {}
         width: Math.min(page.width * 0.8, 280)
         height: page.height
+        focus: true
         onOpened: page.screen.sidePanelOpen = true
-        onClosed: page.screen.sidePanelOpen = false
+        onClosed: {
+            page.screen.sidePanelOpen = false
+            page.takeFocusBack()
+        }
+
+        Shortcut {
+            id: completedShortcut
+            sequence: "Ctrl+H"
+            enabled: page.keysFree && !page.screen.cartPanel.open
+            autoRepeat: false
+            onActivated: page.screen.openCompleted()
+        }
 
         ScrollView {
             anchors.fill: parent
@@ -228,6 +260,13 @@ Page {
                     text: "Completed"
                     Accessible.name: text
                     onClicked: page.screen.openCompleted()
+                    HintToolTip {
+                        control: parent
+                        hovered: parent.hovered
+                        text: "Completed"
+                        hint: completedShortcut.nativeText
+                    }
+                    FocusRing { shown: parent.activeFocus }
                     contentItem: RowLayout {
                         spacing: 8
                         Item { Layout.fillWidth: true }
@@ -251,6 +290,7 @@ Page {
                     flat: true
                     text: "See All Products"
                     Accessible.name: text
+                    FocusRing { shown: parent.activeFocus }
                     Material.foreground: Colors.primary
                     onClicked: page.screen.showAllProducts()
                 }
@@ -291,13 +331,33 @@ Page {
         background: PanelBackground {}
         width: Math.min(page.width * 0.9, 420)
         height: page.height
+        focus: true
         onOpened: page.screen.cartPanel.open = true
-        onClosed: page.screen.cartPanel.open = false
+        onClosed: {
+            page.screen.cartPanel.open = false
+            page.takeFocusBack()
+        }
+
+        Shortcut {
+            id: cartShortcut
+            sequence: "Ctrl+B"
+            enabled: page.keysFree && !page.screen.sidePanelOpen
+            autoRepeat: false
+            onActivated: page.screen.cartPanel.open = !page.screen.cartPanel.open
+        }
+        Shortcut {
+            id: placeOrderShortcut
+            sequence: "Ctrl+Return"
+            enabled: page.keysFree && !page.screen.sidePanelOpen
+            autoRepeat: false
+            onActivated: page.screen.cartPanel.placeOrder()
+        }
 
         CartPage {
             anchors.fill: parent
             panel: page.screen.cartPanel
             lines: page.screen.cart
+            placeOrderHint: placeOrderShortcut.nativeText
         }
     }
 
@@ -312,6 +372,7 @@ Page {
         background: PanelBackground {}
         standardButtons: Dialog.Ok | Dialog.Cancel
         closePolicy: Popup.CloseOnEscape
+        focus: true
         onAccepted: page.screen.removeAllOrders()
         onRejected: page.screen.cancelRemoveAllOrders()
         // Closed any other way (Escape): the same as Cancel. Deferred, so an
@@ -325,6 +386,14 @@ Page {
         }
     }
 
+    // A panel, the menu or the dialog closed: the keyboard goes back to
+    // where it was on the screen (the grid or the search), unless another
+    // screen came on top.
+    function takeFocusBack() {
+        if (page.screen.onTop)
+            page.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     Connections {
         target: page.screen
         function onSidePanelOpenChanged() {
@@ -332,7 +401,15 @@ Page {
         }
         function onConfirmingRemoveAllChanged() {
             if (page.screen.confirmingRemoveAll) confirmation.open(); else confirmation.close()
+            if (!page.screen.confirmingRemoveAll) page.takeFocusBack()
         }
+        function onMenuOpenChanged() {
+            if (!page.screen.menuOpen) page.takeFocusBack()
+        }
+    }
+    Connections {
+        target: page.screen.scanner
+        function onTyping() { grid.stopChoosing() }
     }
     Connections {
         target: page.screen.cartPanel

@@ -15,6 +15,7 @@ ToolButton {
     font.bold: true
     Accessible.name: "Menu"
     onClicked: button.screen.menuOpen = true
+    FocusRing { shown: button.activeFocus }
 
     Connections {
         target: button.screen
@@ -35,6 +36,7 @@ ToolButton {
         width: 240
         padding: 0
         font.capitalization: Font.MixedCase
+        focus: true
         onClosed: button.screen.menuOpen = false
 
         contentItem: Column {
@@ -61,6 +63,7 @@ ToolButton {
                         text: row.modelData.label
                         Accessible.name: text
                         onClicked: row.modelData.act()
+                        FocusRing { shown: entry.activeFocus }
                         contentItem: Label {
                             text: entry.text
                             font.pixelSize: 12

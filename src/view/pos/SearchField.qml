@@ -5,10 +5,14 @@ import Tarvik
 
 // The product search of the title bar: the screen narrows the grid as the
 // cashier types; Escape or the clear button ends the search and gives the
-// keyboard back to the screen; Ctrl+F starts it.
+// keyboard back to the screen ('done'); Enter or the down arrow also hands
+// the keyboard back, keeping the search, so the arrows pick a tile; Ctrl+F
+// starts it.
 TextField {
     id: field
     required property POSPage screen
+    // Whether Ctrl+F may start a search now.
+    property bool findEnabled: true
 
     objectName: "searchField"
     placeholderText: "Search products"
@@ -33,17 +37,23 @@ TextField {
         text: field.placeholderText
     }
 
+    // The search gives the keyboard back to the screen.
+    signal done()
+
     function end() {
         field.screen.clearSearch()
-        field.focus = false
+        field.done()
     }
 
     Keys.onEscapePressed: field.end()
+    Keys.onDownPressed: field.done()
+    onAccepted: field.done()
 
     // Ctrl+F (the platform's Find key) starts a search from anywhere on the screen.
     Shortcut {
         id: findShortcut
         sequence: StandardKey.Find
+        enabled: field.findEnabled
         onActivated: field.forceActiveFocus()
     }
     ToolTip.visible: hovered && !activeFocus

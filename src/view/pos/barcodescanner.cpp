@@ -78,6 +78,8 @@ bool BarcodeScanner::keyPressed(int key, const QString &text)
     }
     m_burst = quick ? m_burst + text : text;
     m_last = now;
+    if (text != QLatin1String(" "))
+        emit typing();
     // Typed characters do nothing on the screen while no text field has the
     // focus, but a blank would press a focused button: only a blank inside
     // a burst is kept from it.

@@ -46,6 +46,10 @@ public:
 
 signals:
     void scanned(const QString &code);
+    // A character other than a blank was typed outside a text field (part
+    // of a scan or not): whoever waits for Space to mean "press" (the
+    // product grid) knows the keys are typing instead.
+    void typing();
     void windowChanged();
 
 protected:

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tarvik
 
 // The shared layout of the two result views: a vertically centred,
-// scrollable column of heading, subheading, icon and one filled button.
+// scrollable column of heading, subheading, icon and one filled button,
+// which has the keyboard focus (Enter or Space presses it).
 ScrollView {
     id: outcome
     property string heading: ""
@@ -16,6 +17,7 @@ ScrollView {
     signal pressed()
 
     contentWidth: availableWidth
+    focus: true
 
     ColumnLayout {
         width: outcome.availableWidth
@@ -67,6 +69,7 @@ ScrollView {
             text: outcome.buttonText
             fill: outcome.color
             fontSize: 24
+            focus: true
             onClicked: outcome.pressed()
         }
     }

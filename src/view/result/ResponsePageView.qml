@@ -29,6 +29,7 @@ Page {
         anchors.margins: 8
         Loader {
             anchors.fill: parent
+            focus: true
             sourceComponent: page.screen.success ? success : failure
         }
     }
