@@ -1,6 +1,7 @@
 #include "offlinemodel.h"
 #include "groupsmodel.h"
 #include "productsmodel.h"
+#include "workprogress.h"
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -70,6 +71,7 @@ QCoro::Task<> OfflineModel::getSettings(QString outlet)
 
 QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
 {
+    const WorkProgress::Run progress(WorkProgress::catalogueRefresh());
     bool answer = false;
     if (co_await Networking::checkConnectivity()) {
         co_await getSettings(outlet);
