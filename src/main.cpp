@@ -129,5 +129,7 @@ int main(int argc, char *argv[])
         }
     });
 
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    QmlSetup::tearDown(engine);
+    return code;
 }

@@ -104,6 +104,9 @@ struct Window
         if (window)
             window->resize(size);
     }
+    ~Window() { QmlSetup::tearDown(engine); }
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
 
     [[nodiscard]] QQuickItem *root() const { return window->contentItem(); }
 

@@ -108,7 +108,22 @@ private slots:
         QVERIFY(!scanner.keyPressed(Qt::Key_Return, QStringLiteral("\r")));
         QCOMPARE(spy.size(), 0);
     }
+
+    // The scanner outlives the window it watches: the events the window
+    // still sends while it is destroyed (its last Hide) pass untouched, and
+    // the scanner lets go of it.
+    void outlivesItsWindow()
+    {
+        BarcodeScanner scanner;
+        scanner.setActive([] { return true; });
+        auto *window = new QQuickWindow;
+        scanner.setWindow(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        delete window;
+        QCOMPARE(scanner.window(), nullptr);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestBarcodeScanner)
+QTEST_MAIN(TestBarcodeScanner)
 #include "tst_barcodescanner.moc"

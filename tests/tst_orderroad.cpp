@@ -50,6 +50,7 @@ struct Window
         engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     }
+    ~Window() { QmlSetup::tearDown(engine); }
 
     QQuickItem *root() const { return window->contentItem(); }
 

@@ -111,6 +111,7 @@ struct Client
         if (!engine.rootObjects().isEmpty())
             window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     }
+    ~Client() { QmlSetup::tearDown(engine); }
     QQmlApplicationEngine engine;
     QStringList warnings;
     QQuickWindow *window = nullptr;
@@ -130,17 +131,10 @@ private slots:
         MyApp app;
         app.restart();
 
-        QQmlApplicationEngine engine;
-        QmlSetup::configure(engine);
-        QStringList warnings;
-        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) {
-            for (const QQmlError &error : list)
-                warnings << error.toString();
-        });
-        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-        engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        Client client(app);
+        QCOMPARE(client.engine.rootObjects().size(), 1);
+        QQuickWindow *window = client.window;
+        QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         // Company code.
@@ -193,7 +187,7 @@ private slots:
         QTRY_COMPARE(stackView->property("depth").toInt(), 1);
         QCOMPARE(env.read("token"), QStringLiteral("tok-123"));
         QCOMPARE(env.read("username"), QStringLiteral("cashier1"));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(client.warnings.isEmpty(), qPrintable(client.warnings.join(u'\n')));
     }
 
     // A returning cashier: the start leads to the PIN lock, which greets by

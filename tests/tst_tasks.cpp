@@ -28,6 +28,22 @@ QCoro::Task<int> failLater(int kind, bool *reached)
     co_return 1;
 }
 
+QCoro::Task<> sleep(int ms, int *ended)
+{
+    QTimer timer;
+    timer.start(ms);
+    co_await timer;
+    ++*ended;
+}
+
+// Starts a second task when it has waited, as a screen's load starts the next
+// step.
+QCoro::Task<> sleepThenStart(int ms, int *ended)
+{
+    co_await sleep(ms, ended);
+    Tasks::detach(sleep(ms, ended), u"second step"_s);
+}
+
 QCoro::Task<> failAtOnce()
 {
     throw DatabaseError(u"no such table: tbl_datalist"_s);
@@ -76,6 +92,33 @@ private slots:
         QTRY_VERIFY(reached);
         QTest::qWait(10);
     }
+
+    // finish() lets what was started end, also work started meanwhile, and
+    // answers false when its bound passes first; the task then still ends.
+    void finishWaitsForStartedTasks_data()
+    {
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("allEnded");
+        QTest::newRow("ends within the bound") << 20 << 10000 << true;
+        QTest::newRow("bound passes first") << 500 << 50 << false;
+    }
+    void finishWaitsForStartedTasks()
+    {
+        QFETCH(int, stepMs);
+        QFETCH(int, boundMs);
+        QFETCH(bool, allEnded);
+        int ended = 0;
+        Tasks::detach(sleepThenStart(stepMs, &ended), u"first step"_s);
+        QCOMPARE(Tasks::running(), 1);
+        QCOMPARE(Tasks::finish(std::chrono::milliseconds(boundMs)), allEnded);
+        QCOMPARE(ended, allEnded ? 2 : 0);
+        QCOMPARE(Tasks::running(), allEnded ? 0 : 1);
+        QVERIFY(Tasks::finish(std::chrono::seconds(10)));
+        QCOMPARE(ended, 2);
+    }
+
+    void finishWithNothingRunning() { QVERIFY(Tasks::finish(std::chrono::milliseconds(0))); }
 };
 
 QTEST_GUILESS_MAIN(TestTasks)

@@ -13,11 +13,14 @@ Window {
     title: app.title
     color: "white"
 
+    // Only until the shell is up: an empty source then releases the image
+    // (a hidden Image would keep its 4 MB picture for the whole session).
     Image {
+        readonly property bool needed: shell.status !== Loader.Ready
         anchors.fill: parent
-        source: "qrc:/Tarvik/assets/splash/tarvik.jpg"
+        source: needed ? "qrc:/Tarvik/assets/splash/tarvik.jpg" : ""
         fillMode: Image.PreserveAspectCrop
-        visible: shell.status !== Loader.Ready
+        visible: needed
     }
 
     Loader {

@@ -2,11 +2,16 @@
 #include "networking/installation.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
-#include <QQmlEngine>
+#include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQmlNetworkAccessManagerFactory>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +65,30 @@ void configure(QQmlEngine &engine)
     auto *factory = new CachingNetworkFactory(imageCacheDirectory());
     engine.setNetworkAccessManagerFactory(factory);
     QObject::connect(&engine, &QObject::destroyed, [factory] { delete factory; });
+}
+
+void tearDown(QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        auto *window = qobject_cast<QQuickWindow *>(root);
+        if (!window)
+            continue;
+        // Deleting one item may delete another (its QObject children); the
+        // popups' overlay stays, the popups leave it as they are deleted.
+        QList<QPointer<QQuickItem>> items;
+        for (QQuickItem *item : window->contentItem()->childItems())
+            items.append(item);
+        for (const QPointer<QQuickItem> &item : items)
+            if (item && !item->inherits("QQuickOverlay"))
+                delete item.data();
+        if (!window->isExposed())
+            continue; // a hidden window renders nothing more
+        QEventLoop rendered;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &rendered, &QEventLoop::quit);
+        QTimer::singleShot(1000, &rendered, &QEventLoop::quit);
+        window->update();
+        rendered.exec();
+    }
 }
 
 } // namespace QmlSetup

@@ -4,6 +4,7 @@
 #include "database/databasehelper.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
+#include "utils/tasks.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -32,6 +33,11 @@ TestEnv::TestEnv()
 
 TestEnv::~TestEnv()
 {
+    // Work a test started in the background (a screen's load, a refresh) ends
+    // here, before the test's database and backend go away: none runs on into
+    // the next test's database or stays suspended when the process exits.
+    if (!Tasks::finish(std::chrono::seconds(120)))
+        qFatal("TestEnv: %d background tasks still running after 120 s", Tasks::running());
     // Leave nothing behind in the credential store.
     wait(OfflineData::deleteOfflineData(QStringLiteral("token")));
     wait(OfflineData::deleteOfflineData(QStringLiteral("password")));

@@ -94,7 +94,10 @@ bool BarcodeScanner::textFieldHasFocus() const
 
 bool BarcodeScanner::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::KeyPress)
+    // The type first: a window being destroyed still sends events (its last
+    // Hide) but is no QQuickWindow any more, and m_window must not be read
+    // as one then.
+    if (event->type() != QEvent::KeyPress || watched != m_window)
         return QObject::eventFilter(watched, event);
     if (!m_active() || textFieldHasFocus()) {
         m_burst.clear();
