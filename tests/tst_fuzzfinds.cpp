@@ -26,18 +26,25 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("path");
         const QDir root(QStringLiteral(FUZZ_FINDS_DIR));
+        int kept = 0;
         for (const DecoderTargets::Target &target : DecoderTargets::all()) {
             const QString name = QString::fromLatin1(target.name);
             const QDir folder(root.filePath(name));
-            for (const QString &file : folder.entryList(QDir::Files, QDir::Name))
+            for (const QString &file : folder.entryList(QDir::Files, QDir::Name)) {
                 QTest::newRow(qPrintable(name + u'/' + file)) << name << folder.filePath(file);
+                ++kept;
+            }
         }
+        if (kept == 0)
+            QTest::newRow("none kept") << QString() << QString();
     }
 
     void keptInput()
     {
         QFETCH(QString, target);
         QFETCH(QString, path);
+        if (target.isEmpty())
+            QSKIP("no input kept yet");
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
         const QByteArray body = file.readAll();

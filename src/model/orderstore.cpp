@@ -2,7 +2,6 @@
 #include "orderstorefile.h"
 #include "networking/apppaths.h"
 #include "utils/errors.h"
-#include "utils/json.h"
 #include "utils/log.h"
 
 #include <QDateTime>
