@@ -6,6 +6,7 @@
 #include "app/mytoast.h"
 #include "model/ordermodel.h"
 #include "model/orderstore.h"
+#include "model/workprogress.h"
 #include "utils/errors.h"
 
 #include <QFile>
@@ -238,6 +239,69 @@ private slots:
         TestEnv::wait(OrderModel::fetchData());
         QCOMPARE(postedIds(env), (QList<int>{1, 1, 2}));
         QVERIFY(queuedKeys(env).isEmpty());
+    }
+
+    // A pass shows how many of the orders it found it has sent, from 0 of N
+    // while the first post is out, and shows nothing once it has ended,
+    // however it ended. An empty queue shows nothing.
+    void passReportsOrdersSent_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QList<int>>("answers"); // status per queued order; 0: never answered
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<bool>("fails");
+        const QString of = QStringLiteral("Sending orders: %1 of %2 sent");
+        QTest::newRow("all sent") << "fake" << QList<int>{201, 200, 201}
+                                  << QStringList{of.arg(0).arg(3), of.arg(1).arg(3), of.arg(2).arg(3), of.arg(3).arg(3)}
+                                  << false;
+        QTest::newRow("one refused") << "fake" << QList<int>{201, 400, 201}
+                                     << QStringList{of.arg(0).arg(3), of.arg(1).arg(3), of.arg(2).arg(3)} << false;
+        QTest::newRow("stalled backend") << "fake" << QList<int>{201, 0}
+                                         << QStringList{of.arg(0).arg(2), of.arg(1).arg(2)} << true;
+        QTest::newRow("failing backend") << "dropping" << QList<int>{201, 201} << QStringList{of.arg(0).arg(2)}
+                                         << true;
+        QTest::newRow("offline") << "offline" << QList<int>{201, 201} << QStringList{of.arg(0).arg(2)} << false;
+        QTest::newRow("empty queue") << "fake" << QList<int>{} << QStringList{} << false;
+    }
+    void passReportsOrdersSent()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, seen);
+        QFETCH(bool, fails);
+        TestEnv env;
+        openSession(env);
+        TestEnv::wait(OrderModel::createDataList());
+        for (int id = 1; id <= answers.size(); ++id)
+            queueOrder(env, id);
+        env.setTimeouts(5000, 300);
+        for (const int status : answers)
+            env.backend().queue(QStringLiteral("POST"), kOrders,
+                                status ? FakeResponse{.status = status, .body = "{}", .delayMs = 50, .headers = {}}
+                                       : FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
+        DroppingServer dropping;
+        if (backend == u"dropping")
+            env.store(QStringLiteral("url"), dropping.hostPort());
+        env.setOnline(backend != u"offline");
+
+        WorkProgress &progress = WorkProgress::orderSending();
+        QStringList shown;
+        const QMetaObject::Connection watch = connect(&progress, &WorkProgress::changed, this, [&] {
+            if (progress.isRunning())
+                shown << progress.text();
+        });
+        bool failed = false;
+        try {
+            TestEnv::wait(OrderModel::fetchDataBG());
+        } catch (const HttpError &) {
+            failed = true;
+        }
+        disconnect(watch);
+
+        QCOMPARE(shown, seen);
+        QCOMPARE(failed, fails);
+        QVERIFY(!progress.isRunning());
+        QCOMPARE(progress.text(), QString());
     }
 
     // While another connection holds the database's write lock, the pass

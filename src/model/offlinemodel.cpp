@@ -2,6 +2,7 @@
 #include "groupsmodel.h"
 #include "productsmodel.h"
 #include "settingsanswer.h"
+#include "workprogress.h"
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -48,6 +49,7 @@ QCoro::Task<> OfflineModel::getSettings(QString outlet)
 
 QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
 {
+    const WorkProgress::Run progress(WorkProgress::catalogueRefresh());
     bool answer = false;
     if (co_await Networking::checkConnectivity()) {
         co_await getSettings(outlet);

@@ -8,6 +8,7 @@
 #include "completedorders.h"
 #include "ordermodel.h"
 #include "offthread.h"
+#include "workprogress.h"
 #include "database/databasehelper.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -109,6 +110,7 @@ QCoro::Task<QList<Order>> downloadOnce()
         const QFuture<QList<Order>> running = *runningDownload();
         co_return co_await running;
     }
+    const WorkProgress::Run progress(WorkProgress::completedOrdersRefresh());
     QPromise<QList<Order>> promise;
     runningDownload() = promise.future();
     promise.start();

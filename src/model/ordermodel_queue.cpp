@@ -12,6 +12,7 @@
 #include "ordertarget.h"
 #include "posmodel.h"
 #include "utils/log.h"
+#include "workprogress.h"
 
 #include <QElapsedTimer>
 
@@ -88,6 +89,7 @@ QCoro::Task<> syncPass(bool tellOffline)
     phase.start();
     DatabaseHelper &db = DatabaseHelper::instance();
     const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
+    WorkProgress::Run progress(WorkProgress::orderSending(), int(rows.size()));
     if (!co_await Networking::checkConnectivity()) {
         if (tellOffline)
             MyToast::show(QStringLiteral("Please Check Your Internet Connectivity"));
@@ -126,6 +128,7 @@ QCoro::Task<> syncPass(bool tellOffline)
                     co_await db.deleteTableDataUnsynced(idOf(row));
                 times.deletionsMs += msSince(phase);
                 ++sent;
+                progress.setDone(sent);
             } else {
                 qCInfo(lcTarvik).noquote() << "queued order" << keyOf(row) << "refused with status" << response.status;
             }

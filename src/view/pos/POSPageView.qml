@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Tarvik
 
 // The selling screen: title bar with the side-panel button and the menu,
-// the product grid, the floating cart button with its badge, the group side
-// panel at the left and the cart panel at the right.
+// long work under it while it runs (orders sent, products updated, completed
+// orders refreshed), the product grid, the floating cart button with its
+// badge, the group side panel at the left and the cart panel at the right.
 Page {
     id: page
     required property POSPage screen
@@ -83,11 +84,39 @@ Page {
         }
     }
 
+    // ---- long work under the title bar, one line each while it runs ----
+    Column {
+        id: work
+        objectName: "work"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+
+        WorkLine {
+            objectName: "sendingProgress"
+            width: work.width
+            progress: page.screen.sendingProgress
+        }
+        WorkLine {
+            objectName: "catalogueProgress"
+            width: work.width
+            progress: page.screen.catalogueProgress
+        }
+        WorkLine {
+            objectName: "completedProgress"
+            width: work.width
+            progress: page.screen.completedProgress
+        }
+    }
+
     // ---- body: the product grid ----
     Item {
         id: body
         objectName: "body"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: work.bottom
+        anchors.bottom: parent.bottom
 
         BusyIndicator {
             anchors.centerIn: parent

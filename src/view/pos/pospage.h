@@ -14,6 +14,7 @@
 #include "database/cartproduct.h"
 #include "grouplistmodel.h"
 #include "productlistmodel.h"
+#include "model/workprogress.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -38,6 +39,9 @@ class POSPage : public Screen
     Q_PROPERTY(bool sidePanelOpen READ isSidePanelOpen WRITE setSidePanelOpen NOTIFY sidePanelOpenChanged)
     Q_PROPERTY(QString connectionText READ connectionText NOTIFY connectionChanged)
     Q_PROPERTY(bool online READ isOnline NOTIFY connectionChanged)
+    Q_PROPERTY(WorkProgress *sendingProgress READ sendingProgress CONSTANT)
+    Q_PROPERTY(WorkProgress *catalogueProgress READ catalogueProgress CONSTANT)
+    Q_PROPERTY(WorkProgress *completedProgress READ completedProgress CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool confirmingRemoveAll READ isConfirmingRemoveAll NOTIFY confirmingRemoveAllChanged)
 
@@ -67,6 +71,11 @@ public:
     // orders wait in the queue, in one line for the title bar.
     [[nodiscard]] QString connectionText() const;
     [[nodiscard]] bool isOnline() const;
+    // Long work under the title bar while it runs: the queue passes (orders
+    // sent of queued), "Update Products" and the completed-orders refresh.
+    [[nodiscard]] static WorkProgress *sendingProgress() { return &WorkProgress::orderSending(); }
+    [[nodiscard]] static WorkProgress *catalogueProgress() { return &WorkProgress::catalogueRefresh(); }
+    [[nodiscard]] static WorkProgress *completedProgress() { return &WorkProgress::completedOrdersRefresh(); }
     [[nodiscard]] bool isMenuOpen() const { return m_menuOpen; }
     void setMenuOpen(bool open);
     [[nodiscard]] bool isSidePanelOpen() const { return m_sidePanelOpen; }
