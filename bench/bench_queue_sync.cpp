@@ -98,6 +98,14 @@ struct Server
 
 // A fresh data directory holding 'bodies' as queued orders (rows and store
 // file written directly, as a previous run of the client left them).
+// The queue key of the i-th order (from 0).
+QString queueKey(qint64 i)
+{
+    return QStringLiteral("2024-03-05 14:07:%1.%2")
+        .arg(10 + i / 1000, 2, 10, QLatin1Char('0'))
+        .arg(i % 1000, 3, 10, QLatin1Char('0'));
+}
+
 std::unique_ptr<QTemporaryDir> prepareQueue(const QList<QByteArray> &bodies, int port)
 {
     auto dir = std::make_unique<QTemporaryDir>();
@@ -113,9 +121,7 @@ std::unique_ptr<QTemporaryDir> prepareQueue(const QList<QByteArray> &bodies, int
     QList<Row> rows;
     QByteArray file = "{";
     for (int i = 0; i < bodies.size(); ++i) {
-        const QString key = QStringLiteral("2024-03-05 14:07:%1.%2")
-                                .arg(10 + i / 1000, 2, 10, QLatin1Char('0'))
-                                .arg(i % 1000, 3, 10, QLatin1Char('0'));
+        const QString key = queueKey(i);
         rows.append(Row{{QStringLiteral("key"), key}});
         if (i)
             file += ',';
@@ -268,7 +274,6 @@ int main(int argc, char *argv[])
         httplib::Client client("127.0.0.1", server.port);
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
-        const httplib::Headers headers = {{"Authorization", "Token bench-token"}, {"accept", "application/json"}};
         double postTime = 0;
         double deleteTime = 0;
         timer.restart();
@@ -276,6 +281,10 @@ int main(int argc, char *argv[])
         for (const QByteArray &body : bodies) {
             QElapsedTimer step;
             step.start();
+            // Each order under its queue key, as the pass sends it.
+            const httplib::Headers headers = {{"Authorization", "Token bench-token"},
+                                              {"accept", "application/json"},
+                                              {"Idempotency-Key", queueKey(id).toStdString()}};
             auto res = client.Post("/orders/app/api/create/?outlet=1&pos_id=1", headers, body.constData(),
                                    size_t(body.size()), "application/json");
             if (!res || res->status != 201)

@@ -284,6 +284,42 @@ private slots:
         QCOMPARE(TestEnv::wait(GroupsModel::getGroups()).size(), 2);
     }
 
+    // The refresh of start-up and "Update Products" replaces the products and
+    // the groups together: when either list cannot be stored, both stay.
+    void catalogueRefreshReplacesBothOrNeither_data()
+    {
+        QTest::addColumn<QByteArray>("productBody");
+        QTest::addColumn<QByteArray>("groupBody");
+        QTest::addColumn<bool>("replaced");
+        const QByteArray newProducts = QByteArray::fromStdString(products(5).dump());
+        const QByteArray newGroups = "[{\"id\":7,\"name\":\"Hot\"},{\"id\":8,\"name\":\"Cold\"},{\"id\":9,\"name\":\"Sweet\"}]";
+        QTest::newRow("both lists good") << newProducts << newGroups << true;
+        QTest::newRow("bad group list") << newProducts << QByteArray("[{\"id\":\"x\",\"name\":\"Bad\"}]") << false;
+        QTest::newRow("bad product list") << QByteArray("[{\"id\":1,\"sales_price\":\"x\"}]") << newGroups << false;
+    }
+    void catalogueRefreshReplacesBothOrNeither()
+    {
+        QFETCH(QByteArray, productBody);
+        QFETCH(QByteArray, groupBody);
+        QFETCH(bool, replaced);
+        TestEnv env;
+        env.storeCompany();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
+        env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
+        TestEnv::wait(ProductsModel::goToOfflineCatalogue(QStringLiteral("1")));
+
+        env.backend().on(QStringLiteral("GET"), kProducts, 200, productBody);
+        env.backend().on(QStringLiteral("GET"), kGroups, 200, groupBody);
+        try {
+            TestEnv::wait(ProductsModel::goToOfflineCatalogue(QStringLiteral("1")));
+            QVERIFY(replaced);
+        } catch (const TarvikError &) {
+            QVERIFY(!replaced);
+        }
+        QCOMPARE(TestEnv::wait(ProductsModel::getProducts()).size(), replaced ? 5 : 3);
+        QCOMPARE(TestEnv::wait(GroupsModel::getGroups()).size(), replaced ? 3 : 2);
+    }
+
     // A success status other than 200 carries no list: the refresh stores an
     // empty catalogue and does not fail; so does an empty list.
     void emptyAnswersEmptyTheTables_data()

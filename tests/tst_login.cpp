@@ -8,6 +8,7 @@
 #include "database/databasehelper.h"
 #include "model/auth.h"
 #include "model/passwordverifier.h"
+#include "networking/credentialstore.h"
 #include "networking/offlinedata.h"
 #include "view/login/loginpage.h"
 #include "view/pinlock/pinlock.h"
@@ -186,6 +187,24 @@ private slots:
         QCOMPARE(env.read("token"), QStringLiteral("tok-123"));
         QCOMPARE(env.read("username"), QString());
         QCOMPARE(env.read("password"), QString());
+    }
+
+    // While the outlet refresh runs, the credential store already holds the
+    // verifier beside the token: a crash there leaves a login the PIN lock
+    // accepts, never a token that nothing unlocks.
+    void tokenIsStoredAfterItsVerifier()
+    {
+        TestEnv env;
+        prepare(env);
+        env.backend().on(QStringLiteral("GET"), kSettings,
+                         FakeResponse{.body = QByteArray::fromStdString(settings().dump()), .delayMs = 1500, .headers = {}});
+        QCoro::Task<bool> login = Auth::checkAuth(QStringLiteral("cashier1"), QStringLiteral("demo1234"));
+        QTRY_COMPARE(env.backend().count(QStringLiteral("GET"), kSettings), 1);
+        const std::optional<QString> token = TestEnv::wait(CredentialStore::read(QStringLiteral("token")));
+        const std::optional<QString> verifier = TestEnv::wait(CredentialStore::read(QStringLiteral("password")));
+        QCOMPARE(token, QStringLiteral("tok-123"));
+        QVERIFY(verifier && PasswordVerifier::verifyNow(*verifier, QStringLiteral("demo1234")));
+        QVERIFY(TestEnv::wait(std::move(login)));
     }
 
     void formShowsSpinnerAndOpensSellingScreen()

@@ -1,13 +1,17 @@
-// Never lose an order: a program places orders offline and runs queue
-// passes against the fake backend while it is killed (SIGKILL) at random
-// points. After each kill every order must be exactly once in the cart, in
-// the queue with its document, or accepted by the backend. The one allowed
-// exception is the order in flight when a pass was killed: accepted, with
-// its queue row still there, so it is sent once more.
+// Never lose an order, never create one twice: a program places orders
+// online and offline and runs queue passes against the fake backend, which
+// honours "Idempotency-Key", while it is killed (SIGKILL) at random points.
+// After each kill every order is in the cart, in the queue with its
+// document, or created by the backend, and nowhere twice; it may be both
+// created and still in the cart or the queue (the kill came between the
+// backend's answer and the local change), and the next send of that order
+// is then answered from its key. At the end one uninterrupted run sends
+// what is left: every order is created exactly once.
 #include "checkoutfixture.h"
 
 #include "utils/json.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -23,15 +27,16 @@ namespace {
 struct Census
 {
     QMap<qint64, int> cart;
-    QMap<qint64, int> queued;   // rows whose document is stored
-    QMap<qint64, int> accepted; // POSTs the backend answered 201
+    QMap<qint64, int> queued;  // rows whose document is stored
+    QMap<qint64, int> created; // orders the backend created
+    QMap<qint64, int> posts;   // POSTs the backend received
     int rowsWithoutDocument = 0;
     bool storeReadable = true;
 };
 
-qint64 orderId(const Json &document)
+qint64 orderId(const QByteArray &document)
 {
-    return document["invoice"]["invoiceProducts"][0]["id"].get<qint64>();
+    return JsonUtil::parse(document)["invoice"]["invoiceProducts"][0]["id"].get<qint64>();
 }
 
 Census census(TestEnv &env)
@@ -49,22 +54,53 @@ Census census(TestEnv &env)
     for (const QStringList &row : env.sql(QStringLiteral("SELECT key FROM tbl_datalist"))) {
         const std::string key = row[0].toStdString();
         if (c.storeReadable && store.contains(key))
-            ++c.queued[orderId(store[key])];
+            ++c.queued[orderId(QByteArray::fromStdString(store[key].dump()))];
         else
             ++c.rowsWithoutDocument;
     }
     for (const RecordedRequest &request : env.backend().requests(QStringLiteral("POST"), kOrders))
-        ++c.accepted[orderId(JsonUtil::parse(request.body))];
+        ++c.posts[orderId(request.body)];
+    for (const RecordedRequest &request : env.backend().created(kOrders))
+        ++c.created[orderId(request.body)];
     return c;
 }
 
 QString describe(qint64 id, const Census &c)
 {
-    return QStringLiteral("order %1: cart %2, queued %3, accepted %4")
+    return QStringLiteral("order %1: cart %2, queued %3, created %4, posted %5")
         .arg(id)
         .arg(c.cart.value(id))
         .arg(c.queued.value(id))
-        .arg(c.accepted.value(id));
+        .arg(c.created.value(id))
+        .arg(c.posts.value(id));
+}
+
+int countAbove(const QMap<qint64, int> &counts, int limit)
+{
+    int above = 0;
+    for (int count : counts)
+        above += count > limit ? 1 : 0;
+    return above;
+}
+
+// What the killed program printed: the orders it put in the cart, and the
+// step it was in when it was killed.
+struct Output
+{
+    QList<qint64> announced;
+    QByteArray phase = "loading"; // killed before its main() began
+};
+
+Output readOutput(QProcess &program)
+{
+    Output output;
+    for (const QByteArray &line : program.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("cart "))
+            output.announced.append(line.mid(5).toLongLong());
+        else if (line.startsWith("phase "))
+            output.phase = line.mid(6);
+    }
+    return output;
 }
 
 } // namespace
@@ -76,16 +112,20 @@ class TestOrderFaults : public QObject
 private slots:
     void killedAtRandomPoints()
     {
+        QElapsedTimer clock;
+        clock.start();
         TestEnv env;
         env.backend().onJson(QStringLiteral("GET"), kSession, 200, {{"id", 42}, {"is_closed", false}});
-        env.backend().on(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .delayMs = 3, .headers = {}});
+        // Long enough that kills land while a POST is on its way back.
+        env.backend().on(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .delayMs = 10, .headers = {}});
+        env.backend().honourIdempotencyKeys(kOrders);
         const int killPoints = qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS") > 0
                                    ? qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS")
-                                   : 80;
+                                   : 200;
         QRandomGenerator random(20240305);
-        QSet<qint64> announced;
+        QSet<qint64> orders; // every order seen in the cart, the queue or the backend
+        QMap<QByteArray, int> killsIn; // phase -> kills
         qint64 next = 1;
-        int resentAfterKill = 0;
 
         for (int kill = 0; kill < killPoints; ++kill) {
             QProcess program;
@@ -94,35 +134,31 @@ private slots:
                           {env.dataDir(), env.backend().hostPort(), QString::number(next),
                            QString::number(random.generate())});
             QVERIFY(program.waitForStarted());
-            QTest::qWait(int(random.bounded(40, 1200)));
+            QTest::qWait(int(random.bounded(20, 600)));
             ::kill(pid_t(program.processId()), SIGKILL);
             QVERIFY(program.waitForFinished());
-            for (const QByteArray &line : program.readAllStandardOutput().split('\n'))
-                if (line.startsWith("cart "))
-                    announced.insert(line.mid(5).toLongLong());
+            const Output output = readOutput(program);
+            ++killsIn[output.phase];
+            for (qint64 id : output.announced)
+                orders.insert(id);
 
             const Census c = census(env);
             QVERIFY2(c.storeReadable, "order.json is not a whole JSON object");
             QCOMPARE(c.rowsWithoutDocument, 0);
-            QSet<qint64> known = announced;
-            for (auto *map : {&c.cart, &c.queued, &c.accepted})
+            for (const auto *map : {&c.cart, &c.queued, &c.created})
                 for (auto it = map->begin(); it != map->end(); ++it)
-                    known.insert(it.key());
-            int inFlight = 0;
-            for (qint64 id : std::as_const(known)) {
-                const int cart = c.cart.value(id), queued = c.queued.value(id), accepted = c.accepted.value(id);
-                QVERIFY2(cart + queued + accepted >= 1, qPrintable(QStringLiteral("lost: ") + describe(id, c)));
+                    orders.insert(it.key());
+            for (qint64 id : std::as_const(orders)) {
+                const int cart = c.cart.value(id), queued = c.queued.value(id), created = c.created.value(id);
+                QVERIFY2(cart + queued + created >= 1, qPrintable(QStringLiteral("lost: ") + describe(id, c)));
                 QVERIFY2(cart <= 1 && queued <= 1, qPrintable(describe(id, c)));
-                QVERIFY2(!(cart && (queued || accepted)), qPrintable(describe(id, c)));
-                if (queued && accepted)
-                    ++inFlight;
+                QVERIFY2(created <= 1, qPrintable(QStringLiteral("doubled: ") + describe(id, c)));
+                QVERIFY2(!(cart && queued), qPrintable(describe(id, c)));
                 next = std::max(next, id + 1);
             }
-            QVERIFY2(inFlight <= 1, qPrintable(QStringLiteral("%1 orders both queued and accepted").arg(inFlight)));
-            resentAfterKill += inFlight;
         }
 
-        // A last, uninterrupted pass sends whatever is queued.
+        // One uninterrupted run sends what is queued and places the cart.
         QProcess drain;
         drain.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         drain.start(QStringLiteral(ORDERFAULT_PROGRAM), {env.dataDir(), env.backend().hostPort(), QStringLiteral("--drain")});
@@ -130,18 +166,24 @@ private slots:
         QCOMPARE(drain.exitCode(), 0);
         const Census c = census(env);
         QVERIFY(c.queued.isEmpty());
-        int twice = 0;
-        for (auto it = c.accepted.begin(); it != c.accepted.end(); ++it)
-            twice += it.value() > 1 ? 1 : 0;
-        for (qint64 id : std::as_const(announced))
-            QVERIFY2(c.accepted.value(id) + c.cart.value(id) == (c.accepted.value(id) > 1 ? c.accepted.value(id) : 1),
-                     qPrintable(describe(id, c)));
-        qInfo("kill points tried: %d; orders announced: %lld; accepted by the backend: %lld; "
-              "sent twice (in flight at a kill): %d; still in the cart: %lld",
-              killPoints, static_cast<long long>(announced.size()), static_cast<long long>(c.accepted.size()), twice,
-              static_cast<long long>(c.cart.size()));
-        QVERIFY(twice <= resentAfterKill);
-        QVERIFY(c.accepted.size() > killPoints / 4);
+        QVERIFY(c.cart.isEmpty());
+        for (qint64 id : std::as_const(orders))
+            QVERIFY2(c.created.value(id) == 1, qPrintable(describe(id, c)));
+        const int doubled = countAbove(c.created, 1);
+        const int sentTwice = countAbove(c.posts, 1);
+
+        QStringList phases;
+        for (auto it = killsIn.begin(); it != killsIn.end(); ++it)
+            phases.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key())).arg(it.value()));
+        qInfo("kill points: %d (%s); orders: %lld; accepted by the backend: %lld; doubled at the backend: %d; "
+              "sent twice: %d; run time: %.1f s",
+              killPoints, qPrintable(phases.join(QStringLiteral(", "))), static_cast<long long>(orders.size()),
+              static_cast<long long>(c.created.size()), doubled, sentTwice, double(clock.elapsed()) / 1000);
+        QCOMPARE(doubled, 0);
+        QVERIFY(c.created.size() > killPoints / 4);
+        // Kills landed in every kind of step (start-up is reported, too rare to require).
+        for (const char *phase : {"online", "offline", "pass"})
+            QVERIFY2(killsIn.value(phase) > 0, phase);
     }
 };
 

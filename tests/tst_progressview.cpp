@@ -138,7 +138,7 @@ private slots:
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(!w.named(line), 10000);
-        QVERIFY(!w.named(QStringLiteral("work"))->height());
+        QTRY_VERIFY(!w.named(QStringLiteral("work"))->height()); // the layout settles at its next polish
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
     }
 };

@@ -6,11 +6,16 @@ namespace demo::http {
 
 void sendJson(httplib::Response &res, int status, const Json &body)
 {
+    sendJsonText(res, status, body.dump());
+}
+
+void sendJsonText(httplib::Response &res, int status, const std::string &body)
+{
     res.status = status;
     res.set_header("Cache-Control", "no-store");
     // With a charset the server leaves the body uncompressed: on loopback gzip and
     // brotli only cost time (brotli takes seconds on a big catalogue).
-    res.set_content(body.dump(), "application/json; charset=utf-8");
+    res.set_content(body, "application/json; charset=utf-8");
 }
 
 void sendDetail(httplib::Response &res, int status, const std::string &message)

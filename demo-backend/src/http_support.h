@@ -17,6 +17,8 @@ namespace demo::http {
 using Json = nlohmann::ordered_json;
 
 void sendJson(httplib::Response &res, int status, const Json &body);
+// A JSON answer already written out.
+void sendJsonText(httplib::Response &res, int status, const std::string &body);
 // {"detail": message}, the error shape of the backend.
 void sendDetail(httplib::Response &res, int status, const std::string &message);
 

@@ -4,7 +4,7 @@ namespace demo::schema {
 
 namespace {
 constexpr const char *kTables[] = {
-    "order_lines", "orders", "pos_sessions", "drivers", "customers", "delivery_companies", "products",
+    "order_keys", "order_lines", "orders", "pos_sessions", "drivers", "customers", "delivery_companies", "products",
     "product_groups", "tokens", "outlet_employees", "employees", "outlets", "companies", "meta",
 };
 } // namespace
@@ -58,6 +58,10 @@ CREATE TABLE IF NOT EXISTS order_lines (
   product_id INTEGER NOT NULL, is_combo INTEGER NOT NULL, name TEXT NOT NULL, quantity INTEGER NOT NULL,
   gross_total TEXT NOT NULL, vat_amount TEXT NOT NULL, net_amount TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS order_lines_by_order ON order_lines(order_id, s_no);
+CREATE TABLE IF NOT EXISTS order_keys (
+  company_id INTEGER NOT NULL REFERENCES companies(id), key TEXT NOT NULL,
+  request_sha256 TEXT NOT NULL, order_id INTEGER NOT NULL REFERENCES orders(id),
+  status INTEGER NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (company_id, key));
 )SQL");
 }
 

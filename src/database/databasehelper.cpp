@@ -233,18 +233,6 @@ QCoro::Task<QStringList> DatabaseHelper::tableColumns(QString table)
     co_return co_await DbCall<QStringList>(job);
 }
 
-QCoro::Task<qint64> DatabaseHelper::insertTableTruncateCart(Row row, QString table)
-{
-    const auto job = [row, table](SqlConnection &c) {
-        return c.transaction([&] {
-            const qint64 id = c.insert(table, row);
-            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
-            return id;
-        });
-    };
-    co_return co_await DbCall<qint64>(job);
-}
-
 QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
 {
     const auto job = [key](SqlConnection &c) {
@@ -272,15 +260,16 @@ QCoro::Task<> DatabaseHelper::syncToDisk()
 
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)
 {
-    const auto job = [tables](SqlConnection &c) {
-        c.transaction([&] {
-            for (const TableRows &entry : tables) {
-                c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(entry.table));
-                c.insertMany(entry.table, entry.rows);
-            }
-        });
-    };
+    const auto job = [tables](SqlConnection &c) { c.transaction([&] { replaceIn(c, tables); }); };
     co_await DbCall<void>(job);
+}
+
+void DatabaseHelper::replaceIn(SqlConnection &c, const QList<TableRows> &tables)
+{
+    for (const TableRows &entry : tables) {
+        c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(entry.table));
+        c.insertMany(entry.table, entry.rows);
+    }
 }
 
 QCoro::Task<qint64> DatabaseHelper::countRows(QString table)

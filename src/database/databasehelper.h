@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+class SqlConnection;
+
 class DatabaseHelper
 {
 public:
@@ -51,10 +53,7 @@ public:
     // The column names of a table, in order; empty when there is no such table.
     QCoro::Task<QStringList> tableColumns(QString table);
 
-    // The offline order queue. Inserts a row into 'table' and empties the
-    // cart in one transaction, so a queued order is either in the queue or
-    // still in the cart.
-    QCoro::Task<qint64> insertTableTruncateCart(Row row, QString table);
+    // The offline order queue.
     // deleteTableData committed without waiting for the disk: it survives an
     // application crash; a power cut may undo it.
     QCoro::Task<int> deleteTableDataUnsynced(qint64 key);
@@ -70,6 +69,8 @@ public:
         QList<Row> rows;
     };
     QCoro::Task<> replaceRows(QList<TableRows> tables);
+    // The same step on the database thread, inside a transaction of the caller's.
+    static void replaceIn(SqlConnection &c, const QList<TableRows> &tables);
     QCoro::Task<qint64> countRows(QString table);
 
     // Closes the connection so the next use opens the database of the current

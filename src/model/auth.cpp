@@ -97,13 +97,30 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
             co_await client.postForm(Url::address(url, Url::routes(QStringLiteral("auth"))), credentials);
         if (granted.status != 200)
             co_return false;
-        co_await OfflineData::addOfflineData(QStringLiteral("token"), tokenFrom(granted.body));
+        // The token goes last: a stored token sends the next start to the PIN
+        // lock, so it must never be stored without the verifier that unlocks
+        // it. The credential store writes in call order, so a crash at any
+        // point leaves no token, or a token with its verifier.
+        const QString token = tokenFrom(granted.body);
+        const QString verifier = co_await PasswordVerifier::create(password);
+        co_await OfflineData::addOfflineData(kUsername, username);
+        co_await OfflineData::addOfflineData(kPassword, verifier);
+        co_await OfflineData::addOfflineData(kToken, token);
         answer = true;
 
-        co_await OfflineModel::appOffline(outlet);
-        const QString verifier = co_await PasswordVerifier::create(password);
-        co_await OfflineData::addOfflineData(QStringLiteral("username"), username);
-        co_await OfflineData::addOfflineData(QStringLiteral("password"), verifier);
+        std::exception_ptr refreshFailed;
+        try {
+            co_await OfflineModel::appOffline(outlet);
+        } catch (...) {
+            refreshFailed = std::current_exception();
+        }
+        if (refreshFailed) {
+            // A login whose outlet refresh failed keeps its token but no user
+            // and no verifier: the PIN lock then offers only "Logout".
+            co_await OfflineData::deleteOfflineData(kUsername);
+            co_await OfflineData::deleteOfflineData(kPassword);
+            std::rethrow_exception(refreshFailed);
+        }
         co_return true;
     } catch (const HttpError &e) {
         qCWarning(lcTarvik).noquote() << "login failed:" << e.message();

@@ -1,5 +1,4 @@
 #include "offlinemodel.h"
-#include "groupsmodel.h"
 #include "productsmodel.h"
 #include "settingsanswer.h"
 #include "workprogress.h"
@@ -55,8 +54,7 @@ QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
         co_await getSettings(outlet);
         try {
             co_await OfflineData::addOfflineData(QStringLiteral("outlet"), outlet);
-            co_await ProductsModel::goToOfflineProduct(outlet);
-            co_await GroupsModel::goToOfflineGroup(outlet);
+            co_await ProductsModel::goToOfflineCatalogue(outlet);
             answer = true;
         } catch (...) {
             qCWarning(lcTarvik).noquote() << "error" << describeError(std::current_exception());

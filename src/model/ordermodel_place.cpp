@@ -7,6 +7,7 @@
 #include "orderqueue.h"
 #include "orderstore.h"
 #include "ordertarget.h"
+#include "pendingorderkey.h"
 #include "posmodel.h"
 #include "queuekey.h"
 #include "utils/errors.h"
@@ -21,7 +22,7 @@ Row queueRow(const QString &key)
     return {{QStringLiteral("key"), key}};
 }
 
-QCoro::Task<bool> postOrder(QByteArray body)
+QCoro::Task<bool> postOrder(QByteArray body, QString key)
 {
     if (co_await Posmodel::getPosdata()) {
         MyToast::show(QStringLiteral("No Pos session found"));
@@ -29,7 +30,7 @@ QCoro::Task<bool> postOrder(QByteArray body)
     }
     const OrderTarget target = co_await OrderTarget::current();
     HttpClient client;
-    const HttpResponse response = co_await client.postJson(target.address, body, target.headers);
+    const HttpResponse response = co_await client.postJson(target.address, body, target.headersFor(key));
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
         MyToast::show(QStringLiteral("Order Creation fail"));
@@ -38,7 +39,7 @@ QCoro::Task<bool> postOrder(QByteArray body)
     // The backend has the order now: a cart that cannot be emptied must not
     // make the cashier place it again.
     try {
-        co_await DatabaseHelper::instance().truncateCart();
+        co_await PendingOrderKey::emptyCart();
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
                                       << describeError(std::current_exception());
@@ -49,26 +50,29 @@ QCoro::Task<bool> postOrder(QByteArray body)
     co_return true;
 }
 
-// Stores the document durably under a fresh key, then writes the queue row
-// and empties the cart in one transaction. A failure leaves the cart as it
-// was (and at worst a document without a row, dropped by the next pass).
-QCoro::Task<bool> queueOrder(QByteArray body)
+// Stores the document durably under the order's key, then writes the queue
+// row and empties the cart in one transaction. A failure leaves the cart as
+// it was (and at worst a document without a row, dropped by the next pass).
+// The key is the one of the order's earlier attempts, if any; should another
+// order's document hold it (a clock set back across a restart), the order
+// takes a fresh key rather than touch that document.
+QCoro::Task<bool> queueOrder(QByteArray body, QString key)
 {
     co_await OrderModel::createDataList();
     QSet<QString> &pending = OrderQueue::pendingKeys();
     OrderStore &store = OrderStore::instance();
-    QString key;
     std::exception_ptr failure;
     try {
         for (;;) {
-            key = QueueKey::next();
             pending.insert(key);
             if (co_await store.putNew(key, body))
                 break;
             pending.remove(key);
+            qCWarning(lcTarvik).noquote() << "queue key" << key << "holds another order; a fresh key is taken";
+            key = QueueKey::next();
         }
         const Row row = queueRow(key);
-        co_await DatabaseHelper::instance().insertTableTruncateCart(row, OrderQueue::kTable);
+        co_await PendingOrderKey::queueAndEmptyCart(row, OrderQueue::kTable);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -106,10 +110,12 @@ QCoro::Task<bool> place(PaymentDetails payment)
     if (cart.isEmpty())
         throw TarvikError(QStringLiteral("cannot place an order: the cart is empty"));
     const QByteArray body = JsonUtil::dump(OrderDocument::build(payment, cart));
+    // The same key for every attempt at this order, online or queued.
+    const QString key = co_await PendingOrderKey::forPlacement(body);
 
     if (co_await Networking::checkConnectivity())
-        co_return co_await postOrder(body);
-    co_return co_await queueOrder(body);
+        co_return co_await postOrder(body, key);
+    co_return co_await queueOrder(body, key);
 }
 
 } // namespace

@@ -119,8 +119,15 @@ QCoro::Task<> syncPass(bool tellOffline)
                            .arg(idOf(row));
                 continue;
             }
+            if (!HttpClient::isHeaderValue(keyOf(row).toUtf8())) {
+                qCWarning(lcTarvik).noquote()
+                    << QStringLiteral("queue row %1 has a key that cannot be sent: not sent, it stays in the queue")
+                           .arg(idOf(row));
+                continue;
+            }
             phase.start();
-            const HttpResponse response = co_await client.postJson(target.address, *document, target.headers);
+            const HttpResponse response =
+                co_await client.postJson(target.address, *document, target.headersFor(keyOf(row)));
             times.postsMs += msSince(phase);
             if (OrderDocument::accepted(response.status)) {
                 phase.start();

@@ -221,8 +221,8 @@ QCoro::Task<> OrderStore::put(QString key, QByteArray document)
 QCoro::Task<bool> OrderStore::putNew(QString key, QByteArray document)
 {
     const auto job = [key, document](Worker &w) {
-        if (w.index.contains(key))
-            return false;
+        if (auto at = w.index.find(key); at != w.index.end())
+            return w.entries[size_t(*at)].second == document;
         Entries list = w.entries;
         list.emplace_back(key, document);
         w.commit(std::move(list));

@@ -31,8 +31,9 @@ public:
 
     // Stores a document under a key, replacing any document stored there.
     QCoro::Task<> put(QString key, QByteArray document);
-    // Stores a document under a key that is not in use yet; answers false
-    // (and changes nothing) when the key is taken.
+    // Stores a document under a key that is not in use yet; answers true
+    // also when the key holds this very document already (an order stored
+    // by an earlier attempt), false (changing nothing) when it holds another.
     QCoro::Task<bool> putNew(QString key, QByteArray document);
     QCoro::Task<std::optional<QByteArray>> get(QString key);
     // The documents of the given keys that are stored.

@@ -11,3 +11,10 @@ QCoro::Task<OrderTarget> OrderTarget::current()
     const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
     co_return OrderTarget{OrderDocument::address(url, outlet, session), HttpClient::authorizationJson(token)};
 }
+
+HttpHeaders OrderTarget::headersFor(const QString &orderKey) const
+{
+    HttpHeaders withKey = headers;
+    withKey.append({QByteArrayLiteral("Idempotency-Key"), orderKey.toUtf8()});
+    return withKey;
+}

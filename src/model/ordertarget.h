@@ -12,6 +12,10 @@ struct OrderTarget
     QUrl address;
     HttpHeaders headers;
 
+    // The headers of one order: those above and "Idempotency-Key" with the
+    // order's key, the same for every send of that order.
+    [[nodiscard]] HttpHeaders headersFor(const QString &orderKey) const;
+
     // Callers have checked that a POS session is open (Posmodel::getPosdata).
     static QCoro::Task<OrderTarget> current();
 };

@@ -100,7 +100,7 @@ struct DecodingFailed
 
 namespace ProductStore {
 
-QCoro::Task<> replaceAll(QByteArray body)
+QCoro::Task<> replaceAll(QByteArray body, QList<DatabaseHelper::TableRows> alongside)
 {
     auto feed = std::make_shared<RowFeed>();
     const auto decode = [body, feed] {
@@ -123,7 +123,7 @@ QCoro::Task<> replaceAll(QByteArray body)
     };
     QThreadPool::globalInstance()->start(decode);
 
-    const auto store = [feed](SqlConnection &c) {
+    const auto store = [feed, alongside](SqlConnection &c) {
         const auto abandon = qScopeGuard([&] { feed->abandon(); });
         c.transaction([&] {
             c.exec(QStringLiteral("DELETE FROM ") + kTable);
@@ -131,6 +131,7 @@ QCoro::Task<> replaceAll(QByteArray body)
                 c.insertMany(kTable, *chunk);
             if (feed->error())
                 throw DecodingFailed{};
+            DatabaseHelper::replaceIn(c, alongside);
         });
     };
     try {

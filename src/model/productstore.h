@@ -5,12 +5,16 @@
 // product of the wrong shape rolls the transaction back, so the stored
 // catalogue is either the new one, whole, or the previous one, untouched.
 #pragma once
+#include "database/databasehelper.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 
 namespace ProductStore {
 
-// Throws the decoding error (JsonError, FormatError) or a DatabaseError.
-QCoro::Task<> replaceAll(QByteArray body);
+// 'alongside': other tables (the groups) replaced in the same transaction,
+// after the products. Throws the decoding error (JsonError, FormatError) or
+// a DatabaseError.
+QCoro::Task<> replaceAll(QByteArray body, QList<DatabaseHelper::TableRows> alongside = {});
 
 } // namespace ProductStore

@@ -17,10 +17,19 @@ CurlTimeouts currentTimeouts()
     return CurlTimeouts{installation.connectTimeoutMs, installation.idleTimeoutMs};
 }
 
-void requireValid(const QUrl &url)
+// A header value that could end its line would let a stored text (a key
+// read from the database, a token from an answer) add headers or start
+// another request; such a call is refused before anything is sent. The
+// value itself is never named: it may be the token.
+void requireValid(const QUrl &url, const HttpHeaders &headers)
 {
     if (!url.isValid() || url.host().isEmpty())
         throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
+    for (const auto &[name, value] : headers)
+        if (!HttpClient::isHeaderValue(value))
+            throw HttpError(0, {},
+                            QStringLiteral("the header %1 holds a line break; nothing was sent")
+                                .arg(QString::fromLatin1(name)));
 }
 
 // The answer of a transfer that ended. 'statusIsEnough': the caller reads
@@ -49,7 +58,7 @@ HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnoug
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 {
-    requireValid(url);
+    requireValid(url, headers);
     const CurlTimeouts timeouts = currentTimeouts();
     CurlTransfer transfer(url, headers, timeouts);
     co_await transfer.run();
@@ -60,7 +69,7 @@ QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 
 QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, FormFields fields, HttpHeaders headers)
 {
-    requireValid(url);
+    requireValid(url, headers);
     const CurlTimeouts timeouts = currentTimeouts();
     CurlTransfer transfer(url, headers, timeouts);
     transfer.setForm(fields);
@@ -72,7 +81,7 @@ QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, FormFields fields, Http
 
 QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHeaders headers)
 {
-    requireValid(url);
+    requireValid(url, headers);
     const CurlTimeouts timeouts = currentTimeouts();
     CurlTransfer transfer(url, headers, timeouts);
     transfer.setBody(std::move(body));
@@ -83,6 +92,11 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHe
 void HttpClient::closeIdleConnections()
 {
     CurlMulti::instance().closeIdleConnections();
+}
+
+bool HttpClient::isHeaderValue(const QByteArray &value)
+{
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
 }
 
 HttpHeaders HttpClient::authorization(const QString &token)

@@ -43,6 +43,10 @@ public:
     // Closes the connections kept open for reuse, unless a call is running.
     static void closeIdleConnections();
 
+    // A value that can stand in a header: no line break, no NUL. Calls with
+    // any other value are refused before anything is sent.
+    [[nodiscard]] static bool isHeaderValue(const QByteArray &value);
+
     // "Authorization: Token <token>".
     [[nodiscard]] static HttpHeaders authorization(const QString &token);
     // The authorisation header plus "content-type" and "accept" set to JSON.

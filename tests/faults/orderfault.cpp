@@ -1,11 +1,14 @@
 // The program that tst_orderfaults kills: it fills the cart with one order
-// at a time (one line, product id = order number), places orders offline and
-// runs queue passes against the test's backend, until it is killed.
+// at a time (one line, product id = order number), places orders online and
+// offline and runs queue passes against the test's backend, until it is
+// killed. A cart left by the previous run is placed again first.
 //
 //   orderfault DATADIR HOST:PORT NEXT_ID SEED     work until killed
-//   orderfault DATADIR HOST:PORT --drain          one pass, then exit
+//   orderfault DATADIR HOST:PORT --drain          one pass, the cart placed online, then exit
 //
-// After a cart line is stored it prints "cart <id>".
+// After a cart line is stored it prints "cart <id>"; before each step it
+// prints "phase <start|online|offline|pass>", so the test knows where a
+// kill landed.
 #include "database/databasehelper.h"
 #include "model/ordermodel.h"
 #include "networking/installation.h"
@@ -38,6 +41,20 @@ Row cartLine(qint64 id)
             {QStringLiteral("cart_productcount"), 1}};
 }
 
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+QCoro::Task<> placeCart(bool online)
+{
+    setOnline(online);
+    co_await OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("2.625"),
+                                    0, 0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 2.5,
+                                    2.625, 0.125);
+}
+
 QCoro::Task<> pass()
 {
     setOnline(true);
@@ -60,16 +77,26 @@ QCoro::Task<> work(qint64 next, unsigned seed)
             std::printf("cart %lld\n", static_cast<long long>(id));
             std::fflush(stdout);
         }
-        if (random() % 10 < 7) {
-            setOnline(false);
-            co_await OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
-                                            QStringLiteral("2.625"), 0, 0.0,
-                                            QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 2.5,
-                                            2.625, 0.125);
+        const auto step = random() % 10;
+        if (step < 4) {
+            say("phase online");
+            co_await placeCart(true);
+        } else if (step < 7) {
+            say("phase offline");
+            co_await placeCart(false);
         } else {
+            say("phase pass");
             co_await pass();
         }
     }
+}
+
+QCoro::Task<> drain()
+{
+    co_await pass();
+    const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+    if (!cart.isEmpty())
+        co_await placeCart(true);
 }
 
 } // namespace
@@ -79,6 +106,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc < 4)
         return 2;
+    say("phase start");
     QLoggingCategory::setFilterRules(QStringLiteral("tarvik.info=false"));
     Installation installation;
     installation.api = QStringLiteral("http://");
@@ -89,7 +117,7 @@ int main(int argc, char *argv[])
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));
 
     if (QByteArray(argv[3]) == "--drain") {
-        QCoro::waitFor(pass());
+        QCoro::waitFor(drain());
         return 0;
     }
     if (argc < 5)

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -23,6 +24,12 @@ struct FakeBackend::Impl
     std::map<QString, FakeResponse> standing;
     std::map<QString, std::deque<FakeResponse>> queued;
     QList<RecordedRequest> log;
+    struct KeptAnswer
+    {
+        QByteArray body; // of the request
+        FakeResponse answer;
+    };
+    std::map<QString, std::map<QString, KeptAnswer>> keys; // path -> order key -> first answer
     std::condition_variable stopping;
     bool stopped = false;
 
@@ -33,11 +40,54 @@ struct FakeBackend::Impl
         stopping.wait(lock, [this] { return stopped; });
     }
 
+    // Sends the body piece by piece with a pause before each piece; stops
+    // when the client goes away.
+    static void trickle(httplib::Response &res, const FakeResponse &answer)
+    {
+        const std::string body = answer.body.toStdString();
+        const size_t piece = std::max<size_t>(1, (body.size() + FakeResponse::kTricklePieces - 1) / FakeResponse::kTricklePieces);
+        const auto pause = std::chrono::milliseconds(answer.trickleMs);
+        res.set_content_provider(body.size(), answer.contentType.toStdString(),
+                                 [body, piece, pause](size_t offset, size_t, httplib::DataSink &sink) {
+                                     std::this_thread::sleep_for(pause);
+                                     return sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+                                 });
+    }
+
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
 
-    FakeResponse answerFor(const QString &method, const QString &path)
+    // The scripted answer, or the key rule's; logs the request with it.
+    FakeResponse answer(RecordedRequest &request)
     {
         std::lock_guard lock(mutex);
+        FakeResponse response = scripted(request.method, request.path);
+        const QString orderKey = request.header(QStringLiteral("Idempotency-Key"));
+        auto rule = keys.find(request.path);
+        if (request.method == u"POST" && rule != keys.end() && request.hasHeader(QStringLiteral("Idempotency-Key"))) {
+            auto kept = rule->second.find(orderKey);
+            if (kept == rule->second.end()) {
+                if (response.status >= 200 && response.status <= 299) {
+                    KeptAnswer first{request.body, response};
+                    first.answer.stall = FakeResponse::Stall::None; // the answer as it was meant
+                    rule->second.emplace(orderKey, first);
+                }
+            } else if (kept->second.body == request.body) {
+                response = kept->second.answer;
+                request.replayed = true;
+            } else {
+                response = FakeResponse{.status = 422,
+                                        .body = R"({"detail":"Idempotency-Key used for another request"})",
+                                        .headers = {}};
+            }
+        }
+        request.status = response.status;
+        log.append(request);
+        return response;
+    }
+
+    // Caller holds the mutex.
+    FakeResponse scripted(const QString &method, const QString &path)
+    {
         auto q = queued.find(key(method, path));
         if (q != queued.end() && !q->second.empty()) {
             FakeResponse response = q->second.front();
@@ -84,11 +134,7 @@ struct FakeBackend::Impl
                 recorded.body = QByteArray(body.data(), qsizetype(body.size()));
             }
         }
-        {
-            std::lock_guard lock(mutex);
-            log.append(recorded);
-        }
-        const FakeResponse answer = answerFor(recorded.method, recorded.path);
+        const FakeResponse answer = this->answer(recorded);
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         if (answer.stall == FakeResponse::Stall::Answer)
@@ -96,6 +142,10 @@ struct FakeBackend::Impl
         res.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             res.set_header(name.toStdString(), value.toStdString());
+        if (answer.trickleMs > 0 && answer.stall == FakeResponse::Stall::None) {
+            trickle(res, answer);
+            return;
+        }
         if (answer.stall != FakeResponse::Stall::Body) {
             res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
             return;
@@ -179,6 +229,21 @@ void FakeBackend::clearScript()
     std::lock_guard lock(d->mutex);
     d->standing.clear();
     d->queued.clear();
+}
+
+void FakeBackend::honourIdempotencyKeys(const QString &path)
+{
+    std::lock_guard lock(d->mutex);
+    d->keys[path];
+}
+
+QList<RecordedRequest> FakeBackend::created(const QString &path) const
+{
+    QList<RecordedRequest> made;
+    for (const RecordedRequest &request : requests(QStringLiteral("POST"), path))
+        if (request.status >= 200 && request.status <= 299 && !request.replayed)
+            made.append(request);
+    return made;
 }
 
 QList<RecordedRequest> FakeBackend::requests() const

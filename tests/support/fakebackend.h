@@ -21,6 +21,8 @@ struct RecordedRequest
     QByteArray body;                            // raw body (empty for multipart)
     QList<QPair<QString, QString>> form;        // multipart fields in order
     int remotePort = 0;                         // the client's end of the connection
+    int status = 0;                             // the status it was answered with
+    bool replayed = false;                      // answered again under its "Idempotency-Key"
 
     [[nodiscard]] QString header(const QString &name) const;   // case-insensitive; "" when absent
     [[nodiscard]] bool hasHeader(const QString &name) const;
@@ -43,6 +45,10 @@ struct FakeResponse
     QByteArray contentType = "application/json; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
     Stall stall = Stall::None;
+    // > 0: the body goes out in kTricklePieces pieces, this many milliseconds
+    // apart (a slow network, so that a client can be stopped mid-download).
+    int trickleMs = 0;
+    static constexpr int kTricklePieces = 32;
 
     // A 200 answer with a square PNG picture of one colour (tile pictures, logos).
     static FakeResponse png(Qt::GlobalColor fill, int size);
@@ -72,6 +78,15 @@ public:
     void queue(const QString &method, const QString &path, FakeResponse response);
     // Clears all scripted answers (unscripted requests answer 404).
     void clearScript();
+
+    // The order key rule for POSTs to 'path', as a backend that honours
+    // "Idempotency-Key": a key that got a 2xx answer gets that same answer
+    // again (the request is logged as replayed and creates nothing); the
+    // same key with another body is answered 422. Requests without the
+    // header, and keys whose answers were not 2xx, are answered as scripted.
+    void honourIdempotencyKeys(const QString &path);
+    // The POSTs to 'path' that created something: answered 2xx, not replayed.
+    [[nodiscard]] QList<RecordedRequest> created(const QString &path) const;
 
     [[nodiscard]] QList<RecordedRequest> requests() const;
     [[nodiscard]] QList<RecordedRequest> requests(const QString &method, const QString &path) const;

@@ -1,0 +1,80 @@
+#include "pendingorderkey.h"
+#include "database/dbthread.h"
+#include "queuekey.h"
+
+#include <QCryptographicHash>
+
+namespace PendingOrderKey {
+
+namespace {
+
+const QString kCreate = QStringLiteral("CREATE TABLE IF NOT EXISTS tbl_orderkey "
+                                       "(orderkey_key TEXT NOT NULL, orderkey_fingerprint TEXT NOT NULL)");
+
+// SHA-256 of the cart's row ids and the document.
+QString fingerprint(SqlConnection &c, const QByteArray &document)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto ids = c.exec(QStringLiteral("SELECT cart_id FROM tbl_cart ORDER BY cart_id"));
+    while (ids.next())
+        hash.addData(QByteArray::number(ids.value(0).toLongLong()) + ',');
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(document);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void dropKey(SqlConnection &c)
+{
+    c.exec(kCreate);
+    c.exec(QStringLiteral("DELETE FROM tbl_orderkey"));
+}
+
+} // namespace
+
+QCoro::Task<QString> forPlacement(QByteArray document)
+{
+    // Made here, on the calling thread: queue keys are issued in order by one thread.
+    const QString fresh = QueueKey::next();
+    const auto job = [document, fresh](SqlConnection &c) {
+        return c.transaction([&] {
+            c.exec(kCreate);
+            const QString print = fingerprint(c, document);
+            auto stored = c.exec(QStringLiteral("SELECT orderkey_key FROM tbl_orderkey WHERE orderkey_fingerprint = ?"),
+                                 {print});
+            if (stored.next())
+                return stored.value(0).toString();
+            stored.finish();
+            c.exec(QStringLiteral("DELETE FROM tbl_orderkey"));
+            c.exec(QStringLiteral("INSERT INTO tbl_orderkey (orderkey_key, orderkey_fingerprint) VALUES (?, ?)"),
+                   {fresh, print});
+            return fresh;
+        });
+    };
+    co_return co_await DbCall<QString>(job);
+}
+
+QCoro::Task<> emptyCart()
+{
+    const auto job = [](SqlConnection &c) {
+        c.transaction([&] {
+            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
+            dropKey(c);
+        });
+    };
+    co_await DbCall<void>(job);
+}
+
+QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table)
+{
+    const auto job = [row, table](SqlConnection &c) {
+        return c.transaction([&] {
+            const qint64 id = c.insert(table, row);
+            c.exec(QStringLiteral("DELETE FROM tbl_cart"));
+            dropKey(c);
+            return id;
+        });
+    };
+    co_return co_await DbCall<qint64>(job);
+}
+
+} // namespace PendingOrderKey

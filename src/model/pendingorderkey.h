@@ -1,0 +1,39 @@
+// The key of an order that is being placed, kept until the order is accepted
+// or queued, so that every attempt at the same order carries the same
+// "Idempotency-Key" and a backend that honours it creates the order once.
+//
+// The key is a queue key (QueueKey::next) made at the order's first attempt;
+// when the order is queued it becomes its queue key, so the sends from the
+// queue carry the key of the online attempts. It is stored in the database
+// (table tbl_orderkey, at most one row) with a fingerprint of what is being
+// placed: the cart's lines by their row ids (never reused: a line removed
+// and added again is a new line) and the bytes of the order document, which
+// hold every cart and payment value the order is made of. A placement whose
+// fingerprint is the stored one takes the stored key, also after a restart;
+// any other placement replaces it with a fresh key. The stored key is
+// written (and on the disk) before the order is sent, and dropped in the
+// same transaction that empties the cart.
+#pragma once
+#include "database/row.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace PendingOrderKey {
+
+inline const QString kTable = QStringLiteral("tbl_orderkey");
+
+// The key for placing 'document' from the cart as it stands.
+QCoro::Task<QString> forPlacement(QByteArray document);
+
+// The order was accepted: empties the cart and drops the key, in one
+// transaction.
+QCoro::Task<> emptyCart();
+
+// The order is queued: inserts its queue row into 'table', empties the cart
+// and drops the key, in one transaction, so the order is either in the queue
+// or still in the cart with its key.
+QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table);
+
+} // namespace PendingOrderKey
