@@ -7,6 +7,7 @@
 #include "utils/errors.h"
 
 #include <QTest>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -253,6 +254,11 @@ private slots:
         QTest::newRow("ticket number as text") << changed([](Json &o) { o["ticket_no"] = "16"; });
         QTest::newRow("gross total as number") << changed([](Json &o) { o["gross_total"] = 26.5; });
         QTest::newRow("id as text") << changed([](Json &o) { o["id"] = "42"; });
+        // Beyond 64 signed bits: refused, not wrapped round to a negative number.
+        QTest::newRow("ticket number beyond 64 bits")
+            << changed([](Json &o) { o["ticket_no"] = std::numeric_limits<quint64>::max(); });
+        QTest::newRow("line quantity beyond 64 bits")
+            << changed([](Json &o) { o["invdetails"][1]["quantity"] = quint64(1) << 63; });
         QTest::newRow("lines as object") << changed([](Json &o) { o["invdetails"] = Json::object(); });
         QTest::newRow("line quantity as text") << changed([](Json &o) { o["invdetails"][1]["quantity"] = "1"; });
         QTest::newRow("product id as text") << changed([](Json &o) { o["invdetails"][0]["product"]["id"] = "5"; });

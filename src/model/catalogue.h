@@ -1,11 +1,8 @@
 // The catalogue downloads shared by ProductsModel and GroupsModel: the
-// authorised GET of an outlet's list, and the decoding of its answer into
-// records and into rows of tbl_product / tbl_group. Decoding throws JsonError
-// or FormatError naming the element and the field at fault.
+// authorised GET of an outlet's list; its answer is decoded by the pure
+// functions of cataloguedecode.h.
 #pragma once
-#include "database/groups.h"
-#include "database/products.h"
-#include "database/row.h"
+#include "cataloguedecode.h"
 #include "networking/httpclient.h"
 
 #include <QCoro/QCoroTask>
@@ -17,17 +14,5 @@ namespace Catalogue {
 // GET Url::api + "url" + the route's path + outlet, with the authorisation
 // header ("token" is read first, then "url"). Throws HttpError for a failure.
 QCoro::Task<HttpResponse> download(QString route, QString outlet);
-
-// A JSON array of product / group objects. Run these off the UI thread for
-// big answers.
-[[nodiscard]] QList<Products> decodeProducts(const QByteArray &body);
-[[nodiscard]] QList<Groups> decodeGroups(const QByteArray &body);
-
-// The rows stored for the records. A price that is not a number throws
-// FormatError("Invalid double ...").
-[[nodiscard]] QList<Row> productRows(const QList<Products> &products);
-// The row of one product; 'index' is its position, for the message.
-[[nodiscard]] Row productRow(const Products &product, qsizetype index);
-[[nodiscard]] QList<Row> groupRows(const QList<Groups> &groups);
 
 } // namespace Catalogue

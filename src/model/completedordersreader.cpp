@@ -120,10 +120,10 @@ void read(std::string_view key, const element &value, Kind kind, Value &into)
         into = Value{};
         return;
     }
-    if (kind == Kind::Integer && (type == element_type::INT64 || type == element_type::UINT64)) {
+    // simdjson gives UINT64 only beyond 64 signed bits: a number, not an integer.
+    if (kind == Kind::Integer && type == element_type::INT64) {
         into.type = Value::Type::Integer;
-        into.integer = type == element_type::INT64 ? value.get_int64().value_unsafe()
-                                                   : qint64(value.get_uint64().value_unsafe());
+        into.integer = value.get_int64().value_unsafe();
         return;
     }
     if (kind == Kind::Text && type == element_type::STRING) {

@@ -1,5 +1,6 @@
 #include "offlinemodel.h"
 #include "productsmodel.h"
+#include "settingsanswer.h"
 #include "workprogress.h"
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
@@ -8,7 +9,6 @@
 #include "networking/url.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
-#include "utils/json.h"
 #include "utils/log.h"
 
 #include <QRegularExpression>
@@ -30,20 +30,6 @@ QTime timeOfDay(const QString &text)
     return time;
 }
 
-const Json &requireObjectField(const Json &object, std::string_view key, const char *where)
-{
-    const Json &value = JsonUtil::member(object, key);
-    if (!value.is_object())
-        throw JsonError(QStringLiteral("settings answer: \"%1\" must be an object, got %2")
-                            .arg(QLatin1String(where), JsonUtil::typeName(value)));
-    return value;
-}
-
-QCoro::Task<> store(const char *key, const Json &object, std::string_view field)
-{
-    co_await OfflineData::addOfflineData(QString::fromLatin1(key), JsonUtil::toPreference(JsonUtil::member(object, field)));
-}
-
 } // namespace
 
 QCoro::Task<> OfflineModel::getSettings(QString outlet)
@@ -55,17 +41,9 @@ QCoro::Task<> OfflineModel::getSettings(QString outlet)
         co_await client.get(Url::route(url, QStringLiteral("settings"), outlet), HttpClient::authorization(token));
     if (response.status != 200)
         co_return;
-    const Json answer = JsonUtil::parse(response.body);
-    JsonUtil::requireObject(answer, "settings answer");
-    const Json &outletObject = requireObjectField(answer, "outlet", "outlet");
-    const Json &country = requireObjectField(outletObject, "country", "outlet.country");
-    co_await store("currency", country, "currency_code");
-    co_await store("outletname", outletObject, "name");
-    co_await store("outletaddress", outletObject, "address");
-    co_await store("logo", answer, "logo");
-    co_await store("opentime", answer, "default_opening_time");
-    co_await store("closetime", answer, "default_closing_time");
-    co_await store("footer", answer, "footer_for_invoice");
+    const SettingsAnswer::Values values = SettingsAnswer::decode(response.body);
+    for (const QPair<QString, QVariant> &entry : values)
+        co_await OfflineData::addOfflineData(entry.first, entry.second);
 }
 
 QCoro::Task<bool> OfflineModel::appOffline(QString outlet)

@@ -1,7 +1,7 @@
 #include "orderstore.h"
+#include "orderstorefile.h"
 #include "networking/apppaths.h"
 #include "utils/errors.h"
-#include "utils/json.h"
 #include "utils/log.h"
 
 #include <QDateTime>
@@ -13,9 +13,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
-#include <simdjson.h>
 #include <utility>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -26,7 +24,7 @@ namespace {
 
 const QString kFileName = QStringLiteral("order.json");
 
-using Entries = std::vector<std::pair<QString, QByteArray>>;
+using Entries = OrderStoreFile::Entries;
 
 // A QObject living in the calling thread, to resume coroutines there.
 QObject *resumeContext()
@@ -81,66 +79,13 @@ struct OrderStore::Worker : QObject
         file.close();
         if (bytes.trimmed().isEmpty())
             return;
-        if (!readEntries(bytes, entries)) {
-            entries.clear();
+        std::optional<Entries> read = OrderStoreFile::read(bytes);
+        if (!read) {
             setAside();
             return;
         }
+        entries = std::move(*read);
         reindex();
-    }
-
-    // The members of the file's object, each document as the text that is
-    // in the file (written compact by this store). simdjson checks the whole
-    // file first, then hands out the members' text without building them.
-    // A key given twice keeps its first place and its last document.
-    static bool readEntries(const QByteArray &bytes, Entries &into)
-    {
-        const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-        simdjson::dom::parser validator;
-        simdjson::dom::element root;
-        if (validator.parse(padded).get(root) != simdjson::SUCCESS || !root.is_object())
-            return false;
-        simdjson::ondemand::parser parser;
-        simdjson::ondemand::document document;
-        simdjson::ondemand::object object;
-        if (parser.iterate(padded).get(document) != simdjson::SUCCESS
-            || document.get_object().get(object) != simdjson::SUCCESS)
-            return false;
-        QHash<QString, size_t> seen;
-        for (auto field : object) {
-            std::string_view key;
-            std::string_view text;
-            simdjson::ondemand::value value;
-            if (field.unescaped_key().get(key) != simdjson::SUCCESS || field.value().get(value) != simdjson::SUCCESS
-                || !rawText(value, text))
-                return false;
-            const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
-            QByteArray documentText = QByteArray(text.data(), qsizetype(text.size())).trimmed();
-            if (auto at = seen.constFind(name); at != seen.constEnd()) {
-                into[*at].second = std::move(documentText);
-                continue;
-            }
-            seen.insert(name, into.size());
-            into.emplace_back(name, std::move(documentText));
-        }
-        return true;
-    }
-
-    static bool rawText(simdjson::ondemand::value &value, std::string_view &text)
-    {
-        simdjson::ondemand::json_type type;
-        if (value.type().get(type) != simdjson::SUCCESS)
-            return false;
-        if (type == simdjson::ondemand::json_type::object) {
-            simdjson::ondemand::object object;
-            return value.get_object().get(object) == simdjson::SUCCESS && object.raw_json().get(text) == simdjson::SUCCESS;
-        }
-        if (type == simdjson::ondemand::json_type::array) {
-            simdjson::ondemand::array array;
-            return value.get_array().get(array) == simdjson::SUCCESS && array.raw_json().get(text) == simdjson::SUCCESS;
-        }
-        text = value.raw_json_token();
-        return true;
     }
 
     // Keeps an unreadable file for inspection instead of overwriting it.
@@ -161,25 +106,6 @@ struct OrderStore::Worker : QObject
             index.insert(entries[size_t(i)].first, i);
     }
 
-    static QByteArray serialise(const Entries &list)
-    {
-        qsizetype size = 2;
-        for (const auto &[key, document] : list)
-            size += key.size() + document.size() + 4;
-        QByteArray bytes;
-        bytes.reserve(size);
-        bytes.append('{');
-        for (const auto &[key, document] : list) {
-            if (bytes.size() > 1)
-                bytes.append(',');
-            bytes.append(JsonUtil::dump(Json(key.toStdString())));
-            bytes.append(':');
-            bytes.append(document);
-        }
-        bytes.append('}');
-        return bytes;
-    }
-
     // Qt reports a full disk (ENOSPC) as a resource error.
     StorageError writeError(const QString &text, const QSaveFile &file) const
     {
@@ -195,7 +121,7 @@ struct OrderStore::Worker : QObject
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             throw writeError(QStringLiteral("cannot write %1: %2"), file);
-        const QByteArray bytes = serialise(list);
+        const QByteArray bytes = OrderStoreFile::write(list);
         if (file.write(bytes) != bytes.size() || !file.flush())
             throw writeError(QStringLiteral("cannot write %1: %2"), file);
         // commit() syncs the new file to the disk, then renames it.

@@ -1,4 +1,5 @@
 #include "outletmodel.h"
+#include "outletlist.h"
 #include "database/databasehelper.h"
 #include "database/modeltodb.h"
 #include "networking/httpclient.h"
@@ -6,34 +7,11 @@
 #include "networking/offlinedata.h"
 #include "networking/url.h"
 #include "utils/errors.h"
-#include "utils/json.h"
 #include "utils/log.h"
 
 namespace {
 
 const QString kTable = QStringLiteral("tbl_outlet");
-
-Outlets outletFrom(const Json &entry)
-{
-    JsonUtil::requireObject(entry, "outlet");
-    const Json &id = JsonUtil::member(entry, "id");
-    if (!id.is_number_integer() && !id.is_string())
-        throw JsonError(QStringLiteral("field \"id\": expected an integer, got %1").arg(JsonUtil::typeName(id)));
-    return Outlets{JsonUtil::textForm(id), JsonUtil::optionalString(entry, "name"),
-                   JsonUtil::optionalString(entry, "address")};
-}
-
-QVariant nullable(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
-}
-
-Row rowFrom(const Outlets &outlet)
-{
-    return Row{{QStringLiteral("id"), outlet.id},
-               {QStringLiteral("name"), nullable(outlet.name)},
-               {QStringLiteral("address"), nullable(outlet.address)}};
-}
 
 std::optional<QString> optionalText(const QVariant &value)
 {
@@ -67,30 +45,19 @@ QCoro::Task<QList<Outlets>> OutletModel::getOutlet()
         const HttpResponse response = co_await client.get(address);
         if (response.status != 200)
             co_return outlets;
-        const Json answer = JsonUtil::parse(response.body);
-        JsonUtil::requireArray(answer, "outlet list");
-
         // The entries up to the first one of the wrong shape are kept; the
         // table's rows are replaced in one go, so loads that overlap never mix.
-        QList<Outlets> read;
+        const OutletList::Decoded read = OutletList::decode(response.body);
         QList<Row> rows;
-        std::exception_ptr failure;
-        for (const Json &entry : answer) {
-            try {
-                read.append(outletFrom(entry));
-            } catch (...) {
-                failure = std::current_exception();
-                break;
-            }
-            const Outlets &outlet = read.constLast();
-            rows.append(rowFrom(outlet));
-        }
+        rows.reserve(read.outlets.size());
+        for (const Outlets &outlet : read.outlets)
+            rows.append(OutletList::row(outlet));
         QList<DatabaseHelper::TableRows> replacement;
         replacement.append({kTable, rows});
         co_await DatabaseHelper::instance().replaceRows(replacement);
-        outlets = read;
-        if (failure)
-            std::rethrow_exception(failure);
+        outlets = read.outlets;
+        if (read.failure)
+            std::rethrow_exception(read.failure);
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "outlet list failed:" << describeError(std::current_exception());
     }

@@ -2,11 +2,11 @@
 // the stored outlet, token and address are read (in this order), the route
 // is addressed with the outlet id and the request carries the token.
 #pragma once
+#include "recordlist.h"
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
-#include "utils/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -37,13 +37,9 @@ QCoro::Task<QList<T>> list(QString route)
     const HttpHeaders headers = HttpClient::authorization(call.token);
     HttpClient client;
     const HttpResponse response = co_await client.get(call.address, headers);
-    QList<T> records;
     if (response.status != 200)
-        co_return records;
-    const Json answer = JsonUtil::parse(response.body);
-    for (const Json &object : JsonUtil::requireArray(answer, "answer"))
-        records.append(T::fromJson(object));
-    co_return records;
+        co_return QList<T>{};
+    co_return RecordList::decode<T>(response.body);
 }
 
 // Form POST of a creation route. An empty mobile number is refused before

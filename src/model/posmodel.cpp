@@ -1,8 +1,8 @@
 #include "posmodel.h"
+#include "possession.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
-#include "utils/json.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ QCoro::Task<bool> Posmodel::getPosdata()
     HttpClient client;
     const HttpResponse response = co_await client.get(session.address, HttpClient::authorizationJson(session.token));
     if (response.status == 200)
-        closed = JsonUtil::requireBool(JsonUtil::parse(response.body), "is_closed");
+        closed = PosSession::isClosed(response.body);
     co_return closed;
 }
 
@@ -40,6 +40,6 @@ QCoro::Task<qint64> Posmodel::getPosdataId()
     HttpClient client;
     const HttpResponse response = co_await client.get(session.address, HttpClient::authorization(session.token));
     if (response.status == 200)
-        id = JsonUtil::requireInt(JsonUtil::parse(response.body), "id");
+        id = PosSession::id(response.body);
     co_return id;
 }

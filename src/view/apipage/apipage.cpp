@@ -1,10 +1,10 @@
 #include "apipage.h"
+#include "directoryanswer.h"
 #include "app/myapp.h"
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
-#include "utils/json.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 #include "view/outlet/outletpage.h"
@@ -16,13 +16,6 @@ namespace {
 const QString kKey = QStringLiteral("key");
 const QString kName = QStringLiteral("name");
 const QString kUrl = QStringLiteral("url");
-
-// A field of the directory's answer: nothing when missing, its text when it
-// is text; any other kind is a failure of the lookup.
-std::optional<QString> textField(const Json &answer, std::string_view key)
-{
-    return JsonUtil::optionalString(answer, key);
-}
 
 } // namespace
 
@@ -56,15 +49,13 @@ QCoro::Task<> ApiPage::doValidateKey()
         const HttpResponse response = co_await client.postForm(Url::directory(), form);
         if (response.status != 200)
             co_return;
-        const Json answer = JsonUtil::parse(response.body);
-        JsonUtil::requireObject(answer, "directory answer");
-        const std::optional<QString> name = textField(answer, "name");
-        const std::optional<QString> url = textField(answer, "url");
+        // A field that is not text is a failure of the lookup.
+        const DirectoryAnswer answer = DirectoryAnswer::decode(response.body);
         // The code as the cashier sees it now.
         const QString typed = self ? self->m_companyCode : code;
         // A missing value is no text: the store keeps the earlier one.
-        const QVariant nameValue = name ? QVariant(*name) : QVariant();
-        const QVariant urlValue = url ? QVariant(*url) : QVariant();
+        const QVariant nameValue = answer.name ? QVariant(*answer.name) : QVariant();
+        const QVariant urlValue = answer.url ? QVariant(*answer.url) : QVariant();
         co_await OfflineData::addOfflineData(kName, nameValue);
         co_await OfflineData::addOfflineData(kUrl, urlValue);
         co_await OfflineData::addOfflineData(kKey, typed);
