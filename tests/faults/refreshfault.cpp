@@ -13,12 +13,11 @@
 #include "model/auth.h"
 #include "model/offlinemodel.h"
 #include "model/ordermodel.h"
-#include "networking/installation.h"
+#include "faultinstallation.h"
 #include "networking/offlinedata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <cstdio>
 
 namespace {
@@ -63,14 +62,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc < 5)
         return 2;
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.info=false"));
-    Installation installation;
-    installation.api = QStringLiteral("http://");
-    installation.probeHost = QStringLiteral("localhost");
-    installation.dataDir = QString::fromLocal8Bit(argv[1]);
-    installation.imageUrl = QStringLiteral("http://") + QString::fromLocal8Bit(argv[2]);
-    installation.keychainService = QString::fromLocal8Bit(argv[3]);
-    Installation::setCurrent(installation);
+    installFromArguments(argv);
     const bool once = argc > 5 && QByteArray(argv[5]) == "--once";
     QCoro::waitFor(rounds(QString::fromLocal8Bit(argv[4]), once));
     return 0;

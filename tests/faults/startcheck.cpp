@@ -12,7 +12,7 @@
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "app/splashscreen.h"
-#include "networking/installation.h"
+#include "faultinstallation.h"
 #include "view/apipage/apipage.h"
 #include "view/login/loginpage.h"
 #include "view/outlet/outletpage.h"
@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
-#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -78,14 +77,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     if (argc < 5)
         return 2;
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.info=false"));
-    Installation installation;
-    installation.api = QStringLiteral("http://");
-    installation.probeHost = QStringLiteral("localhost");
-    installation.dataDir = QString::fromLocal8Bit(argv[1]);
-    installation.imageUrl = QStringLiteral("http://") + QString::fromLocal8Bit(argv[2]);
-    installation.keychainService = QString::fromLocal8Bit(argv[3]);
-    Installation::setCurrent(installation);
+    installFromArguments(argv);
     const QString password = QString::fromLocal8Bit(argv[4]);
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
