@@ -22,7 +22,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <httplib.h>
+#include "loopbackserver.h"
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 #include <sqlite3.h>
@@ -73,8 +73,6 @@ public:
     Server(std::string products, std::string groups)
         : m_products(std::move(products)), m_groups(std::move(groups))
     {
-        m_server.set_tcp_nodelay(true);
-        m_server.set_keep_alive_max_count(100000);
         // With a charset the server sends the body as it is, compressed for
         // neither client (a brotli encoding of 4 MB would dominate the run).
         m_server.Get("/products/app/api/list/", [this](const httplib::Request &, httplib::Response &res) {
@@ -83,24 +81,14 @@ public:
         m_server.Get("/products/app/api/grouplist/", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content(m_groups, "application/json; charset=utf-8");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::yield();
+        m_server.start();
     }
-    ~Server()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] int port() const { return m_server.port(); }
 
 private:
     std::string m_products;
     std::string m_groups;
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    LoopbackServer m_server;
 };
 
 // The client's refresh, run on the event loop; 'longestGap' gets the longest

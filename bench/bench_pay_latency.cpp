@@ -18,7 +18,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QUuid>
-#include <httplib.h>
+#include "loopbackserver.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,19 +32,15 @@ constexpr int kDelayMs = 20;
 
 struct DistantBackend
 {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     int delayMs;
     std::mutex mutex;
     std::set<std::pair<std::string, int>> connections;
     std::atomic<int> requests{0};
     std::atomic<int> orders{0};
+    LoopbackServer server;
 
     explicit DistantBackend(int delay) : delayMs(delay)
     {
-        server.set_tcp_nodelay(true);
-        server.set_keep_alive_max_count(100000);
         server.Get("/pos/app/api/getcurrent/", [this](const httplib::Request &req, httplib::Response &res) {
             wait(req);
             res.set_content(R"({"id":7,"is_closed":false})", "application/json; charset=utf-8");
@@ -59,15 +55,7 @@ struct DistantBackend
             res.status = 201;
             res.set_content(R"({"ok":true})", "application/json; charset=utf-8");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~DistantBackend()
-    {
-        server.stop();
-        thread.join();
+        server.start();
     }
 
     // The distance: a set-up on a connection's first request, then the
@@ -91,7 +79,7 @@ struct DistantBackend
 
 void storeBackend(const DistantBackend &backend)
 {
-    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(backend.port)));
+    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(backend.server.port())));
 }
 
 } // namespace

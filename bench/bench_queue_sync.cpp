@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
-#include <httplib.h>
+#include "loopbackserver.h"
 #include <sqlite3.h>
 
 #include <atomic>
@@ -67,15 +67,11 @@ QByteArray orderBody(int n)
 
 struct Server
 {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     std::atomic<int> orders{0};
+    LoopbackServer server;
 
     Server()
     {
-        server.set_tcp_nodelay(true);
-        server.set_keep_alive_max_count(1000000);
         server.Get("/pos/app/api/getcurrent/", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(R"({"id":1,"is_closed":false})", "application/json; charset=utf-8");
         });
@@ -84,15 +80,7 @@ struct Server
             res.status = 201;
             res.set_content(R"({"ok":true})", "application/json; charset=utf-8");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::yield();
-    }
-    ~Server()
-    {
-        server.stop();
-        thread.join();
+        server.start();
     }
 };
 
@@ -256,7 +244,7 @@ int main(int argc, char *argv[])
     for (int run = 0; run <= runs; ++run) {
         // The pass: everything the client does, from reading the queue to
         // compacting the store.
-        auto dir = prepareQueue(bodies, server.port);
+        auto dir = prepareQueue(bodies, server.server.port());
         server.orders = 0;
         QElapsedTimer timer;
         timer.start();
@@ -271,7 +259,7 @@ int main(int argc, char *argv[])
         // answer followed by the deletion of its row.
         QTemporaryDir floorDir;
         BareQueue queue(floorDir.filePath(QStringLiteral("floor.db")), kOrders);
-        httplib::Client client("127.0.0.1", server.port);
+        httplib::Client client("127.0.0.1", server.server.port());
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         double postTime = 0;
@@ -315,7 +303,7 @@ int main(int argc, char *argv[])
                 Bench::median(setUp), Bench::median(posts), Bench::median(deletions), Bench::median(end));
     std::printf("  floor parts (medians): posts %.1f ms, deletions %.1f ms\n", Bench::median(floorPosts),
                 Bench::median(floorDeletions));
-    offlinePlacement(bodies, server.port);
+    offlinePlacement(bodies, server.server.port());
     Bench::summary("queue_sync", job, floor);
     return 0;
 }
