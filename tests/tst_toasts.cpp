@@ -136,7 +136,7 @@ private slots:
         QVERIFY(w.settle());
         QQuickItem *toast = nullptr;
         QTRY_VERIFY((toast = w.named(QStringLiteral("toastText"))));
-        QCOMPARE(Shell::rendered(toast), QStringLiteral("POS session is closed"));
+        QTRY_COMPARE(Shell::rendered(toast), QStringLiteral("POS session is closed"));
         QQuickItem *bubble = w.named(QStringLiteral("toast"));
         QVERIFY(bubble);
         QTRY_COMPARE(bubble->opacity(), 1.0);

@@ -1,6 +1,7 @@
 #include "qmlsetup.h"
 #include "networking/installation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -81,6 +82,13 @@ void tearDown(QQmlApplicationEngine &engine)
         for (const QPointer<QQuickItem> &item : items)
             if (item && !item->inherits("QQuickOverlay"))
                 delete item.data();
+        // Views hand their delegates to deleteLater(): let them go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The deleted images' pixmaps stay in Qt Quick's pixmap cache, and
+        // with them the textures made for this window: the software
+        // renderer frees such a texture only when its pixmap goes, at a
+        // later frame. Empty the cache while a frame can still come.
+        window->releaseResources();
         if (!window->isExposed())
             continue; // a hidden window renders nothing more
         QEventLoop rendered;
