@@ -392,7 +392,6 @@ private slots:
         clock.start();
         const int kills = killsPerArea();
         int loggedIn = 0;
-        int withoutUsername = 0; // the greeting's name is a preference, written beside the credentials
         for (int kill = 0; kill < kills; ++kill) {
             const Harness::Kill at = harness.killDuring(u"login"_s, 30, 2500);
             const Harness::Login login = harness.login();
@@ -401,8 +400,10 @@ private slots:
                 ++loggedIn;
                 QVERIFY2(PasswordVerifier::verifyNow(login.verifier, kPassword),
                          qPrintable(u"kill %1: a token is stored without a verifier of the password"_s.arg(kill)));
-                QVERIFY2(login.username == u"cashier1"_s || login.username.isEmpty(), qPrintable(login.username));
-                withoutUsername += login.username.isEmpty() ? 1 : 0;
+                // The PIN lock greets by the stored name (gone only with the
+                // whole preferences file).
+                QVERIFY2(login.username == u"cashier1"_s || (setAside && login.username.isEmpty()),
+                         qPrintable(u"kill %1: a token is stored beside the user name \"%2\""_s.arg(kill).arg(login.username)));
             }
 
             const Harness::Start start = harness.start();
@@ -421,8 +422,7 @@ private slots:
                 QCOMPARE(start.lines.value(2), u"products 400 groups 8"_s);
             }
         }
-        qInfo("login: %d kill points (%d left a login, %d of them without the user name) in %.1f s", kills, loggedIn,
-              withoutUsername, double(clock.elapsed()) / 1000);
+        qInfo("login: %d kill points (%d left a login) in %.1f s", kills, loggedIn, double(clock.elapsed()) / 1000);
     }
 };
 

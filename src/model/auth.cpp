@@ -100,11 +100,14 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
             co_return false;
         // The token goes last: a stored token sends the next start to the PIN
         // lock, so it must never be stored without the verifier that unlocks
-        // it. The credential store writes in call order, so a crash at any
-        // point leaves no token, or a token with its verifier.
+        // it, nor without the name the lock greets. The credential store
+        // writes in call order; the name is a preference, written by another
+        // thread, so it is flushed first. A crash at any point leaves no
+        // token, or a token with its verifier and name.
         const QString token = tokenFrom(granted.body);
         const QString verifier = co_await PasswordVerifier::create(password);
         co_await OfflineData::addOfflineData(kUsername, username);
+        co_await OfflineData::flush();
         co_await OfflineData::addOfflineData(kPassword, verifier);
         co_await OfflineData::addOfflineData(kToken, token);
         answer = true;
