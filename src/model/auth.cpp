@@ -162,6 +162,10 @@ QCoro::Task<> Auth::logout()
             co_return;
         }
         co_await OfflineData::deleteOfflineData(QStringLiteral("token"));
+        // The keyring removes the token in a job of its own, while the name
+        // is a preference on another thread: the name goes only once the
+        // token has, so that a crash never leaves a PIN lock greeting no one.
+        co_await OfflineData::flush();
         co_await OfflineData::deleteOfflineData(QStringLiteral("username"));
         co_await OfflineData::deleteOfflineData(QStringLiteral("password"));
         Tasks::detach(DatabaseHelper::instance().truncateCart(), QStringLiteral("emptying the cart at logout"));
