@@ -46,14 +46,6 @@ QStringList sentKeys(TestEnv &env)
     return keys;
 }
 
-QStringList queuedKeys(TestEnv &env)
-{
-    QStringList keys;
-    for (const QStringList &row : env.sql(QStringLiteral("SELECT key FROM tbl_datalist ORDER BY tbl_datalist_id")))
-        keys.append(row[0]);
-    return keys;
-}
-
 int pendingKeys(TestEnv &env)
 {
     return env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_orderkey")).value(0).value(0).toInt();
@@ -121,10 +113,10 @@ private slots:
         QCOMPARE(cartRows(env), 0);
         QCOMPARE(pendingKeys(env), 0);
         if (!retryOnline) {
-            QCOMPARE(queuedKeys(env), QStringList{key});
+            QCOMPARE(env.queuedKeys(), QStringList{key});
             env.setOnline(true);
             TestEnv::wait(OrderModel::fetchDataBG());
-            QVERIFY(queuedKeys(env).isEmpty());
+            QVERIFY(env.queuedKeys().isEmpty());
         }
 
         QCOMPARE(sentKeys(env), (QStringList{key, key}));
@@ -192,7 +184,7 @@ private slots:
         addLines({{13, QStringLiteral("C-1"), QStringLiteral("3"), QStringLiteral("Soup"), QStringLiteral("4"), 1,
                    QStringLiteral("5.0")}});
         QVERIFY(place());
-        const QStringList queued = queuedKeys(env);
+        const QStringList queued = env.queuedKeys();
         QCOMPARE(queued.size(), 2);
         QVERIFY(queued[0] != queued[1]);
 
@@ -201,10 +193,10 @@ private slots:
         env.backend().queue(QStringLiteral("POST"), kOrders,
                             FakeResponse{.status = 201, .body = "{}", .stall = FakeResponse::Stall::Answer});
         QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchDataBG()));
-        QCOMPARE(queuedKeys(env), queued);
+        QCOMPARE(env.queuedKeys(), queued);
         TestEnv::wait(OrderModel::fetchDataBG());
 
-        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(env.queuedKeys().isEmpty());
         QCOMPARE(sentKeys(env), (QStringList{queued[0], queued[0], queued[1]}));
         QCOMPARE(env.backend().created(kOrders).size(), 2);
         QVERIFY(env.backend().requests(QStringLiteral("POST"), kOrders)[1].replayed);
@@ -231,7 +223,7 @@ private slots:
         const auto posts = env.backend().requests(QStringLiteral("POST"), kOrders);
         QCOMPARE(posts.size(), 1);
         QVERIFY(!posts[0].hasHeader(QStringLiteral("X-Injected")));
-        QCOMPARE(queuedKeys(env), QStringList{bad});
+        QCOMPARE(env.queuedKeys(), QStringList{bad});
     }
 
     // A header value with a line break is refused before anything is sent.

@@ -40,14 +40,6 @@ QList<int> postedIds(TestEnv &env)
     return ids;
 }
 
-QStringList queuedKeys(TestEnv &env)
-{
-    QStringList keys;
-    for (const QStringList &row : env.sql(QStringLiteral("SELECT key FROM tbl_datalist ORDER BY tbl_datalist_id")))
-        keys.append(row[0]);
-    return keys;
-}
-
 QStringList storedKeys()
 {
     return TestEnv::wait(OrderStore::instance().keys());
@@ -72,7 +64,7 @@ private slots:
         queueOrder(env, 1);
         queueOrder(env, 2);
         queueOrder(env, 3);
-        const QStringList keys = queuedKeys(env);
+        const QStringList keys = env.queuedKeys();
         QCOMPARE(keys.size(), 3);
         QCOMPARE(storedKeys(), keys);
         env.backend().queue(QStringLiteral("POST"), kOrders, answer(201));
@@ -82,7 +74,7 @@ private slots:
         TestEnv::wait(OrderModel::fetchData());
 
         QCOMPARE(postedIds(env), (QList<int>{1, 2, 3}));
-        QCOMPARE(queuedKeys(env), QStringList{keys[1]});
+        QCOMPARE(env.queuedKeys(), QStringList{keys[1]});
         QCOMPARE(storedKeys(), QStringList{keys[1]});
         const auto post = env.backend().requests(QStringLiteral("POST"), kOrders).value(0);
         QCOMPARE(post.query, QStringLiteral("outlet=1&pos_id=42"));
@@ -93,7 +85,7 @@ private slots:
         env.backend().clearLog();
         TestEnv::wait(OrderModel::fetchDataBG());
         QCOMPARE(postedIds(env), QList<int>{2});
-        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(env.queuedKeys().isEmpty());
         QVERIFY(storedKeys().isEmpty());
         QFile file(env.dataDir() + QStringLiteral("/order.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -122,7 +114,7 @@ private slots:
 
         QCOMPARE(env.toasts(), toasts);
         QCOMPARE(env.backend().requests().size(), 0);
-        QCOMPARE(queuedKeys(env).size(), 1);
+        QCOMPARE(env.queuedKeys().size(), 1);
         QCOMPARE(storedKeys().size(), 1);
     }
 
@@ -134,7 +126,7 @@ private slots:
         MyToast::instance()->clearHistory();
         TestEnv::wait(OrderModel::fetchData());
         QCOMPARE(env.backend().count(QStringLiteral("POST"), kOrders), 0);
-        QCOMPARE(queuedKeys(env).size(), 1);
+        QCOMPARE(env.queuedKeys().size(), 1);
         QVERIFY(env.toasts().isEmpty());
     }
 
@@ -185,7 +177,7 @@ private slots:
         QCOMPARE(postedIds(env), (QList<int>{1, 3}));
         for (const RecordedRequest &request : env.backend().requests(QStringLiteral("POST"), kOrders))
             QVERIFY(request.body != "null");
-        QCOMPARE(queuedKeys(env), QStringList{QStringLiteral("2020-01-01 00:00:00.000")});
+        QCOMPARE(env.queuedKeys(), QStringList{QStringLiteral("2020-01-01 00:00:00.000")});
     }
 
     // A pass asked for while another runs waits for it: each order is sent once.
@@ -205,7 +197,7 @@ private slots:
         TestEnv::wait(std::move(another));
 
         QCOMPARE(postedIds(env), (QList<int>{1, 2, 3, 4}));
-        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(env.queuedKeys().isEmpty());
         QVERIFY(storedKeys().isEmpty());
     }
 
@@ -218,7 +210,7 @@ private slots:
         DroppingServer server;
         env.store(QStringLiteral("url"), server.hostPort());
         QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchData()));
-        QCOMPARE(queuedKeys(env).size(), 2);
+        QCOMPARE(env.queuedKeys().size(), 2);
         QCOMPARE(storedKeys().size(), 2);
     }
 
@@ -233,12 +225,12 @@ private slots:
         env.setTimeouts(5000, 300);
         env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
         QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchData()));
-        QCOMPARE(queuedKeys(env).size(), 2);
+        QCOMPARE(env.queuedKeys().size(), 2);
         QCOMPARE(storedKeys().size(), 2);
 
         TestEnv::wait(OrderModel::fetchData());
         QCOMPARE(postedIds(env), (QList<int>{1, 1, 2}));
-        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(env.queuedKeys().isEmpty());
     }
 
     // A pass shows how many of the orders it found it has sent, from 0 of N
@@ -325,7 +317,7 @@ private slots:
         sqlite3_close(other);
         QCOMPARE(postsWhileLocked, 1);
         QCOMPARE(postedIds(env), (QList<int>{1, 2}));
-        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(env.queuedKeys().isEmpty());
     }
 
     void removeAllOrderWithoutNetwork()
@@ -340,7 +332,7 @@ private slots:
         TestEnv::wait(OrderModel::removeAllOrder());
 
         QCOMPARE(env.backend().requests().size(), 0);
-        QVERIFY(queuedKeys(env).isEmpty());
+        QVERIFY(env.queuedKeys().isEmpty());
         QVERIFY(storedKeys().isEmpty());
         QVERIFY(env.toasts().value(env.toasts().size() - 1) == QStringLiteral("Order Created Successfully"));
     }
@@ -356,8 +348,8 @@ private slots:
         TestEnv::wait(OrderModel::addData(Json{{"orphan", true}}, QStringLiteral("2019-05-05 05:05:05.005")));
         QCOMPARE(storedKeys().size(), 2);
         TestEnv::wait(OrderModel::fetchDataBG());
-        QCOMPARE(storedKeys(), queuedKeys(env));
-        QCOMPARE(queuedKeys(env).size(), 1);
+        QCOMPARE(storedKeys(), env.queuedKeys());
+        QCOMPARE(env.queuedKeys().size(), 1);
     }
 
     void storeOperations()
@@ -427,7 +419,7 @@ private slots:
         }
         openSession(env);
         queueOrder(env, 1);
-        QCOMPARE(storedKeys(), queuedKeys(env));
+        QCOMPARE(storedKeys(), env.queuedKeys());
         QFile aside(env.dataDir() + QStringLiteral("/order.json.damaged"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray("{\"half\":{\"paytype\":"));

@@ -141,3 +141,11 @@ QList<QStringList> TestEnv::sql(const QString &statement) const
     QSqlDatabase::removeDatabase(name);
     return rows;
 }
+
+QStringList TestEnv::queuedKeys() const
+{
+    QStringList keys;
+    for (const QStringList &row : sql(QStringLiteral("SELECT key FROM tbl_datalist ORDER BY tbl_datalist_id")))
+        keys.append(row[0]);
+    return keys;
+}

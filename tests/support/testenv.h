@@ -48,6 +48,8 @@ public:
     // Opens the database with SQLite directly (bypassing the client) to check
     // or prepare contents: a statement, its rows as text.
     QList<QStringList> sql(const QString &statement) const; // also for statements without rows
+    // The keys of the queued orders, oldest first.
+    [[nodiscard]] QStringList queuedKeys() const;
 
 private:
     QTemporaryDir m_dir;
