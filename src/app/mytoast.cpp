@@ -1,8 +1,17 @@
 #include "mytoast.h"
 #include "utils/log.h"
+#include "utils/notices.h"
 
 #include <QQmlEngine>
 #include <QThread>
+
+MyToast::MyToast()
+{
+    // The domain's notices are the shell's toasts.
+    connect(Notices::instance(), &Notices::posted, this, [](const QString &message, Notices::Kind kind) {
+        show(message, kind == Notices::Kind::Plain ? Kind::Plain : Kind::Styled);
+    });
+}
 
 MyToast *MyToast::instance()
 {

@@ -1,7 +1,8 @@
 // Short toasts. Every toast of the client goes through MyToast::show: the
 // styled kind (white text on the secondary colour) and the plain kind (white
-// on black). Each waits in the queue until the QML overlay can show it;
-// tests read them from history().
+// on black). Screens call it directly; the domain posts Notices, which the
+// toast shows as they come. Each waits in the queue until the QML overlay can
+// show it; tests read them from history().
 #pragma once
 #include <QObject>
 #include <QStringList>
@@ -41,7 +42,7 @@ signals:
     void shown(const QString &message, bool styled);
 
 private:
-    MyToast() = default;
+    MyToast();
     QStringList m_history;
     ToastQueue m_queue;
 };

@@ -1,7 +1,7 @@
 #include "auth.h"
 #include "offlinemodel.h"
 #include "passwordverifier.h"
-#include "app/mytoast.h"
+#include "utils/notices.h"
 #include "database/databasehelper.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -67,15 +67,15 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
 {
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
-        MyToast::show(kNoConnection);
+        Notices::post(kNoConnection);
         co_return false;
     }
     if (username.isEmpty()) {
-        MyToast::show(QStringLiteral("Enter valid username"));
+        Notices::post(QStringLiteral("Enter valid username"));
         co_return false;
     }
     if (password.isEmpty()) {
-        MyToast::show(QStringLiteral("Enter valid password"));
+        Notices::post(QStringLiteral("Enter valid password"));
         co_return false;
     }
 
@@ -87,7 +87,7 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
         const HttpResponse outlets = co_await client.get(Url::route(url, QStringLiteral("outlets"), key));
         const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
         if (outlets.status == 200 && !worksAt(JsonUtil::parse(outlets.body), outlet, username)) {
-            MyToast::show(kInvalidCredentials);
+            Notices::post(kInvalidCredentials);
             co_return false;
         }
 
@@ -129,14 +129,14 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
     } catch (const HttpError &e) {
         qCWarning(lcTarvik).noquote() << "login failed:" << e.message();
         if (e.status() == 403)
-            MyToast::show(QStringLiteral("User is logged in from another device"));
+            Notices::post(QStringLiteral("User is logged in from another device"));
         else if (e.status() == 400)
-            MyToast::show(kInvalidCredentials);
+            Notices::post(kInvalidCredentials);
         else
-            MyToast::show(QStringLiteral("Something went wrong"));
+            Notices::post(QStringLiteral("Something went wrong"));
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "login failed:" << describeError(std::current_exception());
-        MyToast::show(QStringLiteral("Something went wrong"));
+        Notices::post(QStringLiteral("Something went wrong"));
     }
     co_return answer;
 }
@@ -145,7 +145,7 @@ QCoro::Task<> Auth::logout()
 {
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
-        MyToast::show(kNoConnection);
+        Notices::post(kNoConnection);
         co_return;
     }
     QString token;

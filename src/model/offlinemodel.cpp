@@ -2,7 +2,7 @@
 #include "productsmodel.h"
 #include "settingsanswer.h"
 #include "workprogress.h"
-#include "app/mytoast.h"
+#include "utils/notices.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
@@ -66,12 +66,12 @@ QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
     const QString opentime = co_await OfflineData::getOfflineData(QStringLiteral("opentime"));
     const QString closetime = co_await OfflineData::getOfflineData(QStringLiteral("closetime"));
     if (opentime.isEmpty() || closetime.isEmpty()) {
-        MyToast::show(QStringLiteral("Please check internet connection"));
+        Notices::post(QStringLiteral("Please check internet connection"));
         co_return answer;
     }
     answer = isOpen(opentime, closetime, Clock::now());
     if (!answer)
-        MyToast::show(QStringLiteral("POS session is closed"));
+        Notices::post(QStringLiteral("POS session is closed"));
     co_return answer;
 }
 

@@ -1,4 +1,4 @@
-#include "app/mytoast.h"
+#include "utils/notices.h"
 #include "database/databasehelper.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -26,7 +26,7 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
 {
     const bool sessionClosed = co_await Posmodel::getPosdata();
     if (sessionClosed) {
-        MyToast::show(QStringLiteral("No Pos session found"));
+        Notices::post(QStringLiteral("No Pos session found"));
         co_return false;
     }
     const OrderTarget target = co_await OrderTarget::current();
@@ -34,7 +34,7 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
     const HttpResponse response = co_await client.postJson(target.address, body, target.headersFor(key));
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
-        MyToast::show(QStringLiteral("Order Creation fail"));
+        Notices::post(QStringLiteral("Order Creation fail"));
         co_return false;
     }
     // The backend has the order now: a cart that cannot be emptied must not
@@ -44,10 +44,10 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
                                       << describeError(std::current_exception());
-        MyToast::show(QStringLiteral("The cart could not be emptied: remove its lines before the next order"));
+        Notices::post(QStringLiteral("The cart could not be emptied: remove its lines before the next order"));
         co_return true;
     }
-    MyToast::show(kCreated);
+    Notices::post(kCreated);
     co_return true;
 }
 
@@ -88,7 +88,7 @@ QCoro::Task<bool> queueOrder(QByteArray body, QString key)
         std::rethrow_exception(failure);
     }
     qCInfo(lcTarvik).noquote() << "order queued as" << key;
-    MyToast::show(kCreated);
+    Notices::post(kCreated);
     co_return true;
 }
 
@@ -137,7 +137,7 @@ QCoro::Task<bool> OrderModel::placeOrder(QString cardAmount, QString cardNumber,
         co_return co_await place(payment);
     } catch (const StorageError &error) {
         qCWarning(lcTarvik).noquote() << "order not placed:" << error.message();
-        MyToast::show(notPlacedText(error));
+        Notices::post(notPlacedText(error));
         throw;
     }
 }

@@ -1,4 +1,4 @@
-#include "app/mytoast.h"
+#include "utils/notices.h"
 #include "asynclock.h"
 #include "database/databasehelper.h"
 #include "database/modeltodb.h"
@@ -93,7 +93,7 @@ QCoro::Task<> syncPass(bool tellOffline)
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
         if (tellOffline)
-            MyToast::show(QStringLiteral("Please Check Your Internet Connectivity"));
+            Notices::post(QStringLiteral("Please Check Your Internet Connectivity"));
         co_return;
     }
     const bool sessionClosed = co_await Posmodel::getPosdata();

@@ -3,7 +3,7 @@
 // is addressed with the outlet id and the request carries the token.
 #pragma once
 #include "recordlist.h"
-#include "app/mytoast.h"
+#include "utils/notices.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
@@ -48,7 +48,7 @@ QCoro::Task<QList<T>> list(QString route)
 inline QCoro::Task<bool> create(QString route, FormFields fields, QString added)
 {
     if (fields.value(0).second.isEmpty()) {
-        MyToast::plain(QStringLiteral("Enter Valid Mobile No."));
+        Notices::plain(QStringLiteral("Enter Valid Mobile No."));
         co_return false;
     }
     const Access call = co_await access(route);
@@ -56,10 +56,10 @@ inline QCoro::Task<bool> create(QString route, FormFields fields, QString added)
     HttpClient client;
     const HttpResponse response = co_await client.postForm(call.address, fields, headers);
     if (response.status == 201) {
-        MyToast::plain(added);
+        Notices::plain(added);
         co_return true;
     }
-    MyToast::plain(QStringLiteral("Something went wrong"));
+    Notices::plain(QStringLiteral("Something went wrong"));
     co_return false;
 }
 

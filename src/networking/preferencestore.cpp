@@ -3,7 +3,7 @@
 #include "utils/errors.h"
 #include "utils/log.h"
 
-#include "app/mytoast.h"
+#include "utils/notices.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -110,7 +110,7 @@ QHash<QString, QVariant> PreferenceStore::read(const QString &path)
         qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read; kept as" << aside;
     else
         qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read nor set aside";
-    MyToast::show(QStringLiteral("The saved settings could not be read and were set aside"));
+    Notices::post(QStringLiteral("The saved settings could not be read and were set aside"));
     return values;
 }
 
