@@ -4,6 +4,7 @@
 #pragma once
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
+#include "popups.h"
 
 #include <QFont>
 #include <QQmlApplicationEngine>
@@ -114,9 +115,9 @@ struct Window
     [[nodiscard]] bool settle() const
     {
         QQuickItem *stack = nullptr;
-        if (!QTest::qWaitFor([&] { return (stack = named(QStringLiteral("stackView"))) != nullptr; }, 10000))
+        if (!QTest::qWaitFor([&] { return (stack = named(QStringLiteral("stackView"))) != nullptr; }, 30000))
             return false;
-        return QTest::qWaitFor([&] { return !stack->property("busy").toBool(); }, 10000);
+        return QTest::qWaitFor([&] { return !stack->property("busy").toBool(); }, 30000);
     }
 
     [[nodiscard]] QQuickItem *named(const QString &objectName) const

@@ -343,7 +343,7 @@ private slots:
         if (const QString start = startFocus(scene); !start.isEmpty())
             QTRY_COMPARE(focused(w), start);
         openOnScreen(scene, app);
-        QTest::qWait(300); // a panel or menu finishes opening
+        QVERIFY(Popups::waitSettled(w.window)); // a panel or menu has finished opening
 
         for (const QString &key : keys.split(u',')) {
             press(w, key);

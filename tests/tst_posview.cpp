@@ -3,6 +3,7 @@
 // per window width; images through the disk cache with the no-image picture
 // for a line whose image is missing.
 #include "posfixture.h"
+#include "popups.h"
 #include "testenv.h"
 
 #include "app/myapp.h"
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(text(window, "totalText"), QStringLiteral("Total: 9.20 AED"));
         QTRY_COMPARE(items(window, "lineSubtitle").size(), 2);
         QCOMPARE(items(window, "lineSubtitle").at(0)->property("text").toString(), QStringLiteral("2.5 X 2"));
-        QTest::qWait(400); // the panel slides in
+        QVERIFY(Popups::waitSettled(window)); // the panel has slid in
 
         tap(window, items(window, "removeMark").at(0));
         QTRY_COMPARE(items(window, "lineSubtitle").at(0)->property("text").toString(), QStringLiteral("2.5 X 1"));
@@ -267,7 +268,7 @@ private slots:
         tap(window, item(window, "sidePanelButton"));
         QTRY_VERIFY(page->isSidePanelOpen());
         QTRY_VERIFY(button(window, "Sweets"));
-        QTest::qWait(400); // the panel slides in
+        QVERIFY(Popups::waitSettled(window)); // the panel has slid in
         tap(window, button(window, "Sweets"));
         QTRY_COMPARE(page->selectedCategory(), std::optional<qint64>(7));
         QTRY_COMPARE(items(window, "productTile").size(), 1);
@@ -282,12 +283,12 @@ private slots:
         QVERIFY(button(window, "Logout"));
         QVERIFY(button(window, "Update Products"));
         QVERIFY(button(window, "Sync Orders"));
-        QTest::qWait(300);
+        QVERIFY(Popups::waitSettled(window));
         tap(window, button(window, "Remove All Orders"));
         QTRY_VERIFY(page->isConfirmingRemoveAll());
         QTRY_VERIFY(!page->isMenuOpen());
         QTRY_VERIFY(button(window, "Cancel"));
-        QTest::qWait(300);
+        QVERIFY(Popups::waitSettled(window));
         tap(window, button(window, "Cancel"));
         QTRY_VERIFY(!page->isConfirmingRemoveAll());
 
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(page->queuedOrders(), 0);
         page->askRemoveAllOrders();
         QTRY_VERIFY(button(window, "OK"));
-        QTest::qWait(300);
+        QVERIFY(Popups::waitSettled(window));
         tap(window, button(window, "OK"));
         QTRY_VERIFY(!page->isConfirmingRemoveAll());
         QTRY_COMPARE(QString::number(page->queuedOrders()),

@@ -37,7 +37,7 @@ void choose(Shell::Window &w, POSPage &page, const QString &entry)
     page.setMenuOpen(true);
     QQuickItem *button = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((button = w.button(entry)), 20000); // a loaded machine opens menus slowly
-    QTest::qWait(300); // the menu finishes opening
+    QVERIFY(Popups::waitSettled(w.window)); // the menu has finished opening
     w.tap(button);
 }
 

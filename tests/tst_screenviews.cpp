@@ -196,16 +196,21 @@ private slots:
         for (const QString &text : texts) {
             QTRY_VERIFY2_WITH_TIMEOUT((shown = w.renderedTexts()).contains(text),
                                       qPrintable(QStringLiteral("\"%1\" not among: %2").arg(text, shown.join(u'|'))),
-                                      10000);
+                                      30000);
         }
-        QTest::qWait(300); // popups and panels finish opening
-        QList<QQuickItem *> items;
-        Shell::findAll(w.root(), Shell::isText, items);
-        for (QQuickItem *item : items) {
-            const QString written = Shell::written(item);
-            QVERIFY2(Shell::rendered(item) == written,
-                     qPrintable(QStringLiteral("\"%1\" is shown as \"%2\"").arg(written, Shell::rendered(item))));
-        }
+        // Popups and panels may still be opening (a text cut while its panel
+        // slides in is not cut once it is open): wait, within a bound, until
+        // every text is drawn as written.
+        QString cut;
+        const auto firstCut = [&] {
+            QList<QQuickItem *> items;
+            Shell::findAll(w.root(), Shell::isText, items);
+            for (QQuickItem *item : items)
+                if (Shell::rendered(item) != Shell::written(item))
+                    return QStringLiteral("\"%1\" is shown as \"%2\"").arg(Shell::written(item), Shell::rendered(item));
+            return QString();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((cut = firstCut()).isEmpty(), qPrintable(cut), 10000);
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
     }
 

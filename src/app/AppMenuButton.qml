@@ -16,6 +16,8 @@ ToolButton {
     onClicked: button.menu.open = true
     FocusRing { shown: button.activeFocus }
 
+    // The menu may have been opened before this view was made.
+    Component.onCompleted: if (button.menu.open) popup.open()
     Connections {
         target: button.menu
         function onOpenChanged() {

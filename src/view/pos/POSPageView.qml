@@ -394,6 +394,12 @@ Page {
             page.forceActiveFocus(Qt.OtherFocusReason)
     }
 
+    // Panels and the dialog may have been opened before this view was made.
+    Component.onCompleted: {
+        if (page.screen.sidePanelOpen) sidePanel.open()
+        if (page.screen.cartPanel.open) cartPanel.open()
+        if (page.screen.confirmingRemoveAll) confirmation.open()
+    }
     Connections {
         target: page.screen
         function onSidePanelOpenChanged() {

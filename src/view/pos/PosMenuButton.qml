@@ -17,6 +17,8 @@ ToolButton {
     onClicked: button.screen.menuOpen = true
     FocusRing { shown: button.activeFocus }
 
+    // The menu may have been opened before this view was made.
+    Component.onCompleted: if (button.screen.menuOpen) popup.open()
     Connections {
         target: button.screen
         function onMenuOpenChanged() {
