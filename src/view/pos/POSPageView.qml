@@ -69,7 +69,9 @@ Page {
                     width: 8
                     height: 8
                     radius: 4
-                    color: page.screen.online ? "#4caf50" : "#ff9800"
+                    color: page.screen.connectionKind === POSPage.Online ? "#4caf50"
+                         : page.screen.connectionKind === POSPage.BackendUnreachable ? Colors.danger
+                         : "#ff9800"
                 }
                 Label {
                     id: connectionLabel

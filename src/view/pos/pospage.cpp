@@ -78,6 +78,7 @@ POSPage::POSPage(MyApp &app)
     connect(&app.stack(), &ScreenStack::changed, this, &POSPage::onStackChanged);
     connect(this, &POSPage::queuedOrdersChanged, this, &POSPage::connectionChanged);
     connect(&ConnectionState::instance(), &ConnectionState::onlineChanged, this, &POSPage::connectionChanged);
+    connect(&ConnectionState::instance(), &ConnectionState::backendChanged, this, &POSPage::connectionChanged);
     // Scans count while this screen is on top and no dialog asks a question.
     m_scanner->setActive([this] { return stack().top() == this && !m_confirmingRemoveAll; });
     connect(m_scanner, &BarcodeScanner::scanned, this, [this](const QString &code) {
@@ -115,12 +116,34 @@ bool POSPage::isOnline() const
     return ConnectionState::instance().online().value_or(false);
 }
 
+POSPage::ConnectionKind POSPage::connectionKind() const
+{
+    const ConnectionState &state = ConnectionState::instance();
+    const std::optional<bool> online = state.online();
+    if (!online)
+        return ConnectionKind::Checking;
+    if (!*online)
+        return ConnectionKind::Offline;
+    return state.backendUnreachable() ? ConnectionKind::BackendUnreachable : ConnectionKind::Online;
+}
+
 QString POSPage::connectionText() const
 {
-    const std::optional<bool> online = ConnectionState::instance().online();
-    QString text = !online ? QStringLiteral("Checking connection")
-                   : *online ? QStringLiteral("Online")
-                             : QStringLiteral("Offline");
+    QString text;
+    switch (connectionKind()) {
+    case ConnectionKind::Checking:
+        text = QStringLiteral("Checking connection");
+        break;
+    case ConnectionKind::Online:
+        text = QStringLiteral("Online");
+        break;
+    case ConnectionKind::Offline:
+        text = QStringLiteral("Offline");
+        break;
+    case ConnectionKind::BackendUnreachable:
+        text = tr("Backend unreachable");
+        break;
+    }
     if (m_queuedOrders == 1)
         text += QStringLiteral(" \u00b7 1 order waiting");
     else if (m_queuedOrders > 1)

@@ -15,6 +15,7 @@
 #include "grouplistmodel.h"
 #include "productlistmodel.h"
 #include "model/workprogress.h"
+#include "networking/connectionwatch.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -39,6 +40,7 @@ class POSPage : public Screen
     Q_PROPERTY(bool sidePanelOpen READ isSidePanelOpen WRITE setSidePanelOpen NOTIFY sidePanelOpenChanged)
     Q_PROPERTY(QString connectionText READ connectionText NOTIFY connectionChanged)
     Q_PROPERTY(bool online READ isOnline NOTIFY connectionChanged)
+    Q_PROPERTY(ConnectionKind connectionKind READ connectionKind NOTIFY connectionChanged)
     Q_PROPERTY(WorkProgress *sendingProgress READ sendingProgress CONSTANT)
     Q_PROPERTY(WorkProgress *catalogueProgress READ catalogueProgress CONSTANT)
     Q_PROPERTY(WorkProgress *completedProgress READ completedProgress CONSTANT)
@@ -50,6 +52,10 @@ public:
     // failed), read and empty, read with entries.
     enum class ListStatus { Loading, Empty, Ready };
     Q_ENUM(ListStatus)
+    // What the title bar says of the connection: no probe answered yet, the
+    // network and the backend answer, no network, the backend does not answer.
+    enum class ConnectionKind { Checking, Online, Offline, BackendUnreachable };
+    Q_ENUM(ConnectionKind)
 
     explicit POSPage(MyApp &app);
     ~POSPage() override;
@@ -67,10 +73,12 @@ public:
     [[nodiscard]] ListStatus groupsStatus() const { return m_groupsStatus; }
     [[nodiscard]] int cartLineCount() const;
     [[nodiscard]] int queuedOrders() const { return m_queuedOrders; }
-    // Whether the till is online (the last probe's answer) and how many
-    // orders wait in the queue, in one line for the title bar.
+    // Whether the till is online (the last probe's answer), whether the
+    // backend answers, and how many orders wait in the queue, in one line
+    // for the title bar.
     [[nodiscard]] QString connectionText() const;
     [[nodiscard]] bool isOnline() const;
+    [[nodiscard]] ConnectionKind connectionKind() const;
     // Long work under the title bar while it runs: the queue passes (orders
     // sent of queued), "Update Products" and the completed-orders refresh.
     [[nodiscard]] static WorkProgress *sendingProgress() { return &WorkProgress::orderSending(); }
@@ -175,6 +183,7 @@ private:
     ListStatus m_productsStatus = ListStatus::Loading;
     ListStatus m_groupsStatus = ListStatus::Loading;
     int m_queuedOrders = 0;
+    ConnectionWatch::Hold m_watch; // the title bar's state stays live while the screen exists
     bool m_menuOpen = false;
     bool m_sidePanelOpen = false;
     bool m_confirmingRemoveAll = false;
