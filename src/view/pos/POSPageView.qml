@@ -84,6 +84,24 @@ Page {
                     Accessible.ignored: true
                 }
             }
+            // Orders the backend refused for good: their count opens them.
+            ToolButton {
+                objectName: "refusedOrders"
+                visible: page.screen.refusedOrders > 0
+                text: page.screen.refusedText
+                font.pixelSize: 12
+                font.bold: true
+                Material.foreground: Colors.light
+                Accessible.name: text
+                FocusRing { shown: parent.activeFocus }
+                background: Rectangle {
+                    implicitHeight: 28
+                    radius: 14
+                    color: Colors.danger
+                    opacity: parent.down ? 0.8 : 1
+                }
+                onClicked: page.screen.openRefused()
+            }
             SearchField {
                 id: searchField
                 Layout.preferredWidth: Math.max(hintWidth, Math.min(320, page.width * 0.35))
