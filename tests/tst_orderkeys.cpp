@@ -7,6 +7,8 @@
 #include "checkoutfixture.h"
 
 #include "model/ordermodel.h"
+#include "networking/connectionstate.h"
+#include "networking/connectionwatch.h"
 #include "networking/httpclient.h"
 #include "utils/errors.h"
 
@@ -109,6 +111,12 @@ private slots:
         QVERIFY2(kKeyForm.match(key).hasMatch(), qPrintable(key));
 
         env.setOnline(retryOnline);
+        // A lost answer leaves the backend known unreachable, and placement
+        // would queue without trying: the light call sees it back first.
+        if (retryOnline) {
+            TestEnv::wait(ConnectionWatch::round());
+            QVERIFY(!ConnectionState::instance().backendUnreachable());
+        }
         QVERIFY(place());
         QCOMPARE(cartRows(env), 0);
         QCOMPARE(pendingKeys(env), 0);

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(keys.size(), 3);
         QCOMPARE(storedKeys(), keys);
         env.backend().queue(QStringLiteral("POST"), kOrders, answer(201));
-        env.backend().queue(QStringLiteral("POST"), kOrders, answer(400));
+        env.backend().queue(QStringLiteral("POST"), kOrders, answer(503));
         env.backend().queue(QStringLiteral("POST"), kOrders, answer(200));
 
         TestEnv::wait(OrderModel::fetchData());

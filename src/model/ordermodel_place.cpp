@@ -1,5 +1,6 @@
 #include "utils/notices.h"
 #include "database/databasehelper.h"
+#include "networking/connectionstate.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "orderdocument.h"
@@ -116,8 +117,13 @@ QCoro::Task<bool> place(PaymentDetails payment)
     const QString key = co_await PendingOrderKey::forPlacement(body);
 
     const bool connected = co_await Networking::checkConnectivity();
-    if (connected)
+    // A backend that failed its last call (and has not answered since) gets
+    // no attempt: the order is queued under its key, as offline.
+    const bool backendUnreachable = ConnectionState::instance().backendUnreachable();
+    if (connected && !backendUnreachable)
         co_return co_await postOrder(body, key);
+    if (connected)
+        qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
     co_return co_await queueOrder(body, key);
 }
 

@@ -11,6 +11,7 @@
 #include "orderstore.h"
 #include "ordertarget.h"
 #include "posmodel.h"
+#include "refusedorders.h"
 #include "utils/log.h"
 #include "workprogress.h"
 
@@ -19,6 +20,8 @@
 // Synchronisation passes and "remove all" run one at a time, in the order
 // they were asked for: a pass started while another runs waits for it to end
 // and then makes its own pass, so no queued order is sent by two passes.
+// A pass leaves out the orders set aside (RefusedOrders) and sets aside
+// those the backend refuses for good.
 //
 // A pass deletes the queue row of an order right after the backend took it,
 // before it sends the next one (committed at once, so an application crash
@@ -29,6 +32,12 @@
 // after the deletions are on the disk.
 
 namespace OrderQueue {
+AsyncLock &lock()
+{
+    static AsyncLock lock;
+    return lock;
+}
+
 QSet<QString> &pendingKeys()
 {
     static QSet<QString> keys;
@@ -43,12 +52,6 @@ PassTimes &lastPassTimes()
 } // namespace OrderQueue
 
 namespace {
-
-AsyncLock &queueLock()
-{
-    static AsyncLock lock;
-    return lock;
-}
 
 QString keyOf(const RowMap &row)
 {
@@ -76,6 +79,33 @@ QCoro::Task<> compact()
         qCInfo(lcTarvik) << "order store compacted:" << dropped << "documents dropped";
 }
 
+// The queue rows, oldest first, without the orders set aside.
+QCoro::Task<QList<RowMap>> ordersToSend()
+{
+    const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllTableData(OrderQueue::kTable);
+    const QSet<QString> refused = co_await RefusedOrders::keys();
+    if (refused.isEmpty())
+        co_return rows;
+    QList<RowMap> toSend;
+    for (const RowMap &row : rows)
+        if (!refused.contains(keyOf(row)))
+            toSend.append(row);
+    co_return toSend;
+}
+
+// An order the backend refused for good is not sent again. Should its
+// refusal not be stored, it stays queued and goes with the next pass.
+QCoro::Task<> setAside(QString key, HttpResponse response)
+{
+    try {
+        co_await RefusedOrders::record(key, response.status, response.body);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "queued order" << key << "refused with status" << response.status
+                                      << "stays queued: its refusal could not be stored:"
+                                      << describeError(std::current_exception());
+    }
+}
+
 double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -83,12 +113,12 @@ double msSince(const QElapsedTimer &timer)
 
 QCoro::Task<> syncPass(bool tellOffline)
 {
-    const AsyncLock::Guard guard = co_await queueLock().lock();
+    const AsyncLock::Guard guard = co_await OrderQueue::lock().lock();
     OrderQueue::PassTimes times;
     QElapsedTimer phase;
     phase.start();
     DatabaseHelper &db = DatabaseHelper::instance();
-    const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
+    const QList<RowMap> rows = co_await ordersToSend();
     WorkProgress::Run progress(WorkProgress::orderSending(), int(rows.size()));
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
@@ -138,6 +168,9 @@ QCoro::Task<> syncPass(bool tellOffline)
                 times.deletionsMs += msSince(phase);
                 ++sent;
                 progress.setDone(sent);
+            } else if (RefusedOrders::setsAside(response.status)) {
+                const QString key = keyOf(row);
+                co_await setAside(key, response);
             } else {
                 qCInfo(lcTarvik).noquote() << "queued order" << keyOf(row) << "refused with status" << response.status;
             }
@@ -208,12 +241,13 @@ QCoro::Task<> OrderModel::fetchDataBG()
 
 QCoro::Task<> OrderModel::removeAllOrder()
 {
-    const AsyncLock::Guard guard = co_await queueLock().lock();
+    const AsyncLock::Guard guard = co_await OrderQueue::lock().lock();
     DatabaseHelper &db = DatabaseHelper::instance();
     const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
     for (const RowMap &row : rows)
         co_await db.deleteTableDataUnsynced(idOf(row));
     if (!rows.isEmpty())
         co_await db.syncToDisk();
+    co_await RefusedOrders::forgetAll();
     co_await compact();
 }

@@ -11,9 +11,15 @@
 #include <QSet>
 #include <QString>
 
+class AsyncLock;
+
 namespace OrderQueue {
 
 inline const QString kTable = QStringLiteral("tbl_datalist");
+
+// Held by passes, "remove all" and the retry or removal of a set-aside
+// order, so that they run one at a time, in the order they were asked for.
+AsyncLock &lock();
 
 // Keys of documents stored by a placement that has not written its row yet;
 // compaction keeps them.

@@ -1,7 +1,10 @@
 #include "httpclient.h"
+#include "connectionstate.h"
 #include "curlmulti.h"
 #include "curltransfer.h"
 #include "installation.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,10 +14,16 @@ QString where(const QUrl &url)
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
 }
 
-CurlTimeouts currentTimeouts()
+// The installation's bounds, or tighter ones a caller asked for.
+CurlTimeouts timeoutsWithin(int connectMs, int idleMs)
 {
     const Installation &installation = Installation::current();
-    return CurlTimeouts{installation.connectTimeoutMs, installation.idleTimeoutMs};
+    CurlTimeouts timeouts{installation.connectTimeoutMs, installation.idleTimeoutMs};
+    if (connectMs > 0)
+        timeouts.connectMs = std::min(timeouts.connectMs, connectMs);
+    if (idleMs > 0)
+        timeouts.idleMs = std::min(timeouts.idleMs, idleMs);
+    return timeouts;
 }
 
 // A header value that could end its line would let a stored text (a key
@@ -36,15 +45,18 @@ void requireValid(const QUrl &url, const HttpHeaders &headers)
 // only the status, so an answer whose status arrived counts even if its body
 // broke off afterwards (the backend has acted on the request; failing here
 // would invite sending it again).
+// Every outcome tells the connection state whether the backend answered.
 HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnough)
 {
     HttpResponse response;
     response.status = transfer.status();
     if (transfer.code() == CURLE_OK) {
+        ConnectionState::instance().observe(url, response.status);
         response.body = transfer.takeBody();
         return response;
     }
     const bool finalStatus = response.status >= 100 && !(response.status >= 300 && response.status <= 399);
+    ConnectionState::instance().observe(url, response.status >= 100 ? response.status : 0);
     if (statusIsEnough && finalStatus) {
         response.body = transfer.takeBody();
         return response;
@@ -59,7 +71,7 @@ HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnoug
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 {
     requireValid(url, headers);
-    const CurlTimeouts timeouts = currentTimeouts();
+    const CurlTimeouts timeouts = timeoutsWithin(m_connectMs, m_idleMs);
     CurlTransfer transfer(url, headers, timeouts);
     co_await transfer.run();
     HttpResponse response = outcome(transfer, url, false);
@@ -70,7 +82,7 @@ QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, FormFields fields, HttpHeaders headers)
 {
     requireValid(url, headers);
-    const CurlTimeouts timeouts = currentTimeouts();
+    const CurlTimeouts timeouts = timeoutsWithin(m_connectMs, m_idleMs);
     CurlTransfer transfer(url, headers, timeouts);
     transfer.setForm(fields);
     co_await transfer.run();
@@ -82,11 +94,17 @@ QCoro::Task<HttpResponse> HttpClient::postForm(QUrl url, FormFields fields, Http
 QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHeaders headers)
 {
     requireValid(url, headers);
-    const CurlTimeouts timeouts = currentTimeouts();
+    const CurlTimeouts timeouts = timeoutsWithin(m_connectMs, m_idleMs);
     CurlTransfer transfer(url, headers, timeouts);
     transfer.setBody(std::move(body));
     co_await transfer.run();
     co_return outcome(transfer, url, true);
+}
+
+void HttpClient::setTimeouts(int connectMs, int idleMs)
+{
+    m_connectMs = connectMs;
+    m_idleMs = idleMs;
 }
 
 void HttpClient::closeIdleConnections()

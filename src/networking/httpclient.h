@@ -10,6 +10,7 @@
 // transport failures (status 0: no connection, refused, reset, an answer cut
 // off, too many redirects, a timeout). postJson() answers every status that arrived,
 // even when the body broke off after it, and throws only when none arrived.
+// Every call that went out tells ConnectionState whether the backend answered.
 #pragma once
 #include "utils/errors.h"
 
@@ -40,6 +41,10 @@ public:
     QCoro::Task<HttpResponse> postForm(QUrl url, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> postJson(QUrl url, QByteArray body, HttpHeaders headers);
 
+    // Tighter connect and idle bounds (ms) for this client's calls than the
+    // installation's; 0 keeps the installation's.
+    void setTimeouts(int connectMs, int idleMs);
+
     // Closes the connections kept open for reuse, unless a call is running.
     static void closeIdleConnections();
 
@@ -51,6 +56,10 @@ public:
     [[nodiscard]] static HttpHeaders authorization(const QString &token);
     // The authorisation header plus "content-type" and "accept" set to JSON.
     [[nodiscard]] static HttpHeaders authorizationJson(const QString &token);
+
+private:
+    int m_connectMs = 0;
+    int m_idleMs = 0;
 };
 
 // Throws HttpError unless the status is 2xx.

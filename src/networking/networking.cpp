@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHostInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <coroutine>
 #include <memory>
@@ -12,13 +13,31 @@
 
 namespace {
 
-// Awaits one QHostInfo::lookupHost, at most 'limitMs'; resumes on the
-// thread of qApp. A lookup that runs out answers a host-not-found failure.
-// (The state lives on the heap: the awaiter itself may be moved.)
+// Lookups get threads of their own: a resolver that hangs must not hold the
+// global pool, which decodes the catalogue.
+QThreadPool &lookupPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *pool;
+}
+
+// Awaits one lookup of 'host' through the system resolver, at most
+// 'limitMs'; resumes on the thread of qApp. A lookup that runs out answers a
+// host-not-found failure. The lookup runs on the thread pool with
+// QHostInfo::fromName, which asks the resolver every time: QHostInfo's
+// asynchronous lookup answers from a cache for 60 s, which kept a till
+// "connected" for a minute after its network went.
+// (The state lives on the heap, shared with the lookup's job: the awaiter
+// may be moved, and a lookup that outlives its bound still ends somewhere.)
 class HostLookup
 {
 public:
-    HostLookup(QString host, int limitMs) : m_state(std::make_unique<State>())
+    HostLookup(QString host, int limitMs) : m_state(std::make_shared<State>())
     {
         m_state->host = std::move(host);
         m_state->limitMs = limitMs;
@@ -30,16 +49,24 @@ public:
         state->handle = handle;
         state->limit.setSingleShot(true);
         state->limit.callOnTimeout([state] {
-            QHostInfo::abortHostLookup(state->id);
-            state->info.setError(QHostInfo::HostNotFound);
-            state->info.setErrorString(
+            QHostInfo timedOut;
+            timedOut.setError(QHostInfo::HostNotFound);
+            timedOut.setErrorString(
                 QStringLiteral("no answer from the name resolver within %1 s").arg(state->limitMs / 1000.0));
-            state->done();
+            state->done(timedOut);
         });
         state->limit.start(state->limitMs);
-        state->id = QHostInfo::lookupHost(state->host, &state->receiver, [state](const QHostInfo &info) {
-            state->info = info;
-            state->done();
+        const std::weak_ptr<State> weak = m_state;
+        const QString host = state->host;
+        lookupPool().start([weak, host] {
+            QHostInfo info = QHostInfo::fromName(host);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weak, info = std::move(info)] {
+                    if (const auto alive = weak.lock())
+                        alive->done(info);
+                },
+                Qt::QueuedConnection);
         });
     }
     QHostInfo await_resume() { return m_state->info; }
@@ -49,22 +76,22 @@ private:
     {
         QString host;
         int limitMs = 0;
-        int id = -1;
-        QObject receiver; // a late answer dies with it
         QTimer limit;
         QHostInfo info;
         std::coroutine_handle<> handle;
 
         // Resumes once, from the event loop rather than from inside the
-        // timer's or the lookup's own signal (both die with this state).
-        void done()
+        // timer's own signal (the timer dies with this state).
+        void done(const QHostInfo &answer)
         {
             limit.stop();
-            if (auto waiting = std::exchange(handle, {}))
+            if (auto waiting = std::exchange(handle, {})) {
+                info = answer;
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            }
         }
     };
-    std::unique_ptr<State> m_state;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace

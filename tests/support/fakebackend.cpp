@@ -185,6 +185,11 @@ FakeBackend::FakeBackend()
 
 FakeBackend::~FakeBackend()
 {
+    goDown();
+}
+
+void FakeBackend::goDown()
+{
     // The client keeps connections open for reuse; the server would wait for
     // each to time out before it stops.
     HttpClient::closeIdleConnections();
@@ -196,6 +201,19 @@ FakeBackend::~FakeBackend()
     d->server.stop();
     if (d->thread.joinable())
         d->thread.join();
+}
+
+void FakeBackend::comeUp()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopped = false;
+    }
+    if (!d->server.bind_to_port("127.0.0.1", d->port))
+        qFatal("FakeBackend: port %d cannot be taken again", d->port);
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int FakeBackend::port() const { return d->port; }

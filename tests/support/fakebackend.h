@@ -88,6 +88,11 @@ public:
     // The POSTs to 'path' that created something: answered 2xx, not replayed.
     [[nodiscard]] QList<RecordedRequest> created(const QString &path) const;
 
+    // An outage: the port closes (connections are refused, stalled answers
+    // end) until comeUp() listens on the same port again with the same script.
+    void goDown();
+    void comeUp();
+
     [[nodiscard]] QList<RecordedRequest> requests() const;
     [[nodiscard]] QList<RecordedRequest> requests(const QString &method, const QString &path) const;
     [[nodiscard]] int count(const QString &method, const QString &path) const;

@@ -2,6 +2,7 @@
 
 #include "app/mytoast.h"
 #include "database/databasehelper.h"
+#include "networking/connectionstate.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "utils/tasks.h"
@@ -29,6 +30,9 @@ TestEnv::TestEnv()
     Installation::setCurrent(installation);
     MyToast::instance()->clearHistory();
     MyToast::instance()->queue()->clear();
+    // Each test starts without knowing the connection (an earlier test's
+    // outage would send this one's orders to the queue).
+    ConnectionState::instance().forget();
 }
 
 TestEnv::~TestEnv()

@@ -69,7 +69,9 @@ Page {
                     width: 8
                     height: 8
                     radius: 4
-                    color: page.screen.online ? "#4caf50" : "#ff9800"
+                    color: page.screen.connectionKind === POSPage.Online ? "#4caf50"
+                         : page.screen.connectionKind === POSPage.BackendUnreachable ? Colors.danger
+                         : "#ff9800"
                 }
                 Label {
                     id: connectionLabel
@@ -81,6 +83,24 @@ Page {
                     color: Colors.light
                     Accessible.ignored: true
                 }
+            }
+            // Orders the backend refused for good: their count opens them.
+            ToolButton {
+                objectName: "refusedOrders"
+                visible: page.screen.refusedOrders > 0
+                text: page.screen.refusedText
+                font.pixelSize: 12
+                font.bold: true
+                Material.foreground: Colors.light
+                Accessible.name: text
+                FocusRing { shown: parent.activeFocus }
+                background: Rectangle {
+                    implicitHeight: 28
+                    radius: 14
+                    color: Colors.danger
+                    opacity: parent.down ? 0.8 : 1
+                }
+                onClicked: page.screen.openRefused()
             }
             SearchField {
                 id: searchField

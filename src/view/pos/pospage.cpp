@@ -8,6 +8,7 @@
 #include "model/offlinemodel.h"
 #include "model/ordermodel.h"
 #include "model/productsmodel.h"
+#include "model/refusedorders.h"
 #include "networking/connectionstate.h"
 #include "networking/offlinedata.h"
 #include "networking/url.h"
@@ -16,6 +17,7 @@
 #include "utils/numbertext.h"
 #include "utils/tasks.h"
 #include "view/orders/orderpage.h"
+#include "view/refused/refusedorderspage.h"
 
 #include <QPointer>
 
@@ -78,6 +80,11 @@ POSPage::POSPage(MyApp &app)
     connect(&app.stack(), &ScreenStack::changed, this, &POSPage::onStackChanged);
     connect(this, &POSPage::queuedOrdersChanged, this, &POSPage::connectionChanged);
     connect(&ConnectionState::instance(), &ConnectionState::onlineChanged, this, &POSPage::connectionChanged);
+    connect(&ConnectionState::instance(), &ConnectionState::backendChanged, this, &POSPage::connectionChanged);
+    // An order set aside by a pass, retried or removed: the counts follow.
+    connect(RefusedOrders::instance(), &RefusedOrders::changed, this, [this] {
+        Tasks::detach(countQueue(), QStringLiteral("Counting queued orders"));
+    });
     // Scans count while this screen is on top and no dialog asks a question.
     m_scanner->setActive([this] { return stack().top() == this && !m_confirmingRemoveAll; });
     connect(m_scanner, &BarcodeScanner::scanned, this, [this](const QString &code) {
@@ -115,17 +122,46 @@ bool POSPage::isOnline() const
     return ConnectionState::instance().online().value_or(false);
 }
 
+POSPage::ConnectionKind POSPage::connectionKind() const
+{
+    const ConnectionState &state = ConnectionState::instance();
+    const std::optional<bool> online = state.online();
+    if (!online)
+        return ConnectionKind::Checking;
+    if (!*online)
+        return ConnectionKind::Offline;
+    return state.backendUnreachable() ? ConnectionKind::BackendUnreachable : ConnectionKind::Online;
+}
+
 QString POSPage::connectionText() const
 {
-    const std::optional<bool> online = ConnectionState::instance().online();
-    QString text = !online ? QStringLiteral("Checking connection")
-                   : *online ? QStringLiteral("Online")
-                             : QStringLiteral("Offline");
+    QString text;
+    switch (connectionKind()) {
+    case ConnectionKind::Checking:
+        text = QStringLiteral("Checking connection");
+        break;
+    case ConnectionKind::Online:
+        text = QStringLiteral("Online");
+        break;
+    case ConnectionKind::Offline:
+        text = QStringLiteral("Offline");
+        break;
+    case ConnectionKind::BackendUnreachable:
+        text = tr("Backend unreachable");
+        break;
+    }
     if (m_queuedOrders == 1)
         text += QStringLiteral(" \u00b7 1 order waiting");
     else if (m_queuedOrders > 1)
         text += QStringLiteral(" \u00b7 %1 orders waiting").arg(m_queuedOrders);
     return text;
+}
+
+QString POSPage::refusedText() const
+{
+    if (m_refusedOrders == 0)
+        return {};
+    return m_refusedOrders == 1 ? tr("1 order refused") : tr("%1 orders refused").arg(m_refusedOrders);
 }
 
 int POSPage::columnsFor(double width)
@@ -358,21 +394,33 @@ QCoro::Task<> POSPage::loadImageBase()
 QCoro::Task<> POSPage::getOfflieOrder()
 {
     QPointer<POSPage> self(this);
-    QList<RowMap> rows;
-    try {
-        const QString table = QStringLiteral("tbl_datalist");
-        rows = co_await DatabaseHelper::instance().queryAllTableData(table);
-    } catch (...) {
-        // No queue table yet (nothing was ever queued): the number stays.
-        qCInfo(lcTarvik).noquote() << "queued orders not counted:" << describeError(std::current_exception());
+    const bool counted = co_await countQueue();
+    if (!counted || !self)
         co_return;
-    }
-    if (!self)
-        co_return;
-    setQueuedOrders(int(rows.size()));
     co_await OrderModel::fetchDataBG();
     if (self)
         qCInfo(lcTarvik) << "queued orders:" << m_queuedOrders;
+}
+
+QCoro::Task<bool> POSPage::countQueue()
+{
+    QPointer<POSPage> self(this);
+    QList<RowMap> rows;
+    int refused = 0;
+    try {
+        const QString table = QStringLiteral("tbl_datalist");
+        rows = co_await DatabaseHelper::instance().queryAllTableData(table);
+        refused = co_await RefusedOrders::count();
+    } catch (...) {
+        // No queue table yet (nothing was ever queued): the number stays.
+        qCInfo(lcTarvik).noquote() << "queued orders not counted:" << describeError(std::current_exception());
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    setQueuedOrders(int(rows.size()) - refused);
+    setRefusedOrders(refused);
+    co_return true;
 }
 
 // ---- menu, side panel ------------------------------------------------------
@@ -416,6 +464,11 @@ void POSPage::openCompleted()
 {
     setSidePanelOpen(false);
     stack().push(new OrderPage(app()));
+}
+
+void POSPage::openRefused()
+{
+    stack().push(new RefusedOrdersPage(app()));
 }
 
 QCoro::Task<> POSPage::runLogout()
@@ -495,6 +548,14 @@ void POSPage::setQueuedOrders(int count)
         return;
     m_queuedOrders = count;
     emit queuedOrdersChanged();
+}
+
+void POSPage::setRefusedOrders(int count)
+{
+    if (m_refusedOrders == count)
+        return;
+    m_refusedOrders = count;
+    emit refusedOrdersChanged();
 }
 
 void POSPage::setMenuOpen(bool open)

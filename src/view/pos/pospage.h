@@ -15,6 +15,7 @@
 #include "grouplistmodel.h"
 #include "productlistmodel.h"
 #include "model/workprogress.h"
+#include "networking/connectionwatch.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>
@@ -39,6 +40,9 @@ class POSPage : public Screen
     Q_PROPERTY(bool sidePanelOpen READ isSidePanelOpen WRITE setSidePanelOpen NOTIFY sidePanelOpenChanged)
     Q_PROPERTY(QString connectionText READ connectionText NOTIFY connectionChanged)
     Q_PROPERTY(bool online READ isOnline NOTIFY connectionChanged)
+    Q_PROPERTY(ConnectionKind connectionKind READ connectionKind NOTIFY connectionChanged)
+    Q_PROPERTY(int refusedOrders READ refusedOrders NOTIFY refusedOrdersChanged)
+    Q_PROPERTY(QString refusedText READ refusedText NOTIFY refusedOrdersChanged)
     Q_PROPERTY(WorkProgress *sendingProgress READ sendingProgress CONSTANT)
     Q_PROPERTY(WorkProgress *catalogueProgress READ catalogueProgress CONSTANT)
     Q_PROPERTY(WorkProgress *completedProgress READ completedProgress CONSTANT)
@@ -50,6 +54,10 @@ public:
     // failed), read and empty, read with entries.
     enum class ListStatus { Loading, Empty, Ready };
     Q_ENUM(ListStatus)
+    // What the title bar says of the connection: no probe answered yet, the
+    // network and the backend answer, no network, the backend does not answer.
+    enum class ConnectionKind { Checking, Online, Offline, BackendUnreachable };
+    Q_ENUM(ConnectionKind)
 
     explicit POSPage(MyApp &app);
     ~POSPage() override;
@@ -66,11 +74,18 @@ public:
     [[nodiscard]] ListStatus productsStatus() const { return m_productsStatus; }
     [[nodiscard]] ListStatus groupsStatus() const { return m_groupsStatus; }
     [[nodiscard]] int cartLineCount() const;
+    // Queued orders that passes send (those set aside are counted apart).
     [[nodiscard]] int queuedOrders() const { return m_queuedOrders; }
-    // Whether the till is online (the last probe's answer) and how many
-    // orders wait in the queue, in one line for the title bar.
+    // Whether the till is online (the last probe's answer), whether the
+    // backend answers, and how many orders wait in the queue, in one line
+    // for the title bar.
     [[nodiscard]] QString connectionText() const;
     [[nodiscard]] bool isOnline() const;
+    [[nodiscard]] ConnectionKind connectionKind() const;
+    // Queued orders the backend refused for good, and the title bar's text
+    // for them ("" when there are none); it opens the refused orders.
+    [[nodiscard]] int refusedOrders() const { return m_refusedOrders; }
+    [[nodiscard]] QString refusedText() const;
     // Long work under the title bar while it runs: the queue passes (orders
     // sent of queued), "Update Products" and the completed-orders refresh.
     [[nodiscard]] static WorkProgress *sendingProgress() { return &WorkProgress::orderSending(); }
@@ -114,6 +129,9 @@ public:
 
     // Counts the queued orders, then sends the queue in the background.
     QCoro::Task<> getOfflieOrder();
+    // Counts the queued orders and those set aside; answers whether the
+    // queue could be read.
+    QCoro::Task<bool> countQueue();
     // Reads the catalogue and the groups from the local tables; a list that
     // did not change is left as it is (the grid keeps its place). Run at
     // opening, after "Update Products", and whenever the screen is shown
@@ -133,6 +151,7 @@ public:
     Q_INVOKABLE void showAllProducts();            // "See All Products"
     Q_INVOKABLE void clearSearch();                // Escape or the clear button of the search
     Q_INVOKABLE void openCompleted();              // "Completed"
+    Q_INVOKABLE void openRefused();                // the title bar's count of refused orders
     Q_INVOKABLE void logout();
     Q_INVOKABLE void updateProducts();
     Q_INVOKABLE void syncOrders();
@@ -150,6 +169,7 @@ signals:
     void confirmingRemoveAllChanged();
     void searchTextChanged();
     void connectionChanged();
+    void refusedOrdersChanged();
 
 private:
     QCoro::Task<> doGetCart();
@@ -162,6 +182,7 @@ private:
     void setProductsStatus(ListStatus status);
     void setGroupsStatus(ListStatus status);
     void setQueuedOrders(int count);
+    void setRefusedOrders(int count);
     void setConfirmingRemoveAll(bool confirming);
     void onStackChanged();
 
@@ -175,6 +196,8 @@ private:
     ListStatus m_productsStatus = ListStatus::Loading;
     ListStatus m_groupsStatus = ListStatus::Loading;
     int m_queuedOrders = 0;
+    int m_refusedOrders = 0;
+    ConnectionWatch::Hold m_watch; // the title bar's state stays live while the screen exists
     bool m_menuOpen = false;
     bool m_sidePanelOpen = false;
     bool m_confirmingRemoveAll = false;
