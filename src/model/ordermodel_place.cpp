@@ -10,8 +10,10 @@
 #include "pendingorderkey.h"
 #include "posmodel.h"
 #include "queuekey.h"
+#include "receiptprinting.h"
 #include "utils/errors.h"
 #include "utils/log.h"
+#include "utils/tasks.h"
 
 namespace {
 
@@ -116,9 +118,15 @@ QCoro::Task<bool> place(PaymentDetails payment)
     const QString key = co_await PendingOrderKey::forPlacement(body);
 
     const bool connected = co_await Networking::checkConnectivity();
+    bool placed = false;
     if (connected)
-        co_return co_await postOrder(body, key);
-    co_return co_await queueOrder(body, key);
+        placed = co_await postOrder(body, key);
+    else
+        placed = co_await queueOrder(body, key);
+    // The receipt and the drawer follow the order; they never hold it up.
+    if (placed)
+        Tasks::detach(ReceiptPrinting::instance()->afterPlacement(payment, cart, key), QStringLiteral("receipt"));
+    co_return placed;
 }
 
 } // namespace
