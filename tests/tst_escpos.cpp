@@ -145,8 +145,11 @@ private slots:
         const EscPosPrintout printout = EscPosReader::read(EscPos::receipt(order, outlet, format));
         for (const QString &line : printout.lines)
             QVERIFY2(line.size() <= format.columns(), qPrintable(line));
-        const QString all = printout.lines.join(QString());
-        QVERIFY(all.remove(u' ').contains(word + u"withextragarlicsauce"_s));
+        // The name's pieces read on in order once the amount and the
+        // quantity (2) between them are taken out.
+        QString all = printout.lines.join(QString());
+        all.remove(u"1234567890123456789.00"_s).remove(u"x2"_s).remove(u'2').remove(u' ');
+        QVERIFY2(all.contains(word + u"withextragarlicsauce"_s), qPrintable(all));
         QVERIFY(printout.lines.join(u'\n').contains(u"1234567890123456789.00"_s));
         QVERIFY(printout.lines.join(u' ').simplified().contains(u"PLEASE COME AGAIN SOON"_s));
     }
@@ -183,14 +186,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, printed);
         Order order = workedExample();
-        order.lines = {{1, name, 1, u"1.00"_s, u"0.00"_s, u"1.00"_s}};
+        order.lines = {{1, name, 1, u"7.77"_s, u"0.00"_s, u"7.77"_s}};
         const QByteArray bytes = EscPos::receipt(order, bistro(), {80, codePage, 0});
         QVERIFY(bytes.startsWith(QByteArray("\x1b@\x1bt", 4) + char(escT)));
         const EscPosPrintout printout = EscPosReader::read(bytes);
         QCOMPARE(printout.codePage, escT);
         QVERIFY(printout.unknown.isEmpty());
         QVERIFY(printout.drawerPins.isEmpty());
-        const QStringList lines = printout.lines.filter(u"1.00"_s);
+        const QStringList lines = printout.lines.filter(u"7.77"_s);
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.first().left(printed.size()), printed);
     }

@@ -45,16 +45,24 @@ public:
     [[nodiscard]] QByteArray text(const QString &value) const { return ReceiptText::encode(value, m_codePage); }
 
     // 'value' in lines of at most 'width' columns, broken between words
-    // where it can be and inside a word only when the word is longer.
+    // where it can be and inside a word only when the word is longer. The
+    // first line keeps the value's indentation.
     static QList<QByteArray> wrap(const QByteArray &value, int width)
     {
         QList<QByteArray> lines;
-        QByteArray line;
+        qsizetype indent = 0;
+        while (indent < value.size() && value[indent] == ' ' && indent < width / 2)
+            ++indent;
+        QByteArray line(indent, ' ');
         for (QByteArray word : value.simplified().split(' ')) {
             if (word.isEmpty())
                 continue;
-            if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+            if (line.size() > indent && line.size() + 1 + word.size() <= width) {
                 line += ' ' + word;
+                continue;
+            }
+            if (line.size() == indent && line.size() + word.size() <= width) {
+                line += word;
                 continue;
             }
             if (!line.isEmpty())

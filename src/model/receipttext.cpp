@@ -36,9 +36,11 @@ constexpr std::pair<char32_t, const char *> kSpellings[] = {
     {U'\u202F', " "}, {U'\u2009', " "},
 };
 
-bool encodable(QStringEncoder &encoder, const QString &text, QByteArray *out)
+// A fresh encoder for each try: once an encoder has met a character it
+// cannot encode, it reports an error for good.
+bool encodable(const char *encoding, const QString &text, QByteArray *out)
 {
-    encoder.resetState();
+    QStringEncoder encoder(encoding);
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError())
         return false;
@@ -71,7 +73,7 @@ QString fold(char32_t character)
 QByteArray encode(const QString &text, const QString &codePage)
 {
     const CodePage *page = find(codePage);
-    QStringEncoder encoder(page ? page->encoding : "IBM437");
+    const char *encoder = page ? page->encoding : "IBM437";
     QString printable = text;
     for (QChar &c : printable)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
