@@ -3,6 +3,9 @@
 #include "testenv.h"
 
 #include "app/appmenu.h"
+#include "escposreader.h"
+#include "virtualprinter.h"
+#include "networking/installation.h"
 #include "app/myapp.h"
 #include "app/splashscreen.h"
 #include "database/databasehelper.h"
@@ -11,6 +14,7 @@
 #include "view/login/loginpage.h"
 #include "view/pinlock/pinlock.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Access;
@@ -45,6 +49,40 @@ class TestAppMenu : public QObject
 
 private slots:
     void cleanup() { Clock::setForTesting({}); }
+
+    // "Open Drawer" is offered only with a drawer on a receipt printer; it
+    // sends the pulse alone and closes the menu.
+    void openDrawer()
+    {
+        TestEnv env;
+        env.store(QStringLiteral("username"), QStringLiteral("cashier1"));
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] { Installation::setCurrent(original); });
+        QVERIFY(!AppMenu::hasDrawer());
+        Installation installation = original;
+        installation.cashDrawer = 2;
+        Installation::setCurrent(installation);
+        QVERIFY(!AppMenu::hasDrawer()); // no receipt printer to pulse it
+        installation.receiptPrinter = printer.address();
+        Installation::setCurrent(installation);
+        QVERIFY(AppMenu::hasDrawer());
+
+        MyApp app;
+        auto *screen = new HostScreen(app);
+        app.stack().clearAndShow(screen);
+        AppMenu menu(app, screen);
+        menu.setOpen(true);
+        QTest::ignoreMessage(QtInfoMsg, "cash drawer opened with no sale by cashier1");
+        menu.openDrawer();
+        QTRY_VERIFY(!menu.isOpen());
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        const EscPosPrintout printout = EscPosReader::read(printer.jobs().first());
+        QCOMPARE(printout.drawerPins, QList<int>{2});
+        QVERIFY(printout.lines.isEmpty());
+        QCOMPARE(printout.cuts, 0);
+    }
 
     void syncOnlineRefreshesAndCloses()
     {

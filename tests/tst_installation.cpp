@@ -2,6 +2,7 @@
 // XDG config directories, then the file beside the executable, key by key;
 // never the user's own config directory.
 #include "networking/installation.h"
+#include "networking/printeraddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,114 @@ private slots:
         active.write(uncommented);
         active.close();
         QCOMPARE(Installation::fromFile(path), Installation());
+    }
+
+    // Every key the README lists is in the shipped example.
+    void exampleHasEveryDocumentedKey()
+    {
+        QFile readme(QStringLiteral(README_MD));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype start = text.indexOf(u"```ini\n[installation]\n"_s);
+        QVERIFY(start >= 0);
+        const QString block = text.mid(start, text.indexOf(u"```"_s, start + 3) - start);
+        static const QRegularExpression key(u"^([A-Za-z]+)="_s, QRegularExpression::MultilineOption);
+        QFile example(QStringLiteral(EXAMPLE_INI));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        const QString shipped = QString::fromUtf8(example.readAll());
+        QStringList keys;
+        for (const QRegularExpressionMatch &match : key.globalMatch(block))
+            keys << match.captured(1);
+        QVERIFY(keys.contains(u"receiptRollMm"_s));
+        for (const QString &name : keys)
+            QVERIFY2(shipped.contains(u"\n;"_s + name + u'='), qPrintable(name));
+    }
+
+    // The receipt printer's forms; anything else is refused and means no
+    // receipt printer (the print dialog), whatever a weaker file said.
+    void receiptPrinter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("where"); // path, host:port, queue; with the speed for a serial port
+        using K = PrinterAddress::Kind;
+        QTest::newRow("device file") << u"/dev/usb/lp0"_s << int(K::Device) << u"/dev/usb/lp0"_s;
+        QTest::newRow("serial port") << u"/dev/ttyUSB0@19200"_s << int(K::Serial) << u"/dev/ttyUSB0 19200"_s;
+        QTest::newRow("network, default port") << u"tcp://192.0.2.10"_s << int(K::Tcp) << u"192.0.2.10:9100"_s;
+        QTest::newRow("network with port") << u"tcp://printer.local:9101"_s << int(K::Tcp) << u"printer.local:9101"_s;
+        QTest::newRow("cups queue") << u"cups://Receipts_1"_s << int(K::Cups) << u"Receipts_1"_s;
+        QTest::newRow("empty: the dialog") << QString() << int(K::None) << QString();
+        QTest::newRow("serial, no such speed") << u"/dev/ttyUSB0@12345"_s << -1 << QString();
+        QTest::newRow("serial, no speed") << u"/dev/ttyUSB0@"_s << -1 << QString();
+        QTest::newRow("network, port too high") << u"tcp://192.0.2.10:70000"_s << -1 << QString();
+        QTest::newRow("network, no host") << u"tcp://"_s << -1 << QString();
+        QTest::newRow("network with a path") << u"tcp://192.0.2.10:9100/print"_s << -1 << QString();
+        QTest::newRow("cups, blank in the name") << u"cups://Front desk"_s << -1 << QString();
+        QTest::newRow("cups, no name") << u"cups://"_s << -1 << QString();
+        QTest::newRow("no form") << u"lp0"_s << -1 << QString();
+        QTest::newRow("another scheme") << u"http://192.0.2.10"_s << -1 << QString();
+    }
+
+    void receiptPrinter()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, kind);
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        const QString system = dir.filePath(u"system.ini"_s);
+        const QString local = dir.filePath(u"tarvik.ini"_s);
+        writeIni(system, "receiptPrinter=tcp://192.0.2.99\n");
+        writeIni(local, "receiptPrinter=" + value.toUtf8() + "\n");
+        const Installation installation = Installation::fromFiles({system, local});
+        const PrinterAddress address = PrinterAddress::parse(value);
+        if (kind < 0) {
+            QVERIFY(!address.problem.isEmpty());
+            QCOMPARE(installation.receiptPrinter, QString());
+            return;
+        }
+        QCOMPARE(installation.receiptPrinter, value);
+        QCOMPARE(int(address.kind), kind);
+        QVERIFY(address.problem.isEmpty());
+        switch (address.kind) {
+        case PrinterAddress::Kind::Device: QCOMPARE(address.path, where); break;
+        case PrinterAddress::Kind::Serial: QCOMPARE(address.path + u' ' + QString::number(address.baud), where); break;
+        case PrinterAddress::Kind::Tcp: QCOMPARE(address.host + u':' + QString::number(address.port), where); break;
+        case PrinterAddress::Kind::Cups: QCOMPARE(address.queue, where); break;
+        case PrinterAddress::Kind::None: break;
+        }
+    }
+
+    // The other printing keys: a refused value keeps what a weaker file said.
+    void printingKeys_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<bool>("afterPay");
+        QTest::addColumn<int>("drawer");
+        QTest::newRow("code page") << QByteArray("receiptCodePage=cp858") << u"cp858"_s << true << 2;
+        QTest::newRow("unknown code page") << QByteArray("receiptCodePage=utf8") << u"cp850"_s << true << 2;
+        QTest::newRow("print after pay off") << QByteArray("printAfterPay=false") << u"cp850"_s << false << 2;
+        QTest::newRow("print after pay, not a yes or no") << QByteArray("printAfterPay=sometimes") << u"cp850"_s << true << 2;
+        QTest::newRow("drawer pin 5") << QByteArray("cashDrawer=5") << u"cp850"_s << true << 5;
+        QTest::newRow("no drawer") << QByteArray("cashDrawer=0") << u"cp850"_s << true << 0;
+        QTest::newRow("no such pin") << QByteArray("cashDrawer=3") << u"cp850"_s << true << 2;
+    }
+
+    void printingKeys()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, codePage);
+        QFETCH(bool, afterPay);
+        QFETCH(int, drawer);
+        QTemporaryDir dir;
+        const QString system = dir.filePath(u"system.ini"_s);
+        const QString local = dir.filePath(u"tarvik.ini"_s);
+        writeIni(system, "receiptCodePage=cp850\nprintAfterPay=true\ncashDrawer=2\n");
+        writeIni(local, line + '\n');
+        const Installation installation = Installation::fromFiles({system, local});
+        QCOMPARE(installation.receiptCodePage, codePage);
+        QCOMPARE(installation.printAfterPay, afterPay);
+        QCOMPARE(installation.cashDrawer, drawer);
     }
 
     // The start-up list: "/etc/xdg" when nothing else is configured, then the

@@ -218,6 +218,10 @@ private slots:
         QCOMPARE(focused(w), QStringLiteral("Products"));
         press(w, QStringLiteral("Space"));
         QTRY_COMPARE(pos->cartLineCount(), 2);
+        // Escape ends the search also once Enter has moved the keys to the grid.
+        press(w, QStringLiteral("Escape"));
+        QCOMPARE(pos->searchText(), QString());
+        QCOMPARE(focused(w), QStringLiteral("Products"));
         press(w, QStringLiteral("Ctrl+F"));
         press(w, QStringLiteral("Escape"));
         QCOMPARE(pos->searchText(), QString());

@@ -11,7 +11,10 @@
 #include "view/invoice/receiptprinterloader.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTimer>
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QLineEdit>
@@ -303,6 +306,73 @@ private slots:
         const QString text = flat(pdfText(path));
         QVERIFY2(text.contains(QStringLiteral("Inv.: INV-0042")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Total items: 3")), qPrintable(text));
+    }
+
+    // The dialog's page set-up ("Properties") offers the roll, not the
+    // locale's paper; accepted there, the receipt prints on the roll.
+    void pageSetupOffersTheRoll_data()
+    {
+        QTest::addColumn<int>("widthMm");
+        QTest::newRow("52 mm") << 52;
+        QTest::newRow("58 mm") << 58;
+        QTest::newRow("80 mm") << 80;
+    }
+    void pageSetupOffersTheRoll()
+    {
+        QFETCH(int, widthMm);
+        TestEnv env;
+        storeOutlet(env);
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] { Installation::setCurrent(original); });
+        Installation installation = original;
+        installation.receiptRollMm = widthMm;
+        Installation::setCurrent(installation);
+        MyApp app;
+        InvoicePage page(app, sampleOrder());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+
+        std::optional<bool> printed;
+        auto body = [&]() -> QCoro::Task<> { printed = co_await page.printReceipt(); };
+        auto printing = body();
+        QPrintDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = findDialog()) != nullptr, 60000);
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY(printers);
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(path);
+
+        // The page set-up runs its own modal loop: it is read and accepted
+        // from a timer inside that loop.
+        QString offered;
+        double offeredWidth = 0;
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            for (QDialog *setup : dialog->findChildren<QDialog *>()) {
+                if (!setup->isVisible())
+                    continue;
+                if (auto *sizes = setup->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+                    offered = sizes->currentData().isValid() ? sizes->currentText() : QStringLiteral("custom");
+                if (auto *width = setup->findChild<QDoubleSpinBox *>(QStringLiteral("pageWidth")))
+                    offeredWidth = width->value();
+                setup->accept();
+            }
+        });
+        watcher.start();
+        auto *properties = dialog->findChild<QAbstractButton *>(QStringLiteral("properties"));
+        QVERIFY(properties);
+        QTimer::singleShot(0, properties, &QAbstractButton::click);
+        QTRY_VERIFY_WITH_TIMEOUT(!offered.isEmpty(), 30000);
+        watcher.stop();
+        QCOMPARE(offered, QStringLiteral("custom"));
+        QCOMPARE(offeredWidth, double(widthMm));
+
+        dialog->accept();
+        QTRY_VERIFY_WITH_TIMEOUT(printed.has_value(), 60000);
+        QVERIFY(*printed);
+        const PdfPages pages = pdfPages(path);
+        QVERIFY2(qAbs(pages.widthMm - widthMm) < 0.3, qPrintable(QString::number(pages.widthMm)));
     }
 
     void cancelledDialogPrintsNothing()

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Tarvik
 
 // The overflow button of a title bar with the app menu: "Logout" and
-// "Sync Data". Pressing an entry's label starts its action; pressing the row
-// beside the label only closes the menu.
+// "Sync Data" (and "Open Drawer" with a cash drawer). Pressing an entry's
+// label starts its action; pressing the row beside the label only closes
+// the menu.
 ToolButton {
     id: button
     required property AppMenu menu
@@ -44,7 +45,8 @@ ToolButton {
                 model: [
                     { label: "Logout", act: () => button.menu.logout() },
                     { label: "Sync Data", act: () => button.menu.syncData() }
-                ]
+                ].concat(button.menu.hasDrawer
+                         ? [{ label: qsTr("Open Drawer"), act: () => button.menu.openDrawer() }] : [])
                 delegate: Item {
                     required property var modelData
                     width: popup.width

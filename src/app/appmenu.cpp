@@ -3,6 +3,8 @@
 #include "database/databasehelper.h"
 #include "model/auth.h"
 #include "model/offlinemodel.h"
+#include "model/receiptprinting.h"
+#include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
@@ -52,6 +54,24 @@ QCoro::Task<> AppMenu::runSyncData()
     co_await DatabaseHelper::instance().truncateCart();
     const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
     co_await OfflineModel::appOffline(outlet);
+    if (self)
+        self->setOpen(false);
+}
+
+bool AppMenu::hasDrawer()
+{
+    return Installation::current().cashDrawer != 0 && ReceiptPrinting::direct();
+}
+
+void AppMenu::openDrawer()
+{
+    Tasks::detach(runOpenDrawer(), QStringLiteral("Open Drawer"));
+}
+
+QCoro::Task<> AppMenu::runOpenDrawer()
+{
+    QPointer<AppMenu> self(this);
+    co_await ReceiptPrinting::instance()->openDrawer();
     if (self)
         self->setOpen(false);
 }

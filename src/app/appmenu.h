@@ -1,5 +1,6 @@
 // The small menu of the title bar of most screens after login: "Logout" and
-// "Sync Data". Owned by the screen that shows it. The menu stays open while
+// "Sync Data", and "Open Drawer" on a till with a cash drawer. Owned by the
+// screen that shows it. The menu stays open while
 // an action runs; the action closes it when it ends.
 #pragma once
 #include <QCoro/QCoroTask>
@@ -14,6 +15,8 @@ class AppMenu : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by its screen")
     Q_PROPERTY(bool open READ isOpen WRITE setOpen NOTIFY openChanged)
+    // "Open Drawer" is offered when the till has a cash drawer on its receipt printer.
+    Q_PROPERTY(bool hasDrawer READ hasDrawer CONSTANT)
 
 public:
     AppMenu(MyApp &app, QObject *parent);
@@ -23,10 +26,13 @@ public:
 
     Q_INVOKABLE void logout();
     Q_INVOKABLE void syncData();
+    Q_INVOKABLE void openDrawer();
+    [[nodiscard]] static bool hasDrawer();
 
     // The two actions, awaitable.
     QCoro::Task<> runLogout();
     QCoro::Task<> runSyncData();
+    QCoro::Task<> runOpenDrawer();
 
 signals:
     void openChanged();

@@ -1,8 +1,7 @@
 #include "qmlsetup.h"
-#include "networking/installation.h"
+#include "networking/apppaths.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -11,7 +10,6 @@
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -43,18 +41,6 @@ private:
     const QString m_directory;
 };
 
-// The image cache lives beside the client's data when a data directory is
-// set for this installation (demo, tests), otherwise in the per-user cache
-// directory.
-QString imageCacheDirectory()
-{
-    const QString dataDir = Installation::current().dataDir;
-    if (!dataDir.isEmpty())
-        return QDir(dataDir).filePath(QStringLiteral("imagecache"));
-    const QString cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return cacheDir.isEmpty() ? QString() : QDir(cacheDir).filePath(QStringLiteral("images"));
-}
-
 } // namespace
 
 namespace QmlSetup {
@@ -63,7 +49,7 @@ void configure(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
     // The engine takes no ownership of the factory: it goes with the engine.
-    auto *factory = new CachingNetworkFactory(imageCacheDirectory());
+    auto *factory = new CachingNetworkFactory(AppPaths::imageCacheDir());
     engine.setNetworkAccessManagerFactory(factory);
     QObject::connect(&engine, &QObject::destroyed, [factory] { delete factory; });
 }

@@ -11,8 +11,10 @@
 #include "pendingorderkey.h"
 #include "posmodel.h"
 #include "queuekey.h"
+#include "receiptprinting.h"
 #include "utils/errors.h"
 #include "utils/log.h"
+#include "utils/tasks.h"
 
 namespace {
 
@@ -120,11 +122,18 @@ QCoro::Task<bool> place(PaymentDetails payment)
     // A backend that failed its last call (and has not answered since) gets
     // no attempt: the order is queued under its key, as offline.
     const bool backendUnreachable = ConnectionState::instance().backendUnreachable();
-    if (connected && !backendUnreachable)
-        co_return co_await postOrder(body, key);
-    if (connected)
-        qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
-    co_return co_await queueOrder(body, key);
+    bool placed = false;
+    if (connected && !backendUnreachable) {
+        placed = co_await postOrder(body, key);
+    } else {
+        if (connected)
+            qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
+        placed = co_await queueOrder(body, key);
+    }
+    // The receipt and the drawer follow the order; they never hold it up.
+    if (placed)
+        Tasks::detach(ReceiptPrinting::instance()->afterPlacement(payment, cart, key), QStringLiteral("receipt"));
+    co_return placed;
 }
 
 } // namespace

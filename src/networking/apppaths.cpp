@@ -24,4 +24,13 @@ QString filePath(const QString &name)
     return QDir(dataDir()).filePath(name);
 }
 
+QString imageCacheDir()
+{
+    const QString dataDir = Installation::current().dataDir;
+    if (!dataDir.isEmpty())
+        return QDir(dataDir).filePath(QStringLiteral("imagecache"));
+    const QString cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cacheDir.isEmpty() ? QString() : QDir(cacheDir).filePath(QStringLiteral("images"));
+}
+
 } // namespace AppPaths

@@ -9,5 +9,9 @@ namespace AppPaths {
 // cannot be created.
 [[nodiscard]] QString dataDir();
 [[nodiscard]] QString filePath(const QString &name);
+// The disk cache of downloaded images (product and cart images, the logo):
+// beside the data when a data directory is set for this installation (demo,
+// tests), otherwise in the per-user cache directory; empty when there is none.
+[[nodiscard]] QString imageCacheDir();
 
 } // namespace AppPaths

@@ -1,4 +1,5 @@
 #include "installation.h"
+#include "printeraddress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,44 @@ int milliseconds(const QVariant &seconds, int fallback)
     if (!ok || !(value > 0) || value > 86400)
         return fallback;
     return std::max(1, int(value * 1000));
+}
+// A refused value is said in the log with the key's name. A refused printer
+// means no receipt printer (the print dialog); another refused value keeps
+// the one from the weaker file or the default.
+void refuse(const char *key, const QVariant &value, const QString &why)
+{
+    qWarning().noquote() << "tarvik.ini:" << key << "=" << value.toString() << "is refused:" << why;
+}
+
+void readPrinterSettings(QSettings &file, Installation &result)
+{
+    if (const QVariant printer = file.value(QStringLiteral("receiptPrinter")); printer.isValid()) {
+        const QString text = printer.toString().trimmed();
+        const QString problem = PrinterAddress::parse(text).problem;
+        result.receiptPrinter = problem.isEmpty() ? text : QString();
+        if (!problem.isEmpty())
+            refuse("receiptPrinter", printer, problem + QStringLiteral("; receipts go through the print dialog"));
+    }
+    if (const QVariant page = file.value(QStringLiteral("receiptCodePage")); page.isValid()) {
+        if (PrinterAddress::codePages().contains(page.toString()))
+            result.receiptCodePage = page.toString();
+        else
+            refuse("receiptCodePage", page, QStringLiteral("not one of ") + PrinterAddress::codePages().join(u", "));
+    }
+    if (const QVariant after = file.value(QStringLiteral("printAfterPay")); after.isValid()) {
+        const QString text = after.toString().toLower();
+        if (text == u"true" || text == u"false")
+            result.printAfterPay = text == u"true";
+        else
+            refuse("printAfterPay", after, QStringLiteral("not true or false"));
+    }
+    if (const QVariant drawer = file.value(QStringLiteral("cashDrawer")); drawer.isValid()) {
+        const QString text = drawer.toString();
+        if (text == u"0" || text == u"2" || text == u"5" || text.isEmpty())
+            result.cashDrawer = text.toInt();
+        else
+            refuse("cashDrawer", drawer, QStringLiteral("not a drawer pin (2 or 5; 0 or empty for none)"));
+    }
 }
 } // namespace
 
@@ -61,6 +100,7 @@ Installation Installation::fromFile(const QString &path, const Installation &bas
     else
         qWarning().noquote() << "receiptRollMm" << roll.toString() << "is not a roll width (52, 58 or 80);"
                              << result.receiptRollMm << "mm is used";
+    readPrinterSettings(file, result);
     return result;
 }
 

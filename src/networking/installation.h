@@ -15,6 +15,14 @@ struct Installation
     QString probeHost = QStringLiteral("www.google.com");              // host name the connectivity probe resolves
     QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
     int receiptRollMm = 52;                                             // receipt roll width: 52, 58 or 80 mm
+    // The till's own receipt printer, spoken to in ESC/POS: empty (receipts
+    // go through the system print dialog), a device file ("/dev/usb/lp0", a
+    // serial port with its speed "/dev/ttyS0@19200"), "tcp://host[:port]"
+    // (port 9100 by default) or "cups://QUEUE" (a raw CUPS queue).
+    QString receiptPrinter;
+    QString receiptCodePage = QStringLiteral("cp437");                  // cp437, cp850, cp858, cp866 or cp1252
+    bool printAfterPay = false;                                         // print each order's receipt once placed
+    int cashDrawer = 0;                                                 // drawer port of the printer: 0 (none), 2 or 5
     QString dataDir;                                                    // empty: the per-user application data directory
     // Bounds on every backend call and on the probe's name lookup: the time
     // to connect (lookup, TCP and TLS set-up), and the longest time without

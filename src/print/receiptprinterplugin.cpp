@@ -3,6 +3,9 @@
 #include "receiptpage.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSet>
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QPageSize>
@@ -40,6 +43,57 @@ QPageLayout rollLayout(double widthMm, std::optional<double> lengthMm)
                          QStringLiteral("Receipt %1 mm").arg(widthMm), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
+
+// Qt's page set-up of the widget print dialog ("Properties") starts at the
+// locale's paper (Letter / ANSI A, say) and ignores a custom page size that
+// the printer holds, so accepting it there would print the receipt on
+// office paper. The first time it shows, it is set to the roll: "Custom",
+// the roll's width and the receipt's length, in millimetres.
+class RollPageSetup : public QObject
+{
+public:
+    RollPageSetup(QDialog *dialog, QSizeF rollMm) : QObject(dialog), m_dialog(dialog), m_roll(rollMm)
+    {
+        // The page set-up is made when it is first asked for, deep inside
+        // the dialog: watched from the application while the dialog lives.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || m_done.contains(watched))
+            return false;
+        auto *pageSetup = qobject_cast<QDialog *>(watched);
+        if (pageSetup && pageSetup != m_dialog && m_dialog->isAncestorOf(pageSetup)) {
+            m_done.insert(watched);
+            setRoll(pageSetup);
+        }
+        return false;
+    }
+
+private:
+    void setRoll(QWidget *pageSetup) const
+    {
+        auto *sizes = pageSetup->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        auto *units = pageSetup->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+        auto *width = pageSetup->findChild<QDoubleSpinBox *>(QStringLiteral("pageWidth"));
+        auto *height = pageSetup->findChild<QDoubleSpinBox *>(QStringLiteral("pageHeight"));
+        if (!sizes || !units || !width || !height)
+            return;
+        const int millimetres = units->findData(QVariant::fromValue(QPageLayout::Millimeter));
+        const int custom = sizes->findData(QVariant());
+        if (millimetres < 0 || custom < 0)
+            return;
+        units->setCurrentIndex(millimetres);
+        sizes->setCurrentIndex(custom);
+        width->setValue(m_roll.width());
+        height->setValue(m_roll.height());
+    }
+
+    QDialog *m_dialog;
+    QSizeF m_roll;
+    QSet<QObject *> m_done;
+};
 
 } // namespace
 
@@ -95,6 +149,7 @@ QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const Q
         const QPageLayout offered = printer->pageLayout();
         auto *dialog = new QPrintDialog(printer.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        new RollPageSetup(dialog, offered.pageSize().size(QPageSize::Millimeter));
         dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                            | QAbstractPrintDialog::PrintCollateCopies);
         // Qt's own (widget) print dialog replaces a custom page size with the

@@ -72,6 +72,22 @@ Page {
                         opacity: parent.down ? 0.9 : 0.7
                     }
                 }
+                // A receipt the receipt printer did not take is kept to print again.
+                Button {
+                    objectName: "printAgainButton"
+                    Layout.alignment: Qt.AlignRight
+                    Layout.topMargin: 8
+                    visible: page.screen.canPrintAgain
+                    text: qsTr("Print Again")
+                    Accessible.name: text
+                    onClicked: page.screen.printAgain()
+                    contentItem: Label { text: parent.text; color: Colors.light; font.pixelSize: 16 }
+                    background: Rectangle {
+                        radius: 6
+                        color: Colors.dark
+                        opacity: parent.down ? 0.9 : 0.7
+                    }
+                }
                 Label {
                     text: page.screen.invoiceNumberText
                     font.pixelSize: 24

@@ -2,6 +2,7 @@
 #include "html.h"
 #include "receiptprinterloader.h"
 #include "app/myapp.h"
+#include "model/receiptprinting.h"
 #include "networking/installation.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
@@ -16,6 +17,7 @@ InvoicePage::InvoicePage(MyApp &app, Order order)
     : Screen(app), m_order(std::move(order)), m_menu(new AppMenu(app, this)),
       m_lines(new InvoiceLineModel(m_order.lines, this))
 {
+    connect(ReceiptPrinting::instance(), &ReceiptPrinting::keptChanged, this, &InvoicePage::canPrintAgainChanged);
 }
 
 QString InvoicePage::invoiceNumberText() const { return QStringLiteral("Invoice No. ") + m_order.invoiceNumber; }
@@ -42,6 +44,10 @@ QCoro::Task<bool> InvoicePage::printReceipt()
 {
     // Everything needed is copied first: the screen may close meanwhile.
     const Order order = m_order;
+    if (ReceiptPrinting::direct()) {
+        const PrinterState state = co_await ReceiptPrinting::instance()->printOrder(order, false);
+        co_return state == PrinterState::Ready;
+    }
     const QString document = co_await html::invoiceGenerator(order);
     const QUrl logo = co_await html::logoUrl();
     ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
@@ -52,4 +58,14 @@ QCoro::Task<bool> InvoicePage::printReceipt()
                                                            rollWidthMm);
     qCInfo(lcTarvik) << "invoice" << (printed ? "printed" : "not printed");
     co_return printed;
+}
+
+bool InvoicePage::canPrintAgain() const
+{
+    return ReceiptPrinting::instance()->hasKept();
+}
+
+void InvoicePage::printAgain()
+{
+    Tasks::detach(ReceiptPrinting::instance()->printAgain(), QStringLiteral("Print Again"));
 }

@@ -1,7 +1,7 @@
 // The invoice screen: one completed order, given when the screen is made,
 // with its line table and totals, and "print", which builds the receipt and
-// hands it to the system print dialog. The screen neither waits for the
-// dialog nor shows what came of it.
+// hands it to the system print dialog (the screen neither waits for the
+// dialog nor shows what came of it), or prints it on the receipt printer.
 #pragma once
 #include "app/appmenu.h"
 #include "app/screen.h"
@@ -25,6 +25,7 @@ class InvoicePage : public Screen
     Q_PROPERTY(QString vatText READ vatText CONSTANT)
     Q_PROPERTY(QString discountText READ discountText CONSTANT)
     Q_PROPERTY(QString totalText READ totalText CONSTANT)
+    Q_PROPERTY(bool canPrintAgain READ canPrintAgain NOTIFY canPrintAgainChanged)
 
 public:
     InvoicePage(MyApp &app, Order order);
@@ -42,11 +43,20 @@ public:
     [[nodiscard]] QString discountText() const;
     [[nodiscard]] QString totalText() const;
 
-    // "print": builds the receipt and opens the print dialog.
+    // "print": with a receipt printer set, prints the receipt on it;
+    // otherwise builds the HTML receipt and opens the print dialog.
     Q_INVOKABLE void print();
-    // The same, awaitable: ends when the dialog has closed and, if it was
-    // accepted, the receipt was printed; answers true when it was printed.
+    // The same, awaitable: ends when the receipt printer took the receipt
+    // or refused it, or when the dialog has closed and, if it was accepted,
+    // the receipt was printed; answers true when it was printed.
     QCoro::Task<bool> printReceipt();
+
+    // "Print Again": the receipt the receipt printer did not take.
+    [[nodiscard]] bool canPrintAgain() const;
+    Q_INVOKABLE void printAgain();
+
+signals:
+    void canPrintAgainChanged();
 
 private:
     Order m_order;

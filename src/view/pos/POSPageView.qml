@@ -191,6 +191,14 @@ Page {
             model: page.screen.products
             columns: page.screen.gridColumns(body.width)
             onTileTapped: (row) => page.screen.addProduct(row)
+            // After Enter has handed the keys from the search to the grid,
+            // Escape still ends the search.
+            Keys.onEscapePressed: (event) => {
+                if (page.screen.searchText !== "")
+                    searchField.end()
+                else
+                    event.accepted = false
+            }
         }
     }
 

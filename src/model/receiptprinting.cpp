@@ -1,0 +1,170 @@
+#include "receiptprinting.h"
+#include "escposreceipt.h"
+#include "receiptlogo.h"
+#include "networking/installation.h"
+#include "networking/offlinedata.h"
+#include "networking/url.h"
+#include "utils/clock.h"
+#include "utils/log.h"
+#include "utils/notices.h"
+#include "utils/numbertext.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+PrinterBounds bounds()
+{
+    const Installation &installation = Installation::current();
+    return {installation.connectTimeoutMs, installation.idleTimeoutMs, std::min(3000, installation.connectTimeoutMs)};
+}
+
+QCoro::Task<ReceiptOutlet> outlet()
+{
+    ReceiptOutlet result;
+    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString logo = co_await OfflineData::getOfflineData(QStringLiteral("logo"));
+    result.name = co_await OfflineData::getOfflineData(QStringLiteral("outletname"));
+    result.address = co_await OfflineData::getOfflineData(QStringLiteral("outletaddress"));
+    result.footer = co_await OfflineData::getOfflineData(QStringLiteral("footer"));
+    if (!logo.isEmpty())
+        result.logo = ReceiptLogo::cached(QUrl(Url::api() + url + logo));
+    co_return result;
+}
+
+ReceiptFormat format(bool withDrawer)
+{
+    const Installation &installation = Installation::current();
+    return {installation.receiptRollMm, installation.receiptCodePage, withDrawer ? installation.cashDrawer : 0};
+}
+
+} // namespace
+
+ReceiptPrinting *ReceiptPrinting::instance()
+{
+    static auto *printing = new ReceiptPrinting;
+    return printing;
+}
+
+bool ReceiptPrinting::direct()
+{
+    return PrinterAddress::parse(Installation::current().receiptPrinter).kind != PrinterAddress::Kind::None;
+}
+
+bool ReceiptPrinting::takesCash(const QString &payType)
+{
+    return payType == u"Cash" || payType == u"Cash & card";
+}
+
+QString ReceiptPrinting::problemText(PrinterState state)
+{
+    switch (state) {
+    case PrinterState::Ready:
+        break;
+    case PrinterState::PaperOut:
+        return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: out of paper");
+    case PrinterState::CoverOpen:
+        return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: cover open");
+    case PrinterState::Offline:
+        return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: offline");
+    case PrinterState::Unreachable:
+        return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: not reachable");
+    }
+    return {};
+}
+
+void ReceiptPrinting::keep(QByteArray bytes)
+{
+    m_kept = std::move(bytes);
+    emit keptChanged();
+}
+
+void ReceiptPrinting::forget()
+{
+    if (m_kept.isEmpty())
+        return;
+    m_kept.clear();
+    emit keptChanged();
+}
+
+QCoro::Task<PrinterState> ReceiptPrinting::send(QByteArray bytes, bool keepOnFailure)
+{
+    const PrinterAddress address = PrinterAddress::parse(Installation::current().receiptPrinter);
+    const PrinterState state = co_await PrinterLink::deliver(address, bytes, true, bounds());
+    if (state == PrinterState::Ready) {
+        qCInfo(lcTarvik) << "receipt printed," << bytes.size() << "bytes";
+        co_return state;
+    }
+    qCWarning(lcTarvik).noquote() << "receipt not printed:" << problemText(state);
+    Notices::post(problemText(state));
+    if (keepOnFailure)
+        keep(std::move(bytes));
+    co_return state;
+}
+
+QCoro::Task<PrinterState> ReceiptPrinting::printOrder(Order order, bool withDrawer)
+{
+    const ReceiptOutlet shop = co_await outlet();
+    const QByteArray bytes = EscPos::receipt(order, shop, format(withDrawer));
+    co_return co_await send(bytes, true);
+}
+
+QCoro::Task<PrinterState> ReceiptPrinting::printAgain()
+{
+    const QByteArray bytes = m_kept;
+    if (bytes.isEmpty())
+        co_return PrinterState::Ready;
+    const PrinterState state = co_await send(bytes, false);
+    if (state == PrinterState::Ready && m_kept == bytes)
+        forget();
+    co_return state;
+}
+
+QCoro::Task<PrinterState> ReceiptPrinting::openDrawer()
+{
+    const int pin = Installation::current().cashDrawer;
+    if (!pin || !direct())
+        co_return PrinterState::Unreachable;
+    const QString user = co_await OfflineData::getOfflineData(QStringLiteral("username"));
+    qCInfo(lcTarvik).noquote() << "cash drawer opened with no sale by" << (user.isEmpty() ? QStringLiteral("?") : user);
+    co_return co_await send(EscPos::drawerPulse(pin), false);
+}
+
+QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference)
+{
+    if (!direct())
+        co_return;
+    const Installation &installation = Installation::current();
+    const bool drawer = installation.cashDrawer != 0 && takesCash(payment.payType);
+    if (installation.printAfterPay) {
+        const Order order = placedOrder(payment, cart, reference, Clock::now());
+        co_await printOrder(order, drawer);
+    } else if (drawer) {
+        co_await send(EscPos::drawerPulse(installation.cashDrawer), false);
+    }
+}
+
+Order ReceiptPrinting::placedOrder(const PaymentDetails &payment, const QList<CartProduct> &cart,
+                                   const QString &reference, const QDateTime &at)
+{
+    Order order;
+    order.invoiceNumber = reference;
+    order.invoiceDate = at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    order.payType = payment.payType;
+    order.grossTotal = NumberText::twoDecimals(payment.subtotal);
+    order.vatAmount = NumberText::twoDecimals(payment.totalTax.value_or(0));
+    order.discount = NumberText::twoDecimals(payment.discountedAmount.value_or(0));
+    order.netTotal = NumberText::twoDecimals(payment.total.value_or(payment.subtotal));
+    qint64 position = 0;
+    for (const CartProduct &row : cart) {
+        OrderProduct line;
+        line.lineNumber = ++position;
+        line.name = row.name;
+        line.quantity = row.count;
+        const double price = NumberText::tryParseDouble(row.price).value_or(0);
+        line.subtotal = NumberText::twoDecimals(price * row.count);
+        line.total = line.subtotal;
+        order.lines << line;
+    }
+    return order;
+}

@@ -1,0 +1,58 @@
+// Receipts on the till's own receipt printer ("receiptPrinter"), and its
+// cash drawer ("cashDrawer"). Before a receipt the printer is asked its
+// state; paper out, cover open, offline or not reachable each tell the
+// cashier so ("Receipt printer: out of paper") and the receipt is kept, to be
+// printed again from the invoice screen. Printing never holds back an order:
+// it runs after the order is placed and only tells what happened.
+#pragma once
+#include "order.h"
+#include "orderdocument.h"
+#include "printerlink.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+class ReceiptPrinting : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ReceiptPrinting *instance();
+
+    // A receipt printer is set (and was read).
+    [[nodiscard]] static bool direct();
+    // The pay type takes cash, so the drawer opens with the sale.
+    [[nodiscard]] static bool takesCash(const QString &payType);
+
+    // Prints the receipt of 'order'; the drawer opens first when 'withDrawer'
+    // and a drawer is set. Answers the printer's state: Ready when printed.
+    QCoro::Task<PrinterState> printOrder(Order order, bool withDrawer);
+    // Prints the kept receipt again; Ready (and nothing kept) when printed.
+    QCoro::Task<PrinterState> printAgain();
+    // Opens the drawer with no sale, as the cashier asked; logged.
+    QCoro::Task<PrinterState> openDrawer();
+    // After an order was placed or queued: its receipt when printAfterPay
+    // is set, else the drawer alone for a cash sale.
+    QCoro::Task<> afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference);
+
+    [[nodiscard]] bool hasKept() const { return !m_kept.isEmpty(); }
+    void forget();
+
+    // The completed-order form of an order just placed: the reference as its
+    // invoice number, the time of placement, the amounts in two decimals.
+    [[nodiscard]] static Order placedOrder(const PaymentDetails &payment, const QList<CartProduct> &cart,
+                                           const QString &reference, const QDateTime &at);
+    // The text the cashier sees for a state other than Ready.
+    [[nodiscard]] static QString problemText(PrinterState state);
+
+signals:
+    void keptChanged();
+
+private:
+    ReceiptPrinting() = default;
+    QCoro::Task<PrinterState> send(QByteArray bytes, bool keep);
+    void keep(QByteArray bytes);
+
+    QByteArray m_kept;
+};
