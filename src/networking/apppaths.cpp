@@ -3,7 +3,13 @@
 #include "utils/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace AppPaths {
 
@@ -22,6 +28,22 @@ QString dataDir()
 QString filePath(const QString &name)
 {
     return QDir(dataDir()).filePath(name);
+}
+
+bool syncFolder(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    // Elsewhere a folder is not opened to sync it; its entries follow the files.
+    Q_UNUSED(dir)
+    return true;
+#endif
 }
 
 } // namespace AppPaths

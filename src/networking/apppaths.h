@@ -9,5 +9,8 @@ namespace AppPaths {
 // cannot be created.
 [[nodiscard]] QString dataDir();
 [[nodiscard]] QString filePath(const QString &name);
+// Makes the entries of the folder 'dir' durable (a new file, a rename in
+// it): syncs the folder itself. False when it could not be synced.
+bool syncFolder(const QString &dir);
 
 } // namespace AppPaths
