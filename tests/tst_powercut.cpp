@@ -60,7 +60,7 @@ struct Plan
     [[nodiscard]] QString text() const
     {
         const QString where = atSync > 0 ? u"%1 sync %2"_s.arg(afterSync ? u"after"_s : u"before"_s).arg(atSync)
-                                         : u"at %1 ms"_s.arg(afterMs);
+                                         : u"%1 ms in"_s.arg(afterMs);
         return where + (mode == Powercut::Mode::AllLost ? u", all unsynced lost"_s : u", a prefix kept"_s);
     }
 };
@@ -72,6 +72,7 @@ struct Cut
     QList<qint64> told;      // "told <id>"
     int rounds = 0;          // "round <n> ended ..."
     bool cutBySync = false;  // the library cut it (else the test, by time)
+    QByteArray output;
     Powercut::Rebuilt rebuilt;
 };
 
@@ -125,6 +126,11 @@ public:
         if (plan.atSync > 0) {
             cut.cutBySync = process.waitForFinished(plan.afterMs);
         } else {
+            // Timed from the program's first change of the data folder, so
+            // that a loaded machine's slow start takes nothing from it.
+            const QFileInfo log(m_logDir + u"/log"_s);
+            (void)QTest::qWaitFor([&] { return QFileInfo(log.filePath()).size() > 0 || process.state() != QProcess::Running; },
+                            60000);
             QTest::qWait(plan.afterMs);
         }
         if (process.state() == QProcess::Running) {
@@ -135,7 +141,8 @@ public:
         }
         if (process.exitStatus() != QProcess::CrashExit)
             qFatal("%s ended by itself (exit code %d)", qPrintable(program), process.exitCode());
-        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        cut.output = process.readAllStandardOutput();
+        for (const QByteArray &line : cut.output.split('\n')) {
             if (line.startsWith("phase "))
                 cut.phase = line.mid(6);
             else if (line.startsWith("cart "))
@@ -145,19 +152,50 @@ public:
             else if (line.startsWith("round "))
                 ++cut.rounds;
         }
+        keep(u"before"_s);
         cut.rebuilt = Powercut::rebuild(m_env.dataDir(), m_logDir, plan.mode, m_random.generate());
+        keep(u"rebuilt"_s);
         return cut;
     }
 
 private:
+    // With TARVIK_POWERCUT_KEEP=DIR the folder as each cut left it, its log
+    // and the rebuilt folder are kept there to look at ("<n>-before", ...).
+    void keep(const QString &stage)
+    {
+        const QString keepDir = qEnvironmentVariable("TARVIK_POWERCUT_KEEP");
+        if (keepDir.isEmpty())
+            return;
+        const QString to = u"%1/%2-%3"_s.arg(keepDir).arg(m_cuts).arg(stage);
+        QDir(to).removeRecursively();
+        QProcess::execute(u"cp"_s, {u"-a"_s, m_env.dataDir(), to});
+        if (stage == u"before"_s)
+            QProcess::execute(u"cp"_s, {u"-a"_s, m_logDir, u"%1/%2-log"_s.arg(keepDir).arg(m_cuts)});
+        else
+            ++m_cuts;
+    }
+
     TestEnv &m_env;
     QRandomGenerator m_random;
     QString m_logDir;
+    int m_cuts = 0;
 };
 
 qint64 orderOf(const QByteArray &document)
 {
     return JsonUtil::parse(document)["invoice"]["invoiceProducts"][0]["id"].get<qint64>();
+}
+
+// The keys the backend created an order under.
+QStringList keysOf(TestEnv &env, qint64 order)
+{
+    QStringList keys;
+    for (const RecordedRequest &request : env.backend().created(kOrders))
+        if (orderOf(request.body) == order)
+            for (const auto &[name, value] : request.headers)
+                if (name.compare(u"Idempotency-Key"_s, Qt::CaseInsensitive) == 0)
+                    keys.append(value);
+    return keys;
 }
 
 QMap<qint64, int> createdOrders(TestEnv &env)
@@ -168,21 +206,32 @@ QMap<qint64, int> createdOrders(TestEnv &env)
     return created;
 }
 
-// What a run found, for the summary line.
+// What a run found, per kind of rebuild, for the summary lines.
 struct Tally
 {
+    struct PerMode
+    {
+        int cuts = 0, bySyncs = 0, lost = 0, doubled = 0, failedStarts = 0, faults = 0;
+        QSet<qint64> told; // orders told placed or queued in the runs cut so
+    };
+    PerMode modes[2];
+    int current = 0; // the mode of the last cut
     QMap<QByteArray, int> cutsIn; // phase -> cuts
-    int bySyncs = 0, prefixKept = 0;
     QSet<qint64> told, lost, doubled;
-    int failedStarts = 0;
     QStringList faults;
 
     void count(const Cut &cut, const Plan &plan)
     {
+        current = plan.mode == Powercut::Mode::AllLost ? 0 : 1;
+        ++modes[current].cuts;
+        modes[current].bySyncs += cut.cutBySync ? 1 : 0;
+        for (qint64 id : cut.told) {
+            modes[current].told.insert(id);
+            told.insert(id);
+        }
         ++cutsIn[cut.phase];
-        bySyncs += cut.cutBySync ? 1 : 0;
-        prefixKept += plan.mode == Powercut::Mode::PrefixKept ? 1 : 0;
     }
+    [[nodiscard]] int bySyncs() const { return modes[0].bySyncs + modes[1].bySyncs; }
     [[nodiscard]] QString phases() const
     {
         QStringList parts;
@@ -190,11 +239,132 @@ struct Tally
             parts.append(u"%1 %2"_s.arg(QString::fromLatin1(it.key())).arg(it.value()));
         return parts.join(u", "_s);
     }
+    void failedStart(const QString &what)
+    {
+        ++modes[current].failedStarts;
+        fault(what);
+    }
     void fault(const QString &what)
     {
         qWarning("%s", qPrintable(what));
+        ++modes[current].faults;
         faults.append(what);
     }
+    // One line per kind of rebuild; 'created' is what the backend created.
+    void report(const QString &run, const QMap<qint64, int> &created = {}) const
+    {
+        for (int m = 0; m < 2; ++m) {
+            const PerMode &p = modes[m];
+            int atBackendOnce = 0;
+            for (qint64 id : p.told)
+                atBackendOnce += created.value(id) == 1 ? 1 : 0;
+            qInfo("%s, %s: %d cut points (%d by syncs, %d by time); orders told placed or queued: %lld, "
+                  "at the backend once: %d, lost: %d, doubled: %d; starts that failed: %d; faults: %d",
+                  qPrintable(run), m == 0 ? "all unsynced lost" : "a prefix of the unsynced changes kept", p.cuts,
+                  p.bySyncs, p.cuts - p.bySyncs, static_cast<long long>(p.told.size()), atBackendOnce, p.lost,
+                  p.doubled, p.failedStarts, p.faults);
+        }
+    }
+};
+
+// One refresh under cuts: the backend's versions, the programs, and the
+// checks after each cut.
+class RefreshArea
+{
+public:
+    RefreshArea(TestEnv &env, QString area, quint32 seed)
+        : cuts(env, seed), m_env(env), m_area(std::move(area)), m_harness(env, seed)
+    {
+        scriptBackend(env.backend());
+        // The login's catalogue comes slowly, so that many cuts find the cashier logged in.
+        serveCatalogue(env.backend(), m_area == u"catalogue"_s ? m_catalogues[0] : m_shop, m_area == u"login"_s ? 8 : 0);
+        env.backend().on(kGet, kCompleted, FakeResponse{.body = m_downloads[0].body});
+        if (m_area != u"login"_s) {
+            m_harness.prepare(/*loggedIn=*/true);
+            m_harness.runOnce(m_area);
+        }
+    }
+
+    void cut(int i, const Plan &plan, bool slow)
+    {
+        const Version &served = m_catalogues[(i + 1) % 2];
+        if (m_area == u"catalogue"_s)
+            serveCatalogue(m_env.backend(), served, slow ? 15 : 0);
+        else if (m_area == u"completed"_s)
+            m_env.backend().on(kGet, kCompleted, FakeResponse{.body = m_downloads[(i + 1) % 2].body, .trickleMs = slow ? 15 : 0});
+        else
+            startLoggedOut();
+        const Cut cut = cuts.cut(QStringLiteral(REFRESHFAULT_PROGRAM), m_harness.arguments(m_area), plan);
+        tally.count(cut, plan);
+        const QString where = u"%1 cut %2 (%3, after %4 rounds)"_s.arg(m_area).arg(i).arg(plan.text()).arg(cut.rounds);
+
+        QString stored;
+        bool setAside = false, tokenStored = false;
+        if (m_area == u"catalogue"_s) {
+            const QString products = whichOf(idsOf(m_env, u"SELECT product_id FROM tbl_product"_s), m_catalogues[0], m_catalogues[1]);
+            const QString groups = whichOf(idsOf(m_env, u"SELECT group_groupid FROM tbl_group"_s), m_catalogues[0], m_catalogues[1], true);
+            stored = products + u" catalogue"_s;
+            if (products.isEmpty() || products != groups)
+                tally.fault(u"%1: products of the \"%2\" catalogue with groups of the \"%3\""_s.arg(where, products, groups));
+        } else if (m_area == u"completed"_s) {
+            const QSet<qint64> orders = idsOf(m_env, u"SELECT id FROM tbl_order"_s);
+            stored = whichOf(orders, m_downloads[0], m_downloads[1]) + u" download"_s;
+            if (stored == u" download"_s || m_env.sql(u"SELECT order_id FROM tbl_orderproduct"_s).size() != 2 * orders.size())
+                tally.fault(u"%1: the cache is not one whole download (%2 orders)"_s.arg(where).arg(orders.size()));
+        } else {
+            const Harness::Login login = m_harness.login();
+            setAside = m_harness.preferencesSetAside();
+            tokenStored = !login.token.isEmpty();
+            loggedIn += tokenStored ? 1 : 0;
+            stored = tokenStored ? u"logged in"_s : u"not logged in"_s;
+            if (tokenStored && !PasswordVerifier::verifyNow(login.verifier, kPassword))
+                tally.fault(u"%1: a token is stored without a verifier of the password"_s.arg(where));
+            if (tokenStored && login.username != u"cashier1"_s && !setAside)
+                tally.fault(u"%1: a token is stored beside the user name \"%2\""_s.arg(where, login.username));
+        }
+
+        const Harness::Start start = m_harness.start();
+        qInfo("%s: %s%s; %s; start (%lld ms): %s", qPrintable(where), qPrintable(stored),
+              setAside ? ", preferences set aside" : "", qPrintable(cut.rebuilt.text()), start.ms,
+              qPrintable(start.said()));
+        QStringList expected;
+        if (setAside)
+            expected = {u"screen ApiPage"_s};
+        else if (m_area == u"login"_s && !tokenStored)
+            expected = {u"screen LoginPage"_s};
+        else
+            expected = {u"screen PinLock"_s, u"screen POSPage"_s,
+                        m_area == u"catalogue"_s ? u"products %1 groups %2"_s.arg(served.ids.size()).arg(served.secondIds.size())
+                                                 : u"products 50 groups 5"_s};
+        if (start.exitCode != 0 || start.lines.mid(0, expected.size()) != expected) {
+            tally.failedStart(u"%1: the start failed: %2"_s.arg(where, start.said()));
+        }
+    }
+
+    PowerCuts cuts;
+    Tally tally;
+    int loggedIn = 0;
+
+private:
+    // A login cut starts from a folder that never held one (and a credential
+    // store without a token): the first login of a till, the one whose user
+    // name a cut could take while its token stayed.
+    void startLoggedOut()
+    {
+        QDir(m_env.dataDir()).removeRecursively();
+        QDir().mkpath(m_env.dataDir());
+        OfflineData::resetForTesting();
+        for (const QString &key : {u"token"_s, u"password"_s})
+            TestEnv::wait(OfflineData::deleteOfflineData(key));
+        m_harness.prepare(/*loggedIn=*/false);
+    }
+
+    TestEnv &m_env;
+    QString m_area;
+    Harness m_harness;
+    const Version m_shop = catalogue(u"shop"_s, 1, 50, 1, 5);
+    const Version m_catalogues[2] = {catalogue(u"old"_s, 1, 600, 1, 10), catalogue(u"new"_s, 100001, 700, 101, 12)};
+    const Version m_downloads[2] = {completedOrders(u"old"_s, 1, 300), completedOrders(u"new"_s, 50001, 400)};
 };
 
 } // namespace
@@ -238,18 +408,21 @@ private slots:
             tally.count(cut, plan);
             for (qint64 id : cut.announced)
                 next = std::max(next, id + 1);
-            for (qint64 id : cut.told)
-                tally.told.insert(id);
 
             const Harness::Start start = harness.start({u"--send-queue"_s});
             qInfo("order cut %d in %s (%s): %lld told; %s; start (%lld ms): %s", i, cut.phase.constData(),
                   qPrintable(plan.text()), static_cast<long long>(cut.told.size()), qPrintable(cut.rebuilt.text()),
                   start.ms, qPrintable(start.said()));
             if (start.exitCode != 0 || start.lines.value(3) != u"queue sent"_s) {
-                ++tally.failedStarts;
-                tally.fault(u"order cut %1: the start failed: %2"_s.arg(i).arg(start.said()));
+                tally.failedStart(u"order cut %1: the start failed: %2"_s.arg(i).arg(start.said()));
             }
+            const int faults = int(tally.faults.size());
             checkOrders(env, tally, u"order cut %1"_s.arg(i));
+            if (tally.faults.size() > faults)
+                qInfo("the program said: %s", cut.output.simplified().constData());
+            // What is kept to look at is the first fault's.
+            if (!tally.faults.isEmpty() && qEnvironmentVariableIsSet("TARVIK_POWERCUT_KEEP"))
+                break;
         }
 
         // One uninterrupted run places what the last cut left in the cart.
@@ -261,12 +434,12 @@ private slots:
         checkOrders(env, tally, u"after the last run"_s);
 
         const QMap<qint64, int> created = createdOrders(env);
-        qInfo("order road: %d cut points (%s; %d by syncs, %d by time; %d with a prefix of the unsynced "
-              "changes kept); orders told placed or queued: %lld; at the backend: %lld; lost: %d; doubled: %d; "
-              "starts that failed: %d; %.1f s",
-              count, qPrintable(tally.phases()), tally.bySyncs, count - tally.bySyncs, tally.prefixKept,
-              static_cast<long long>(tally.told.size()), static_cast<long long>(created.size()), int(tally.lost.size()),
-              int(tally.doubled.size()), tally.failedStarts, double(clock.elapsed()) / 1000);
+        qInfo("order road: %d cut points (%s); orders told placed or queued: %lld; at the backend: %lld; "
+              "lost: %lld; doubled: %lld; %.1f s",
+              count, qPrintable(tally.phases()), static_cast<long long>(tally.told.size()),
+              static_cast<long long>(created.size()), static_cast<long long>(tally.lost.size()),
+              static_cast<long long>(tally.doubled.size()), double(clock.elapsed()) / 1000);
+        tally.report(u"order road"_s, created);
         QVERIFY2(tally.faults.isEmpty(), qPrintable(tally.faults.join(u"\n"_s)));
         for (const char *phase : {"online", "offline", "pass"})
             QVERIFY2(tally.cutsIn.value(phase) > 0, phase);
@@ -288,85 +461,43 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         TestEnv env;
-        scriptBackend(env.backend());
-        Harness harness(env, 20261217);
-        PowerCuts cuts(env, 20261217);
-        const Version shop = catalogue(u"shop"_s, 1, 50, 1, 5);
-        const Version catalogues[] = {catalogue(u"old"_s, 1, 600, 1, 10), catalogue(u"new"_s, 100001, 700, 101, 12)};
-        const Version downloads[] = {completedOrders(u"old"_s, 1, 300), completedOrders(u"new"_s, 50001, 400)};
-        // The login's catalogue comes slowly, so that many cuts find the cashier logged in.
-        serveCatalogue(env.backend(), area == u"catalogue"_s ? catalogues[0] : shop, area == u"login"_s ? 8 : 0);
-        env.backend().on(kGet, kCompleted, FakeResponse{.body = downloads[0].body});
-        harness.prepare(/*loggedIn=*/area != u"login"_s);
-        if (area != u"login"_s)
-            harness.runOnce(area);
-
-        Tally tally;
-        int loggedIn = 0;
+        RefreshArea road(env, area, 20261217);
         const int count = cutsOf(area);
         for (int i = 0; i < count; ++i) {
             const bool slow = i % 4 >= 2;
-            const Version &served = catalogues[(i + 1) % 2];
-            if (area == u"catalogue"_s)
-                serveCatalogue(env.backend(), served, slow ? 15 : 0);
-            else if (area == u"completed"_s)
-                env.backend().on(kGet, kCompleted, FakeResponse{.body = downloads[(i + 1) % 2].body, .trickleMs = slow ? 15 : 0});
-            const Plan plan = cuts.plan(i, 30, 30, slow ? 1500 : 900);
-            const Cut cut = cuts.cut(QStringLiteral(REFRESHFAULT_PROGRAM), harness.arguments(area), plan);
-            tally.count(cut, plan);
-            const QString where = u"%1 cut %2 (%3, after %4 rounds)"_s.arg(area).arg(i).arg(plan.text()).arg(cut.rounds);
-
-            QString stored;
-            bool setAside = false, tokenStored = false;
-            if (area == u"catalogue"_s) {
-                const QString products = whichOf(idsOf(env, u"SELECT product_id FROM tbl_product"_s), catalogues[0], catalogues[1]);
-                const QString groups = whichOf(idsOf(env, u"SELECT group_groupid FROM tbl_group"_s), catalogues[0], catalogues[1], true);
-                stored = products + u" catalogue"_s;
-                if (products.isEmpty() || products != groups)
-                    tally.fault(u"%1: products of the %2 catalogue with groups of the %3"_s.arg(where, products, groups));
-            } else if (area == u"completed"_s) {
-                const QSet<qint64> orders = idsOf(env, u"SELECT id FROM tbl_order"_s);
-                stored = whichOf(orders, downloads[0], downloads[1]) + u" download"_s;
-                if (stored == u" download"_s || env.sql(u"SELECT order_id FROM tbl_orderproduct"_s).size() != 2 * orders.size())
-                    tally.fault(u"%1: the cache is not one whole download (%2 orders)"_s.arg(where).arg(orders.size()));
-            } else {
-                const Harness::Login login = harness.login();
-                setAside = harness.preferencesSetAside();
-                tokenStored = !login.token.isEmpty();
-                loggedIn += tokenStored ? 1 : 0;
-                stored = tokenStored ? u"logged in"_s : u"not logged in"_s;
-                if (tokenStored && !PasswordVerifier::verifyNow(login.verifier, kPassword))
-                    tally.fault(u"%1: a token is stored without a verifier of the password"_s.arg(where));
-                if (tokenStored && login.username != u"cashier1"_s && !setAside)
-                    tally.fault(u"%1: a token is stored beside the user name \"%2\""_s.arg(where, login.username));
-            }
-
-            const Harness::Start start = harness.start();
-            qInfo("%s: %s%s; %s; start (%lld ms): %s", qPrintable(where), qPrintable(stored),
-                  setAside ? ", preferences set aside" : "", qPrintable(cut.rebuilt.text()), start.ms,
-                  qPrintable(start.said()));
-            QStringList expected;
-            if (setAside)
-                expected = {u"screen ApiPage"_s};
-            else if (area == u"login"_s && !tokenStored)
-                expected = {u"screen LoginPage"_s};
-            else
-                expected = {u"screen PinLock"_s, u"screen POSPage"_s,
-                            area == u"catalogue"_s ? u"products %1 groups %2"_s.arg(served.ids.size()).arg(served.secondIds.size())
-                                                   : u"products 50 groups 5"_s};
-            if (start.exitCode != 0 || start.lines.mid(0, expected.size()) != expected) {
-                ++tally.failedStarts;
-                tally.fault(u"%1: the start failed: %2"_s.arg(where, start.said()));
-            }
-            if (setAside)
-                harness.prepare(/*loggedIn=*/false);
+            road.cut(i, road.cuts.plan(i, 30, 30, slow ? 1500 : 900), slow);
+            if (!road.tally.faults.isEmpty() && qEnvironmentVariableIsSet("TARVIK_POWERCUT_KEEP"))
+                break;
         }
-        qInfo("%s: %d cut points (%d by syncs, %d by time; %d with a prefix of the unsynced changes kept%s); "
-              "starts that failed: %d; faults: %lld; %.1f s",
-              qPrintable(area), count, tally.bySyncs, count - tally.bySyncs, tally.prefixKept,
-              area == u"login"_s ? qPrintable(u"; %1 left a login"_s.arg(loggedIn)) : "", tally.failedStarts,
-              static_cast<long long>(tally.faults.size()), double(clock.elapsed()) / 1000);
-        QVERIFY2(tally.faults.isEmpty(), qPrintable(tally.faults.join(u"\n"_s)));
+        qInfo("%s: %d cut points%s; %.1f s", qPrintable(area), count,
+              area == u"login"_s ? qPrintable(u" (%1 left a login)"_s.arg(road.loggedIn)) : "",
+              double(clock.elapsed()) / 1000);
+        road.tally.report(area);
+        QVERIFY2(road.tally.faults.isEmpty(), qPrintable(road.tally.faults.join(u"\n"_s)));
+    }
+
+    // Cut points that found a fault, kept as they were.
+    void keptCuts_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<int>("atSync");
+        QTest::addColumn<bool>("afterSync");
+        // The login's user name was renamed into place without its folder
+        // synced: a cut once the token was stored brought back the
+        // preferences without the name.
+        QTest::newRow("login: before the second sync") << u"login"_s << 2 << false;
+    }
+
+    void keptCuts()
+    {
+        QFETCH(QString, area);
+        QFETCH(int, atSync);
+        QFETCH(bool, afterSync);
+        TestEnv env;
+        RefreshArea road(env, area, 20261218);
+        road.cut(0, Plan{.atSync = atSync, .afterSync = afterSync, .afterMs = 20000, .mode = Powercut::Mode::AllLost}, false);
+        QVERIFY2(road.tally.faults.isEmpty(), qPrintable(road.tally.faults.join(u"\n"_s)));
+        QCOMPARE(road.tally.bySyncs(), 1);
     }
 
 private:
@@ -377,12 +508,15 @@ private:
         for (qint64 id : std::as_const(tally.told))
             if (created.value(id) == 0 && !tally.lost.contains(id)) {
                 tally.lost.insert(id);
+                ++tally.modes[tally.current].lost;
                 tally.fault(u"%1: order %2 was told placed or queued and is not at the backend"_s.arg(when).arg(id));
             }
         for (auto it = created.begin(); it != created.end(); ++it)
             if (it.value() > 1 && !tally.doubled.contains(it.key())) {
                 tally.doubled.insert(it.key());
-                tally.fault(u"%1: order %2 was created %3 times"_s.arg(when).arg(it.key()).arg(it.value()));
+                ++tally.modes[tally.current].doubled;
+                tally.fault(u"%1: order %2 was created %3 times (keys %4)"_s.arg(when).arg(it.key()).arg(it.value())
+                                .arg(keysOf(env, it.key()).join(u", "_s)));
             }
     }
 };

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <cstdio>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -72,6 +73,9 @@ QCoro::Task<> work(qint64 next, unsigned seed)
     for (;;) {
         const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
         qint64 order = cart.value(0).productId;
+        // A line stored just before a kill may not have been announced:
+        // its id is taken all the same.
+        next = std::max(next, order + 1);
         if (cart.isEmpty()) {
             const qint64 id = next++;
             order = id;

@@ -375,7 +375,7 @@ static void recordTruncate(uint64_t file, int readFd, off_t newSize, off_t oldSi
 static void syncBegins(void)
 {
     ++g_syncs;
-    if (g_killAtSync > 0 && !g_killAfter && g_syncs == g_killAtSync)
+    if (g_killAtSync > 0 && !g_killAfter && g_syncs >= g_killAtSync)
         kill(getpid(), SIGKILL);
 }
 
@@ -383,7 +383,7 @@ static void syncEnded(uint64_t file, uint64_t begin)
 {
     struct PowercutSync s = {file, begin};
     append(PowercutSyncKind, &s, sizeof s, NULL, 0);
-    if (g_killAtSync > 0 && g_killAfter && g_syncs == g_killAtSync)
+    if (g_killAtSync > 0 && g_killAfter && g_syncs >= g_killAtSync)
         kill(getpid(), SIGKILL);
 }
 
@@ -611,6 +611,28 @@ int truncate64(const char *path, off_t size) { return truncateCommon(path, size)
 
 // ---- folder entries
 
+// Records a rename from 'fromFull' to 'toFull', both in the data folder.
+static void recordRename(const char *fromFull, const char *toFull)
+{
+    const uint64_t file = fileAt(fromFull);
+    if (file == 0)
+        return; // no such name: the rename fails, nothing to undo
+    char fromParent[PATH_MAX], toParent[PATH_MAX];
+    parentOf(fromFull, fromParent);
+    parentOf(toFull, toParent);
+    struct stat st;
+    const uint64_t replaced = lstat(toFull, &st) == 0 ? fileOf(&st) : 0;
+    if (replaced)
+        keepIfLastName(toFull, replaced);
+    const char *fromName = inside(fromFull), *toName = inside(toFull);
+    struct PowercutRename r = {fileAt(fromParent), fileAt(toParent), file, replaced,
+                               (uint32_t)strlen(fromName), (uint32_t)strlen(toName)};
+    char names[PATH_MAX * 2];
+    memcpy(names, fromName, r.fromLength);
+    memcpy(names + r.fromLength, toName, r.toLength);
+    append(PowercutRenameKind, &r, sizeof r, names, r.fromLength + r.toLength);
+}
+
 static int renameCommon(int fromFd, const char *from, int toFd, const char *to, unsigned int flags, int which)
 {
     ensure();
@@ -624,21 +646,7 @@ static int renameCommon(int fromFd, const char *from, int toFd, const char *to, 
             fprintf(stderr, "powercut: a rename across the data folder's edge is not modelled: %s -> %s\n", fromFull, toFull);
             abort();
         }
-        char fromParent[PATH_MAX], toParent[PATH_MAX];
-        parentOf(fromFull, fromParent);
-        parentOf(toFull, toParent);
-        struct stat st;
-        const uint64_t file = fileAt(fromFull);
-        const uint64_t replaced = lstat(toFull, &st) == 0 ? fileOf(&st) : 0;
-        if (replaced)
-            keepIfLastName(toFull, replaced);
-        const char *fromName = inside(fromFull), *toName = inside(toFull);
-        struct PowercutRename r = {fileAt(fromParent), fileAt(toParent), file, replaced,
-                                   (uint32_t)strlen(fromName), (uint32_t)strlen(toName)};
-        char names[PATH_MAX * 2];
-        memcpy(names, fromName, r.fromLength);
-        memcpy(names + r.fromLength, toName, r.toLength);
-        append(PowercutRenameKind, &r, sizeof r, names, r.fromLength + r.toLength);
+        recordRename(fromFull, toFull);
     }
     int result = which == 0 ? real_rename(from, to)
                  : which == 1 ? real_renameat(fromFd, from, toFd, to)
@@ -647,6 +655,7 @@ static int renameCommon(int fromFd, const char *from, int toFd, const char *to, 
         pthread_mutex_unlock(&g_lock);
     return result;
 }
+
 int rename(const char *from, const char *to) { return renameCommon(AT_FDCWD, from, AT_FDCWD, to, 0, 0); }
 int renameat(int fromFd, const char *from, int toFd, const char *to) { return renameCommon(fromFd, from, toFd, to, 0, 1); }
 int renameat2(int fromFd, const char *from, int toFd, const char *to, unsigned int flags)
@@ -726,7 +735,9 @@ static int linkCommon(int fromFd, const char *from, int toFd, const char *to, in
         if (stat(fromFull, &st) == 0)
             file = fileOf(&st);
     }
-    recordCreate(toFull, file, 0);
+    // A name that is taken makes the link fail (EEXIST): nothing to undo.
+    if (lstat(toFull, &st) != 0)
+        recordCreate(toFull, file, 0);
     int result = at ? real_linkat(fromFd, from, toFd, to, flags) : real_link(from, to);
     pthread_mutex_unlock(&g_lock);
     return result;
