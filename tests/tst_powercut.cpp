@@ -483,9 +483,13 @@ private slots:
         QTest::addColumn<int>("atSync");
         QTest::addColumn<bool>("afterSync");
         // The login's user name was renamed into place without its folder
-        // synced: a cut once the token was stored brought back the
-        // preferences without the name.
-        QTest::newRow("login: before the second sync") << u"login"_s << 2 << false;
+        // synced: a cut once the token was stored, before the new database
+        // synced the folder, brought back the preferences without the name
+        // (found after the 5th sync and before the 7th).
+        QTest::newRow("login: after sync 5") << u"login"_s << 5 << true;
+        QTest::newRow("login: before sync 6") << u"login"_s << 6 << false;
+        QTest::newRow("login: after sync 6") << u"login"_s << 6 << true;
+        QTest::newRow("login: before sync 7") << u"login"_s << 7 << false;
     }
 
     void keptCuts()
