@@ -352,6 +352,30 @@ private slots:
         QCOMPARE(env.queuedKeys().size(), 1);
     }
 
+    // The documents of sent orders go only once the deletions of their rows
+    // are on the disk: while a reader holds the checkpoint back (for the
+    // connection's busy timeout) they stay, and a later pass drops them.
+    void compactionWaitsForTheCheckpoint()
+    {
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        queueOrder(env, 2);
+        sqlite3 *reader = nullptr;
+        QCOMPARE(sqlite3_open((env.dataDir() + QStringLiteral("/demodb")).toUtf8().constData(), &reader), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM tbl_datalist", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(postedIds(env), (QList<int>{1, 2}));
+        QVERIFY(env.queuedKeys().isEmpty());
+        QCOMPARE(storedKeys().size(), 2);
+
+        QCOMPARE(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(reader);
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QVERIFY(storedKeys().isEmpty());
+    }
+
     void storeOperations()
     {
         TestEnv env;

@@ -252,10 +252,18 @@ QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
     co_return co_await DbCall<int>(job);
 }
 
-QCoro::Task<> DatabaseHelper::syncToDisk()
+QCoro::Task<bool> DatabaseHelper::syncToDisk()
 {
-    const auto job = [](SqlConnection &c) { c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")); };
-    co_await DbCall<void>(job);
+    const auto job = [](SqlConnection &c) {
+        // One row: busy, frames in the log, frames checkpointed (-1, -1 when
+        // there is no log: every commit was synced already).
+        auto answer = c.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)"));
+        if (!answer.next())
+            return false;
+        const bool busy = answer.value(0).toInt() != 0;
+        return !busy && answer.value(1).toInt() == answer.value(2).toInt();
+    };
+    co_return co_await DbCall<bool>(job);
 }
 
 QCoro::Task<> DatabaseHelper::replaceRows(QList<TableRows> tables)

@@ -57,8 +57,10 @@ public:
     // deleteTableData committed without waiting for the disk: it survives an
     // application crash; a power cut may undo it.
     QCoro::Task<int> deleteTableDataUnsynced(qint64 key);
-    // Makes every committed change durable (a WAL checkpoint, which syncs).
-    QCoro::Task<> syncToDisk();
+    // Makes every committed change durable (a WAL checkpoint, which syncs);
+    // false when the checkpoint could not finish (a reader held it back), and
+    // the changes of unsynced commits may still be undone by a power cut.
+    QCoro::Task<bool> syncToDisk();
 
     // Replaces all rows of each named table with the given rows, in one
     // transaction with one prepared statement per table. On failure nothing

@@ -3,6 +3,7 @@
 #include "utils/errors.h"
 #include "utils/log.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -122,6 +123,7 @@ QSqlDatabase &SqlConnection::database()
 void SqlConnection::open()
 {
     const QString path = AppPaths::filePath(QStringLiteral("demodb"));
+    const bool isNew = !QFileInfo::exists(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(path);
@@ -134,7 +136,7 @@ void SqlConnection::open()
         m_db = db;
     }
     try {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        setDurability(path);
         auto version = exec(QStringLiteral("PRAGMA user_version"));
         const int current = version.next() ? version.value(0).toInt() : 0;
         version.finish();
@@ -143,12 +145,34 @@ void SqlConnection::open()
                 onCreate();
                 exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             });
+        // A new file's name is on the disk only once its folder is synced:
+        // without it a power cut can take the whole database, queue and all.
+        if (isNew && !AppPaths::syncFolder(QFileInfo(path).absolutePath()))
+            qCWarning(lcTarvik).noquote() << "cannot sync the folder of the new database" << path;
     } catch (const DatabaseError &e) {
         close();
         throw DatabaseError(QStringLiteral("the database %1 cannot be used (unreadable or damaged?): %2")
                                 .arg(path, e.message()),
                             e.cause());
     }
+}
+
+// Every commit of this connection (orders, their keys, the cart) is synced
+// before it returns: said here rather than left to how SQLite was built.
+void SqlConnection::setDurability(const QString &path)
+{
+    auto journal = exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    const QString mode = journal.next() ? journal.value(0).toString() : QString();
+    journal.finish();
+    if (mode.compare(u"wal", Qt::CaseInsensitive) != 0)
+        qCWarning(lcTarvik).noquote() << "the database" << path << "keeps its rollback journal (journal mode"
+                                      << mode << "instead of WAL); commits stay synced";
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    auto synchronous = exec(QStringLiteral("PRAGMA synchronous"));
+    const int level = synchronous.next() ? synchronous.value(0).toInt() : -1;
+    synchronous.finish();
+    if (level < 2)
+        throw DatabaseError(QStringLiteral("the database does not sync its commits (synchronous=%1)").arg(level));
 }
 
 void SqlConnection::onCreate()

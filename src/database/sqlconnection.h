@@ -55,6 +55,7 @@ public:
 
 private:
     void open();
+    void setDurability(const QString &path);
     void onCreate();
     QSqlQuery prepared(const QString &sql, const QVariantList &binds);
 

@@ -106,6 +106,20 @@ QCoro::Task<> setAside(QString key, HttpResponse response)
     }
 }
 
+// The documents go only once the deletions of their rows are on the disk:
+// a power cut could bring back a row whose document is gone, never to be
+// sent again. Otherwise a later pass compacts.
+QCoro::Task<> compactOnceSynced(bool synced)
+{
+    if (synced) {
+        co_await compact();
+    } else {
+        qCWarning(lcTarvik).noquote()
+            << "the queue's deletions are not all on the disk yet (the checkpoint did not finish): "
+               "its documents are kept until a later pass";
+    }
+}
+
 double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -180,9 +194,10 @@ QCoro::Task<> syncPass(bool tellOffline)
     }
     phase.start();
     try {
+        bool synced = true;
         if (sent > 0)
-            co_await db.syncToDisk();
-        co_await compact();
+            synced = co_await db.syncToDisk();
+        co_await compactOnceSynced(synced);
     } catch (...) {
         if (!failure)
             throw;
@@ -246,8 +261,9 @@ QCoro::Task<> OrderModel::removeAllOrder()
     const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
     for (const RowMap &row : rows)
         co_await db.deleteTableDataUnsynced(idOf(row));
+    bool synced = true;
     if (!rows.isEmpty())
-        co_await db.syncToDisk();
+        synced = co_await db.syncToDisk();
     co_await RefusedOrders::forgetAll();
-    co_await compact();
+    co_await compactOnceSynced(synced);
 }

@@ -15,11 +15,6 @@
 #include <functional>
 #include <utility>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 const QString kFileName = QStringLiteral("order.json");
@@ -31,20 +26,6 @@ QObject *resumeContext()
 {
     thread_local QObject *context = new QObject;
     return context;
-}
-
-// Makes a rename in 'dir' durable.
-void syncDirectory(const QString &dir)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(dir)
-#endif
 }
 
 } // namespace
@@ -127,7 +108,7 @@ struct OrderStore::Worker : QObject
         // commit() syncs the new file to the disk, then renames it.
         if (!file.commit())
             throw writeError(QStringLiteral("cannot replace %1: %2"), file);
-        syncDirectory(QFileInfo(path).absolutePath());
+        AppPaths::syncFolder(QFileInfo(path).absolutePath());
         entries = std::move(list);
         reindex();
     }

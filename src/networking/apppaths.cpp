@@ -3,7 +3,13 @@
 #include "utils/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace AppPaths {
 
@@ -31,6 +37,22 @@ QString imageCacheDir()
         return QDir(dataDir).filePath(QStringLiteral("imagecache"));
     const QString cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return cacheDir.isEmpty() ? QString() : QDir(cacheDir).filePath(QStringLiteral("images"));
+}
+
+bool syncFolder(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    // Elsewhere a folder is not opened to sync it; its entries follow the files.
+    Q_UNUSED(dir)
+    return true;
+#endif
 }
 
 } // namespace AppPaths

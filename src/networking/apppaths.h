@@ -13,5 +13,8 @@ namespace AppPaths {
 // beside the data when a data directory is set for this installation (demo,
 // tests), otherwise in the per-user cache directory; empty when there is none.
 [[nodiscard]] QString imageCacheDir();
+// Makes the entries of the folder 'dir' durable (a new file, a rename in
+// it): syncs the folder itself. False when it could not be synced.
+bool syncFolder(const QString &dir);
 
 } // namespace AppPaths

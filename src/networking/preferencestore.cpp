@@ -34,6 +34,11 @@ public:
         if (settings().status() != QSettings::NoError)
             qCWarning(lcTarvik).noquote() << "cannot write the preferences to" << m_path
                                           << "(read-only directory or full disk?)";
+        // The file is written aside, synced and renamed over the old one; the
+        // rename is on the disk once the folder is synced. Until then a power
+        // cut brings back the old file (a login without its user name).
+        else if (!AppPaths::syncFolder(QFileInfo(m_path).absolutePath()))
+            qCWarning(lcTarvik).noquote() << "cannot sync the folder of" << m_path;
     }
 
 private:

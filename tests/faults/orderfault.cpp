@@ -8,7 +8,8 @@
 //
 // After a cart line is stored it prints "cart <id>"; before each step it
 // prints "phase <start|online|offline|pass>", so the test knows where a
-// kill landed.
+// kill landed; once a placement answers yes (placed, or queued) it prints
+// "told <id>", what the cashier would see on the result screen.
 #include "database/databasehelper.h"
 #include "model/ordermodel.h"
 #include "networking/installation.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <cstdio>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -47,10 +49,10 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-QCoro::Task<> placeCart(bool online)
+QCoro::Task<bool> placeCart(bool online)
 {
     setOnline(online);
-    co_await OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("2.625"),
+    co_return co_await OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("2.625"),
                                     0, 0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 2.5,
                                     2.625, 0.125);
 }
@@ -70,20 +72,26 @@ QCoro::Task<> work(qint64 next, unsigned seed)
     std::mt19937 random(seed);
     for (;;) {
         const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
+        qint64 order = cart.value(0).productId;
+        // A line stored just before a kill may not have been announced:
+        // its id is taken all the same.
+        next = std::max(next, order + 1);
         if (cart.isEmpty()) {
             const qint64 id = next++;
+            order = id;
             const Row line = cartLine(id);
             co_await DatabaseHelper::instance().insertCart(line);
             std::printf("cart %lld\n", static_cast<long long>(id));
             std::fflush(stdout);
         }
         const auto step = random() % 10;
-        if (step < 4) {
-            say("phase online");
-            co_await placeCart(true);
-        } else if (step < 7) {
-            say("phase offline");
-            co_await placeCart(false);
+        if (step < 7) {
+            say(step < 4 ? "phase online" : "phase offline");
+            const bool told = co_await placeCart(step < 4);
+            if (told) {
+                std::printf("told %lld\n", static_cast<long long>(order));
+                std::fflush(stdout);
+            }
         } else {
             say("phase pass");
             co_await pass();
@@ -96,7 +104,7 @@ QCoro::Task<> drain()
     co_await pass();
     const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
     if (!cart.isEmpty())
-        co_await placeCart(true);
+        (void)co_await placeCart(true);
 }
 
 } // namespace

@@ -4,20 +4,24 @@
 // reaches. From the PIN lock it unlocks with PASSWORD and goes on to the
 // selling screen, which must read its catalogue.
 //
-//   startcheck DATADIR HOST:PORT SERVICE PASSWORD
+//   startcheck DATADIR HOST:PORT SERVICE PASSWORD [--send-queue]
 //
 // Prints "screen <class>" for every screen it stops at, and on the selling
-// screen "products <n> groups <m>". Exit 0: a usable screen was reached;
+// screen "products <n> groups <m>". With --send-queue it then waits until
+// the selling screen's queue pass has sent every queued order and prints
+// "queue sent". Exit 0: a usable screen was reached;
 // 3: stuck on a screen; 4: QML warnings; 5: the PIN lock refused the password.
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "app/splashscreen.h"
+#include "database/databasehelper.h"
 #include "faultinstallation.h"
 #include "view/apipage/apipage.h"
 #include "view/login/loginpage.h"
 #include "view/outlet/outletpage.h"
 #include "view/pinlock/pinlock.h"
 #include "view/pos/pospage.h"
+#include "utils/errors.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -60,6 +64,21 @@ Screen *restingScreen(MyApp &root)
     return root.stack().top();
 }
 
+// The rows of the order queue (none before the first order is queued).
+QCoro::Task<qint64> countQueued()
+{
+    try {
+        co_return co_await DatabaseHelper::instance().countRows(QStringLiteral("tbl_datalist"));
+    } catch (const DatabaseError &) {
+        co_return 0;
+    }
+}
+
+qint64 queuedRows()
+{
+    return QCoro::waitFor(countQueued());
+}
+
 int finish(int code, const QStringList &warnings)
 {
     if (code == 0 && !warnings.isEmpty()) {
@@ -79,6 +98,7 @@ int main(int argc, char *argv[])
         return 2;
     installFromArguments(argv);
     const QString password = QString::fromLocal8Bit(argv[4]);
+    const bool sendQueue = argc > 5 && QByteArray(argv[5]) == "--send-queue";
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root(/*deferStart=*/true);
@@ -124,6 +144,12 @@ int main(int argc, char *argv[])
             return 3;
         }
         say(QStringLiteral("products %1 groups %2").arg(pos->products()->rowCount()).arg(pos->groups()->rowCount()));
+        if (sendQueue && !QTest::qWaitFor([] { return queuedRows() == 0; }, kBoundMs)) {
+            say(QStringLiteral("stuck: %1 orders still queued").arg(queuedRows()));
+            return 3;
+        }
+        if (sendQueue)
+            say(QStringLiteral("queue sent"));
     }
     return finish(0, warnings);
 }
