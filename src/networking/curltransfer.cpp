@@ -104,6 +104,11 @@ void CurlTransfer::setForm(const QList<QPair<QString, QString>> &fields)
     curl_easy_setopt(m_easy, CURLOPT_MIMEPOST, m_form);
 }
 
+void CurlTransfer::setFollowRedirects(bool follow)
+{
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+}
+
 bool CurlTransfer::Awaiter::await_suspend(std::coroutine_handle<> handle)
 {
     CurlTransfer &t = m_transfer;

@@ -36,6 +36,8 @@ public:
     void setBody(QByteArray body);
     // A POST of a multipart form, one text part per field, in order.
     void setForm(const QList<QPair<QString, QString>> &fields);
+    // Off: a 3xx answer ends the transfer as it stands, with its status.
+    void setFollowRedirects(bool follow);
 
     class Awaiter
     {

@@ -84,6 +84,11 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHe
     requireValid(url, headers);
     const CurlTimeouts timeouts = currentTimeouts();
     CurlTransfer transfer(url, headers, timeouts);
+    // An order goes to the address it was meant for or not at all: curl
+    // would turn the POST into a GET on 301, 302 and 303 (whose 200 would
+    // read as accepted) and repeat it elsewhere on 307 and 308. The 3xx
+    // status is the answer, which the order's callers count as a refusal.
+    transfer.setFollowRedirects(false);
     transfer.setBody(std::move(body));
     co_await transfer.run();
     co_return outcome(transfer, url, true);

@@ -1,5 +1,6 @@
-// The backend calls: GET, multipart form POST and JSON POST, redirects
-// followed (at most five in a row), no cookies. Every client runs its calls on
+// The backend calls: GET, multipart form POST and JSON POST, no cookies.
+// GET and form POST follow redirects (at most five in a row); the JSON POST
+// (orders) follows none and answers the 3xx status itself. Every client runs its calls on
 // the application's one connection pool (CurlMulti), so an operation reuses
 // the connection the previous one left open. Each call is bounded by the
 // installation's connect and idle timeouts; one that runs out is a
