@@ -11,10 +11,18 @@ QString where(const QUrl &url)
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
 }
 
-CurlTimeouts currentTimeouts()
+// A large download (the catalogue, the completed orders) gets one more
+// second of deadline for every MiB that has arrived: 256 MiB at 1 MiB/s.
+constexpr int kLargeMsPerMiB = 1000;
+
+CurlTimeouts currentTimeouts(bool large = false)
 {
     const Installation &installation = Installation::current();
-    return CurlTimeouts{installation.connectTimeoutMs, installation.idleTimeoutMs};
+    return CurlTimeouts{.connectMs = installation.connectTimeoutMs,
+                        .idleMs = installation.idleTimeoutMs,
+                        .totalMs = installation.callTimeoutMs,
+                        .msPerMiB = large ? kLargeMsPerMiB : 0,
+                        .maxBodyBytes = installation.maxAnswerBytes};
 }
 
 // A header value that could end its line would let a stored text (a key
@@ -40,6 +48,8 @@ HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnoug
 {
     HttpResponse response;
     response.status = transfer.status();
+    if (transfer.tooLarge() && !statusIsEnough)
+        throw HttpError(0, {}, QStringLiteral("refused the answer from %1: %2").arg(where(url), transfer.failure()));
     if (transfer.code() == CURLE_OK) {
         response.body = transfer.takeBody();
         return response;
@@ -58,8 +68,18 @@ HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnoug
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 {
+    return fetch(std::move(url), std::move(headers), false);
+}
+
+QCoro::Task<HttpResponse> HttpClient::getLarge(QUrl url, HttpHeaders headers)
+{
+    return fetch(std::move(url), std::move(headers), true);
+}
+
+QCoro::Task<HttpResponse> HttpClient::fetch(QUrl url, HttpHeaders headers, bool large)
+{
     requireValid(url, headers);
-    const CurlTimeouts timeouts = currentTimeouts();
+    const CurlTimeouts timeouts = currentTimeouts(large);
     CurlTransfer transfer(url, headers, timeouts);
     co_await transfer.run();
     HttpResponse response = outcome(transfer, url, false);

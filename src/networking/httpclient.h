@@ -6,6 +6,10 @@
 // installation's connect and idle timeouts; one that runs out is a
 // transport failure.
 //
+// Every call is bounded: the connect and idle timeouts, a deadline for the
+// whole call ("callTimeout") and the largest answer ("maxAnswerBytes"); a
+// call beyond one is a transport failure and keeps nothing of its answer.
+//
 // Answer treatment: get() and postForm() complete for whole 2xx answers and
 // throw HttpError for any other status (carrying status and body) and for
 // transport failures (status 0: no connection, refused, reset, an answer cut
@@ -38,6 +42,9 @@ public:
     HttpClient &operator=(const HttpClient &) = delete;
 
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers = {});
+    // A GET whose answer may be large (the catalogue, the completed orders):
+    // its deadline grows by a second for every MiB that has arrived.
+    QCoro::Task<HttpResponse> getLarge(QUrl url, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> postForm(QUrl url, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> postJson(QUrl url, QByteArray body, HttpHeaders headers);
 
@@ -52,6 +59,9 @@ public:
     [[nodiscard]] static HttpHeaders authorization(const QString &token);
     // The authorisation header plus "content-type" and "accept" set to JSON.
     [[nodiscard]] static HttpHeaders authorizationJson(const QString &token);
+
+private:
+    QCoro::Task<HttpResponse> fetch(QUrl url, HttpHeaders headers, bool large);
 };
 
 // Throws HttpError unless the status is 2xx.
