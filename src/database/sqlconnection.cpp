@@ -122,6 +122,8 @@ QSqlDatabase &SqlConnection::database()
 void SqlConnection::open()
 {
     const QString path = AppPaths::filePath(QStringLiteral("demodb"));
+    // SQLite makes its -wal and -shm files with the mode of the database.
+    AppPaths::ensurePrivateFile(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(path);

@@ -1,13 +1,27 @@
 // Where the client keeps its files: the database "demodb", the order
-// document store "order.json" and the preferences.
+// document store "order.json" and the preferences. They hold typed card
+// numbers and the cashier's work, so the folder is the user's alone (0700)
+// and so is every file in it (0600).
 #pragma once
+#include <QFileDevice>
 #include <QString>
 
 namespace AppPaths {
 
-// The data directory (created when missing); throws TarvikError when it
-// cannot be created.
+// The data directory (created, private, when missing); throws TarvikError
+// when it cannot be created.
 [[nodiscard]] QString dataDir();
 [[nodiscard]] QString filePath(const QString &name);
+
+// Owner read and write only.
+inline constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Makes 'dir' and every file directly in it private; returns false (with a
+// diagnostic) when one could not be changed. Run at start for files an
+// earlier version made readable by everyone.
+bool makePrivate(const QString &dir);
+// Creates 'path' empty and private when it does not exist, so that what is
+// written into it later (SQLite, QSettings) keeps its mode.
+void ensurePrivateFile(const QString &path);
 
 } // namespace AppPaths
