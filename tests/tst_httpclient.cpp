@@ -553,9 +553,10 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, completes);
         m_env->setTimeouts(5000, 5000);
-        setCallBounds(1000, qint64(256) << 20);
-        // 8 MiB in 32 pieces 100 ms apart: about 3 s in all.
-        const QByteArray body(8 << 20, 'p');
+        setCallBounds(2000, qint64(256) << 20);
+        // 16 MiB in 32 pieces 100 ms apart: about 3.2 s in all, arriving far
+        // faster than the 1 MiB/s that keeps a large download's deadline ahead.
+        const QByteArray body(16 << 20, 'p');
         backend().on(u"GET"_s, u"/catalogue/"_s, FakeResponse{.status = 200, .body = body, .trickleMs = 100});
         HttpClient client;
         const QUrl url = at(backend(), u"/catalogue/"_s);
@@ -568,7 +569,7 @@ private slots:
             return;
         }
         const HttpError error = failure(call(client, kind, url));
-        QVERIFY2(error.message().contains(u"the call took longer than 1 s"_s), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u"the call took longer than 2 s"_s), qPrintable(error.message()));
     }
 
     // An answer beyond the largest allowed, announced or arriving without
