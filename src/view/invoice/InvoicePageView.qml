@@ -74,12 +74,14 @@ Page {
                 }
                 Label {
                     text: page.screen.invoiceNumberText
+                    textFormat: Text.PlainText
                     font.pixelSize: 24
                     font.bold: true
                     Accessible.name: text
                 }
                 Label {
                     text: page.screen.ticketText
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     Accessible.name: text
                 }
@@ -92,11 +94,13 @@ Page {
                 }
                 Label {
                     text: page.screen.invoiceDateText
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     Accessible.name: text
                 }
                 Label {
                     text: page.screen.deliveryStatusText
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     Accessible.name: text
                 }
@@ -126,6 +130,7 @@ Page {
                                     width: page.columnWidths[index]
                                     padding: 8
                                     text: modelData
+                                    textFormat: Text.PlainText
                                     font.bold: true
                                     Accessible.name: text
                                     HoverHandler { id: hover }
@@ -157,6 +162,7 @@ Page {
                                         width: page.columnWidths[index]
                                         padding: 8
                                         text: modelData
+                                        textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         Accessible.name: text
                                     }
