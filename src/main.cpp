@@ -1,12 +1,16 @@
 // Entry: platform set-up, the application root, the QML window, the event loop.
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
+#include "networking/apppaths.h"
+#include "networking/datafolderlock.h"
 #include "networking/installation.h"
+#include "utils/errors.h"
 #include "utils/log.h"
 #include "view/invoice/receiptprinterloader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -14,6 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
@@ -59,6 +64,56 @@ struct CommandLine
     }
 };
 
+// This copy owns the data folder from here on: nothing of the folder is read
+// before, and a second copy on the same folder ends here without touching
+// it (after asking the running copy to show its window, or saying plainly
+// that it runs). Exit code for the caller of main, or -1 to go on.
+int ownDataFolder(std::unique_ptr<DataFolderLock> &lock)
+{
+    QString dir;
+    try {
+        dir = AppPaths::dataDir();
+    } catch (const TarvikError &e) {
+        qCCritical(lcTarvik).noquote() << e.message();
+        return -1; // the stores report it when they are used
+    }
+    lock = std::make_unique<DataFolderLock>(dir);
+    switch (lock->take()) {
+    case DataFolderLock::Taken:
+        AppPaths::makePrivate(dir);
+        return -1;
+    case DataFolderLock::Failed:
+        return -1; // a folder that cannot be written: the stores say so
+    case DataFolderLock::Held:
+        break;
+    }
+    const QString running = QCoreApplication::translate("main", "Tarvik POS is already running");
+    if (lock->askToShow()) {
+        fprintf(stderr, "%s: its window was brought to the front\n", qPrintable(running));
+        return 0;
+    }
+    fprintf(stderr, "%s\n", qPrintable(running));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tarvik POS"), running, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    QTimer::singleShot(std::chrono::seconds(20), &box, &QMessageBox::accept); // a bounded wait
+    box.exec();
+    return 1;
+}
+
+// Brings the window to the front when a second copy asks for it, as far as
+// the window system lets a program do that.
+void showOnRequest(DataFolderLock *lock, QQuickWindow *window)
+{
+    if (!lock)
+        return;
+    QObject::connect(lock, &DataFolderLock::showRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -81,6 +136,12 @@ int main(int argc, char *argv[])
     const bool selfTest = commandLine.parser.isSet(commandLine.selfTest);
     const bool firstFrameOnly = commandLine.parser.isSet(commandLine.firstFrame);
     Installation::setCurrent(Installation::fromFiles(Installation::filePaths()));
+    // The self-test and the start-up benchmark read no data.
+    std::unique_ptr<DataFolderLock> folderLock;
+    if (!selfTest && !firstFrameOnly) {
+        if (const int code = ownDataFolder(folderLock); code >= 0)
+            return code;
+    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root(/*deferStart=*/true);
@@ -97,6 +158,7 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    showOnRequest(folderLock.get(), window);
 
     QObject::connect(window, &QQuickWindow::frameSwapped, &root, [&] {
         if (firstFrameOnly) {

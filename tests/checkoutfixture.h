@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <nlohmann/json.hpp>
 
 namespace Checkout {
@@ -72,6 +73,36 @@ inline void openSession(TestEnv &env, int orderStatus = 201, bool closed = false
     env.store(QStringLiteral("token"), QStringLiteral("tok-123"));
     env.backend().onJson(QStringLiteral("GET"), kSession, 200, {{"id", 42}, {"is_closed", closed}});
     env.backend().onJson(QStringLiteral("POST"), kOrders, orderStatus, {{"ok", true}});
+}
+
+// Order posts answered with a redirect ('status', 3xx) to 'location', where
+// "/landing/" takes both GET and POST with 201: an order that followed it
+// would read as accepted there.
+inline const QString kLanding = QStringLiteral("/landing/");
+inline void redirectOrders(TestEnv &env, int status, const QByteArray &location)
+{
+    env.backend().on(QStringLiteral("POST"), kOrders,
+                     FakeResponse{.status = status, .body = "{}", .headers = {{"Location", location}}});
+    env.backend().onJson(QStringLiteral("GET"), kLanding, 201, {{"ok", true}});
+    env.backend().onJson(QStringLiteral("POST"), kLanding, 201, {{"ok", true}});
+}
+
+// Each redirect status, to a path of the backend and to another origin
+// (the same server under another host name).
+inline void redirectTable()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sameOrigin");
+    for (const int status : {300, 301, 302, 303, 307, 308}) {
+        QTest::addRow("%d same origin", status) << status << true;
+        QTest::addRow("%d other origin", status) << status << false;
+    }
+}
+
+inline QByteArray landing(TestEnv &env, bool sameOrigin)
+{
+    return sameOrigin ? kLanding.toUtf8()
+                      : QStringLiteral("http://localhost:%1%2").arg(env.backend().port()).arg(kLanding).toUtf8();
 }
 
 // A backend that answers the POS session and drops the connection of every

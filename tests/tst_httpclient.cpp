@@ -1,11 +1,13 @@
 // The HTTP client as the backend sees it: headers, multipart fields and JSON
 // bodies byte for byte; answer treatment (2xx completes, anything else and a
 // refused connection fail with an HttpError); redirects; no cookies shared,
-// connections reused; every wait bounded by the connect and idle timeouts.
+// connections reused; every wait bounded by the connect and idle timeouts,
+// the deadline of the whole call and the largest answer.
 #include "fakebackend.h"
 #include "testenv.h"
 
 #include "networking/httpclient.h"
+#include "networking/installation.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -22,6 +24,8 @@
 using namespace Qt::StringLiterals;
 
 using Fields = QList<QPair<QString, QString>>;
+
+Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 
@@ -40,6 +44,23 @@ HttpError failure(QCoro::Task<T> &&task)
         return e;
     }
     return HttpError(-1, {}, u"the call did not fail"_s);
+}
+
+void setCallBounds(int callMs, qint64 maxBytes)
+{
+    Installation installation = Installation::current();
+    installation.callTimeoutMs = callMs;
+    installation.maxAnswerBytes = maxBytes;
+    Installation::setCurrent(installation);
+}
+
+// One kind of call to 'url': "get", "large" (getLarge) or "json" (postJson).
+template<typename Client>
+auto call(Client &client, const QString &kind, const QUrl &url)
+{
+    return kind == u"get"     ? client.get(url)
+           : kind == u"large" ? client.getLarge(url)
+                              : client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s));
 }
 
 } // namespace
@@ -484,6 +505,113 @@ private slots:
 #else
         QSKIP("needs a Linux listening socket with a full backlog");
 #endif
+    }
+
+    // A server that keeps a call alive with a piece now and then (never
+    // silent for the idle timeout) is cut off at the call's deadline. The
+    // order post answers the status that arrived before.
+    void tricklingAnswerEndsAtTheDeadline_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("answered");
+        QTest::newRow("get") << u"get"_s << 0;
+        QTest::newRow("large download, small answer") << u"large"_s << 0;
+        QTest::newRow("order post") << u"json"_s << 201;
+    }
+    void tricklingAnswerEndsAtTheDeadline()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, answered);
+        m_env->setTimeouts(5000, 5000);
+        setCallBounds(700, qint64(256) << 20);
+        const QString method = kind == u"json" ? u"POST"_s : u"GET"_s;
+        backend().on(method, u"/trickle/"_s,
+                     FakeResponse{.status = 201, .body = QByteArray(320, 'x'), .trickleMs = 150});
+        HttpClient client;
+        const QUrl url = at(backend(), u"/trickle/"_s);
+        if (answered) {
+            QCOMPARE(TestEnv::wait(call(client, kind, url)).status, answered);
+            return;
+        }
+        const HttpError error = failure(call(client, kind, url));
+        QCOMPARE(error.status(), 0);
+        QVERIFY(error.body().isEmpty());
+        QVERIFY2(error.message().contains(u"the call took longer than 0.7 s"_s), qPrintable(error.message()));
+    }
+
+    // The catalogue and the completed orders may take longer as long as
+    // they keep coming: a second more for every MiB that arrived.
+    void largeDownloadGetsTimeForWhatArrives_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("get") << u"get"_s << false;
+        QTest::newRow("large download") << u"large"_s << true;
+    }
+    void largeDownloadGetsTimeForWhatArrives()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, completes);
+        m_env->setTimeouts(5000, 5000);
+        setCallBounds(2000, qint64(256) << 20);
+        // 16 MiB in 32 pieces 100 ms apart: about 3.2 s in all, arriving far
+        // faster than the 1 MiB/s that keeps a large download's deadline ahead.
+        const QByteArray body(16 << 20, 'p');
+        backend().on(u"GET"_s, u"/catalogue/"_s, FakeResponse{.status = 200, .body = body, .trickleMs = 100});
+        HttpClient client;
+        const QUrl url = at(backend(), u"/catalogue/"_s);
+        if (completes) {
+            try {
+                QCOMPARE(TestEnv::wait(call(client, kind, url)).body.size(), body.size());
+            } catch (const HttpError &e) {
+                QFAIL(qPrintable(e.message()));
+            }
+            return;
+        }
+        const HttpError error = failure(call(client, kind, url));
+        QVERIFY2(error.message().contains(u"the call took longer than 2 s"_s), qPrintable(error.message()));
+    }
+
+    // An answer beyond the largest allowed, announced or arriving without
+    // end, fails the call and nothing of it is kept; one just within it
+    // arrives whole. The order post keeps only its status.
+    void answerSizeBound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("refused");
+        const FakeResponse endless{.status = 200, .body = QByteArray(64 << 10, 'e'), .endless = true};
+        const FakeResponse announced{.status = 200, .body = QByteArray((1 << 20) + 1, 'a')};
+        const FakeResponse within{.status = 200, .body = QByteArray(1 << 20, 'w')};
+        for (const QString &kind : {u"get"_s, u"large"_s, u"json"_s}) {
+            QTest::addRow("%s, endless", qPrintable(kind)) << kind << endless << true;
+            QTest::addRow("%s, announced too long", qPrintable(kind)) << kind << announced << true;
+            QTest::addRow("%s, just within", qPrintable(kind)) << kind << within << false;
+        }
+    }
+    void answerSizeBound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, refused);
+        setCallBounds(60000, 1 << 20);
+        backend().on(kind == u"json" ? u"POST"_s : u"GET"_s, u"/big/"_s, answer);
+        HttpClient client;
+        const QUrl url = at(backend(), u"/big/"_s);
+        if (!refused) {
+            QCOMPARE(TestEnv::wait(call(client, kind, url)).body, answer.body);
+            return;
+        }
+        if (kind == u"json") {
+            const HttpResponse response = TestEnv::wait(call(client, kind, url));
+            QCOMPARE(response.status, 200);
+            QVERIFY(response.body.isEmpty());
+            return;
+        }
+        const HttpError error = failure(call(client, kind, url));
+        QCOMPARE(error.status(), 0);
+        QVERIFY(error.body().isEmpty());
+        QVERIFY2(error.message().contains(u"the answer is larger than 1048576 bytes"_s), qPrintable(error.message()));
     }
 
     // Calls of different clients may be in flight together.

@@ -5,8 +5,11 @@
 // document, or created by the backend, and nowhere twice; it may be both
 // created and still in the cart or the queue (the kill came between the
 // backend's answer and the local change), and the next send of that order
-// is then answered from its key. At the end one uninterrupted run sends
-// what is left: every order is created exactly once.
+// is then answered from its key. At every third kill point a second copy
+// is started on the same folder meanwhile: it must leave the folder alone
+// while the first runs, and take it over once the first was killed. At the
+// end one uninterrupted run sends what is left: every order is created
+// exactly once.
 #include "checkoutfixture.h"
 
 #include "utils/json.h"
@@ -89,6 +92,7 @@ struct Output
 {
     QList<qint64> announced;
     QByteArray phase = "loading"; // killed before its main() began
+    bool refused = false;         // found the folder held by another copy
 };
 
 Output readOutput(QProcess &program)
@@ -99,6 +103,8 @@ Output readOutput(QProcess &program)
             output.announced.append(line.mid(5).toLongLong());
         else if (line.startsWith("phase "))
             output.phase = line.mid(6);
+        else if (line == "already running")
+            output.refused = true;
     }
     return output;
 }
@@ -126,21 +132,52 @@ private slots:
         QSet<qint64> orders; // every order seen in the cart, the queue or the backend
         QMap<QByteArray, int> killsIn; // phase -> kills
         qint64 next = 1;
+        int secondRefused = 0, secondTookOver = 0;
+        const auto start = [&](QProcess &program, qint64 firstId) {
+            program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            program.start(QStringLiteral(ORDERFAULT_PROGRAM),
+                          {env.dataDir(), env.backend().hostPort(), QString::number(firstId),
+                           QString::number(random.generate())});
+            return program.waitForStarted();
+        };
 
         for (int kill = 0; kill < killPoints; ++kill) {
             QProcess program;
-            program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            program.start(QStringLiteral(ORDERFAULT_PROGRAM),
-                          {env.dataDir(), env.backend().hostPort(), QString::number(next),
-                           QString::number(random.generate())});
-            QVERIFY(program.waitForStarted());
-            QTest::qWait(int(random.bounded(20, 600)));
+            QVERIFY(start(program, next));
+            // A second copy on the same folder, started while the first runs
+            // (or is starting); its orders get ids of their own.
+            QProcess second;
+            const bool withSecond = kill % 3 == 2;
+            const int wait = int(random.bounded(20, 600));
+            const int secondAfter = withSecond ? int(random.bounded(0, wait)) : 0;
+            QTest::qWait(secondAfter);
+            if (withSecond)
+                QVERIFY(start(second, next + 1000000));
+            QTest::qWait(wait - secondAfter);
             ::kill(pid_t(program.processId()), SIGKILL);
             QVERIFY(program.waitForFinished());
+            if (withSecond) {
+                // Refused by then, or about to take the folder over.
+                QTest::qWait(int(random.bounded(0, 300)));
+                if (second.state() != QProcess::NotRunning)
+                    ::kill(pid_t(second.processId()), SIGKILL);
+                QVERIFY(second.waitForFinished());
+            }
             const Output output = readOutput(program);
             ++killsIn[output.phase];
             for (qint64 id : output.announced)
                 orders.insert(id);
+            if (withSecond) {
+                const Output other = readOutput(second);
+                if (other.refused) {
+                    ++secondRefused;
+                    QVERIFY(other.announced.isEmpty());
+                }
+                else if (other.phase != "start" && other.phase != "loading")
+                    ++secondTookOver;
+                for (qint64 id : other.announced)
+                    orders.insert(id);
+            }
 
             const Census c = census(env);
             QVERIFY2(c.storeReadable, "order.json is not a whole JSON object");
@@ -176,14 +213,16 @@ private slots:
         for (auto it = killsIn.begin(); it != killsIn.end(); ++it)
             phases.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key())).arg(it.value()));
         qInfo("kill points: %d (%s); orders: %lld; accepted by the backend: %lld; doubled at the backend: %d; "
-              "sent twice: %d; run time: %.1f s",
+              "sent twice: %d; second copies: %d refused, %d took the folder over; run time: %.1f s",
               killPoints, qPrintable(phases.join(QStringLiteral(", "))), static_cast<long long>(orders.size()),
-              static_cast<long long>(c.created.size()), doubled, sentTwice, double(clock.elapsed()) / 1000);
+              static_cast<long long>(c.created.size()), doubled, sentTwice, secondRefused, secondTookOver,
+              double(clock.elapsed()) / 1000);
         QCOMPARE(doubled, 0);
         QVERIFY(c.created.size() > killPoints / 4);
         // Kills landed in every kind of step (start-up is reported, too rare to require).
         for (const char *phase : {"online", "offline", "pass"})
             QVERIFY2(killsIn.value(phase) > 0, phase);
+        QVERIFY(killPoints < 3 || secondRefused > 0);
     }
 };
 

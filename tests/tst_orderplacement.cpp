@@ -184,6 +184,28 @@ private slots:
         QVERIFY(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).isEmpty());
     }
 
+    // A redirected order is refused: it is never sent on (as a GET or a
+    // POST), the cart stays and nothing is queued.
+    void redirectedOrderIsRefused_data() { redirectTable(); }
+    void redirectedOrderIsRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, sameOrigin);
+        TestEnv env;
+        openSession(env);
+        redirectOrders(env, status, landing(env, sameOrigin));
+        addExampleCart();
+
+        QCOMPARE(TestEnv::wait(place(Args{})), false);
+
+        QCOMPARE(env.toasts(), QStringList{QStringLiteral("Order Creation fail")});
+        QCOMPARE(cartRows(env), 2);
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kOrders), 1);
+        QCOMPARE(env.backend().count(QStringLiteral("GET"), kLanding), 0);
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kLanding), 0);
+        QVERIFY(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).isEmpty());
+    }
+
     void droppedConnectionKeepsCartAndQueuesNothing()
     {
         TestEnv env;

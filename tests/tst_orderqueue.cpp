@@ -92,6 +92,28 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("{}"));
     }
 
+    // A redirected queued order stays queued with its document, and is
+    // not sent on.
+    void redirectedOrderStaysQueued_data() { redirectTable(); }
+    void redirectedOrderStaysQueued()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, sameOrigin);
+        TestEnv env;
+        openSession(env);
+        queueOrder(env, 1);
+        const QStringList keys = env.queuedKeys();
+        redirectOrders(env, status, landing(env, sameOrigin));
+
+        TestEnv::wait(OrderModel::fetchData());
+
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kOrders), 1);
+        QCOMPARE(env.backend().count(QStringLiteral("GET"), kLanding), 0);
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kLanding), 0);
+        QCOMPARE(env.queuedKeys(), keys);
+        QCOMPARE(storedKeys(), keys);
+    }
+
     // Offline: fetchData says so, fetchDataBG does not; nothing changes.
     void offlinePass_data()
     {

@@ -1,11 +1,15 @@
 // The PIN lock: greeting, unlock against the stored verifier, the message,
-// logout and the instruction size.
+// the wait after five wrong passwords (kept across a restart), logout and
+// the instruction size.
 #include "accessfixture.h"
 #include "testenv.h"
 
 #include "app/myapp.h"
 #include "app/splashscreen.h"
 #include "model/passwordverifier.h"
+#include "model/pinattempts.h"
+#include "networking/offlinedata.h"
+#include "utils/clock.h"
 #include "view/login/loginpage.h"
 #include "view/pinlock/pinlock.h"
 #include "view/pos/pospage.h"
@@ -25,7 +29,16 @@ class TestPinLock : public QObject
         return lock;
     }
 
+    // Tries 'password' once and waits for the answer.
+    static void attempt(PinLock *lock, const QString &password)
+    {
+        lock->setEntered(password);
+        TestEnv::wait(lock->doLogin());
+    }
+
 private slots:
+    void cleanup() { Clock::setForTesting({}); }
+
     void greeting_data()
     {
         QTest::addColumn<QString>("username");
@@ -107,6 +120,80 @@ private slots:
         lock->setEntered(QStringLiteral("demo1234"));
         TestEnv::wait(lock->doLogin());
         QVERIFY(lock->invalid());
+    }
+
+    // The wait before the next try after n wrong passwords.
+    void waitSchedule_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<qint64>("waitMs");
+        QTest::newRow("four") << 4 << qint64(0);
+        QTest::newRow("five") << 5 << qint64(30000);
+        QTest::newRow("six") << 6 << qint64(60000);
+        QTest::newRow("seven") << 7 << qint64(120000);
+        QTest::newRow("eleven") << 11 << qint64(1920000);
+        QTest::newRow("twelve: the longest") << 12 << qint64(3600000);
+        QTest::newRow("very many") << 1000 << qint64(3600000);
+    }
+    void waitSchedule()
+    {
+        QFETCH(int, failures);
+        QFETCH(qint64, waitMs);
+        QCOMPARE(PinAttempts::waitMsAfter(failures), waitMs);
+    }
+
+    // Five wrong passwords are free; then no try is taken until the wait
+    // is over (not even the right password), the screen says how long, and
+    // each further wrong password doubles the wait. A restart finds the
+    // count and the wait where they were; the right password clears them.
+    void waitsAfterFiveWrongPasswords()
+    {
+        TestEnv env;
+        env.store(QStringLiteral("password"), PasswordVerifier::createNow(QStringLiteral("demo1234")));
+        QDateTime now = QDateTime::currentDateTime();
+        Clock::setForTesting([&now] { return now; });
+        auto app = std::make_unique<MyApp>();
+        PinLock *lock = show(*app);
+        for (int i = 0; i < 4; ++i)
+            attempt(lock, QStringLiteral("wrong"));
+        QVERIFY(!lock->waiting());
+        attempt(lock, QStringLiteral("wrong"));
+        QVERIFY(lock->waiting());
+        QCOMPARE(lock->waitText(), QStringLiteral("Too many wrong passwords. Try again in 30 s"));
+
+        attempt(lock, QStringLiteral("demo1234"));
+        QCOMPARE(app->stack().top(), lock);
+        now = now.addSecs(10);
+        QTRY_COMPARE(lock->waitText(), QStringLiteral("Too many wrong passwords. Try again in 20 s"));
+        now = now.addSecs(20);
+        QTRY_VERIFY(!lock->waiting());
+        QCOMPARE(lock->waitText(), QString());
+
+        attempt(lock, QStringLiteral("wrong"));
+        QCOMPARE(lock->waitText(), QStringLiteral("Too many wrong passwords. Try again in 1 min 00 s"));
+        now = now.addSecs(60);
+        QTRY_VERIFY(!lock->waiting());
+        attempt(lock, QStringLiteral("wrong"));
+        QCOMPARE(lock->waitText(), QStringLiteral("Too many wrong passwords. Try again in 2 min 00 s"));
+
+        // A restart: the preferences are read again from their file.
+        app.reset();
+        TestEnv::wait(OfflineData::flush());
+        OfflineData::resetForTesting();
+        env.store(QStringLiteral("password"), PasswordVerifier::createNow(QStringLiteral("demo1234")));
+        now = now.addSecs(45);
+        app = std::make_unique<MyApp>();
+        lock = show(*app);
+        QTRY_COMPARE(lock->waitText(), QStringLiteral("Too many wrong passwords. Try again in 1 min 15 s"));
+        attempt(lock, QStringLiteral("demo1234"));
+        QCOMPARE(app->stack().top(), lock);
+
+        now = now.addSecs(75);
+        QTRY_VERIFY(!lock->waiting());
+        attempt(lock, QStringLiteral("demo1234"));
+        QVERIFY(app->stack().topAs<POSPage>());
+        QCOMPARE(env.read(QStringLiteral("pinfailures")), QString());
+        QCOMPARE(TestEnv::wait(PinAttempts::load()).failures(), 0);
     }
 
     // Logout restarts at a fresh start screen, which leads to the login

@@ -1,7 +1,8 @@
 // What the screens show on the client's own window, offscreen: every text
 // exactly as written (no style changes its case or cuts it), the back arrow
 // of screens opened on top, and a payment form that scrolls to its last
-// entry at every window size of the selling screen.
+// entry at every window size of the selling screen; names from the backend
+// and the cashier drawn as the text they are, never as markup.
 #include "accessfixture.h"
 #include "checkoutfixture.h"
 #include "shellfixture.h"
@@ -23,6 +24,7 @@
 #include <QQuickStyle>
 #include <QElapsedTimer>
 #include <QWheelEvent>
+#include <private/qquicktext_p_p.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
@@ -211,6 +213,77 @@ private slots:
             return QString();
         };
         QTRY_VERIFY2_WITH_TIMEOUT((cut = firstCut()).isEmpty(), qPrintable(cut), 10000);
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
+    }
+
+    // Product, group, cart line, outlet and user names holding tags and
+    // entities are drawn as they are written: no item reads them as markup,
+    // and an image they name is never fetched.
+    void dataShownAsText_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("name"); // %1: the backend's port
+        QTest::addColumn<QString>("shown"); // %1: the name
+        const QStringList names = {QStringLiteral("<img src=\"http://127.0.0.1:%1/x\">"),
+                                   QStringLiteral("<b>Falafel</b> <i>x</i>"), QStringLiteral("Tea &amp; cake")};
+        const QList<QPair<const char *, const char *>> scenes = {
+            {"selling, cart panel", "%1"}, {"selling, side panel", "%1"}, {"outlet list", "%1"}, {"PIN lock", "Hey %1,"}};
+        for (const auto &[scene, shown] : scenes)
+            for (int i = 0; i < names.size(); ++i)
+                QTest::addRow("%s, name %d", scene, i) << QString::fromLatin1(scene) << names[i] << QString::fromLatin1(shown);
+    }
+    void dataShownAsText()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        TestEnv env;
+        scriptBackend(env);
+        if (name.contains(u"%1"))
+            name = name.arg(env.backend().port());
+        const std::string text = name.toStdString();
+        Access::Json product = Access::product(1);
+        product["name"] = text;
+        env.backend().onJson(QStringLiteral("GET"), Access::kProducts, 200, Access::Json::array({product}));
+        env.backend().onJson(QStringLiteral("GET"), Access::kGroups, 200,
+                             Access::Json::array({{{"id", 5}, {"name", text}}}));
+        env.backend().onJson(QStringLiteral("GET"), Access::kOutletList, 200,
+                             Access::Json::array({{{"id", 1}, {"name", text}, {"address", text},
+                                                   {"working_employees", {"cashier1"}}}}));
+        env.storeCompany();
+        env.store(QStringLiteral("username"), name);
+        Checkout::addLines({{11, QStringLiteral("A-1"), QStringLiteral("5"), name, QStringLiteral("10"), 1,
+                             QStringLiteral("0.5")}});
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        MyApp app;
+        showScene(scene, app);
+        Shell::Window w(app);
+        QVERIFY(w.window);
+        QVERIFY(w.settle());
+        act(scene, app, w);
+        QVERIFY(w.settle());
+
+        // Drawn whole, or cut with "…" where the place is too narrow.
+        const QString expected = shown.arg(name);
+        const auto drawn = [&expected](const QStringList &texts) {
+            return std::any_of(texts.begin(), texts.end(), [&expected](const QString &text) {
+                return text == expected || (text.endsWith(QChar(0x2026)) && expected.startsWith(text.chopped(1)));
+            });
+        };
+        QStringList texts;
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(texts = w.renderedTexts()),
+                                  qPrintable(QStringLiteral("\"%1\" not among: %2").arg(expected, texts.join(u'|'))),
+                                  10000);
+        QTest::qWait(300); // images a markup text names would be asked for by now
+        QList<QQuickItem *> items;
+        Shell::findAll(w.root(), [](QQuickItem *item) { return item->inherits("QQuickText"); }, items);
+        for (QQuickItem *item : items) {
+            const QQuickTextPrivate *d = QQuickTextPrivate::get(static_cast<QQuickText *>(item));
+            QVERIFY2(!d->richText && !d->styledText,
+                     qPrintable(QStringLiteral("\"%1\" is drawn as markup").arg(Shell::written(item))));
+        }
+        QCOMPARE(env.backend().count(QStringLiteral("GET"), QStringLiteral("/x")), 0);
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
     }
 

@@ -119,6 +119,37 @@ private slots:
         QTest::newRow("negative") << QByteArray("[installation]\nidleTimeout=-3\n") << defaults.connectTimeoutMs
                                   << defaults.idleTimeoutMs;
     }
+    // The deadline of a call (seconds) and the largest answer (whole bytes);
+    // anything that is not a positive number keeps the default.
+    void callBoundSettings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("callMs");
+        QTest::addColumn<qint64>("maxBytes");
+        const qint64 defaultBytes = qint64(256) << 20;
+        QTest::newRow("defaults") << QByteArray("[installation]\n") << 120000 << defaultBytes;
+        QTest::newRow("set") << QByteArray("[installation]\ncallTimeout=45.5\nmaxAnswerBytes=5000000000\n") << 45500
+                             << qint64(5000000000);
+        QTest::newRow("not numbers") << QByteArray("[installation]\ncallTimeout=long\nmaxAnswerBytes=1.5e6\n")
+                                     << 120000 << defaultBytes;
+        QTest::newRow("zero, negative") << QByteArray("[installation]\ncallTimeout=0\nmaxAnswerBytes=-1\n")
+                                        << 120000 << defaultBytes;
+    }
+    void callBoundSettings()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, callMs);
+        QFETCH(qint64, maxBytes);
+        QTemporaryDir dir;
+        QFile ini(dir.filePath(u"tarvik.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(file);
+        ini.close();
+        const Installation installation = Installation::fromFile(ini.fileName());
+        QCOMPARE(installation.callTimeoutMs, callMs);
+        QCOMPARE(installation.maxAnswerBytes, maxBytes);
+    }
+
     void timeoutSettings()
     {
         QFETCH(QByteArray, file);

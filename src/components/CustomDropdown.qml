@@ -44,7 +44,7 @@ ColumnLayout {
             onActivated: index => root.changed(DropdownLogic.itemValue(root.items, index))
             Accessible.name: root.label
             popup.background: PanelBackground {}
-            delegate: ItemDelegate {
+            delegate: PlainItemDelegate {
                 required property int index
                 required property var modelData
                 width: combo.width

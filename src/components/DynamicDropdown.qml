@@ -42,6 +42,13 @@ ColumnLayout {
             onActivated: index => root.changed(root.companies[index].id)
             Accessible.name: "Delivery Company"
             popup.background: PanelBackground {}
+            delegate: PlainItemDelegate {
+                required property int index
+                required property var modelData
+                width: combo.width
+                text: modelData.name
+                highlighted: combo.highlightedIndex === index
+            }
         }
     }
 }

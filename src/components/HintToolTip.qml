@@ -20,12 +20,14 @@ ToolTip {
         spacing: 12
         Label {
             text: tip.text
+            textFormat: Text.PlainText
             color: Colors.light
             Accessible.ignored: true
         }
         Label {
             visible: tip.hint !== ""
             text: tip.hint
+            textFormat: Text.PlainText
             color: Colors.light
             opacity: 0.7
             Accessible.ignored: true

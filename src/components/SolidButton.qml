@@ -27,6 +27,7 @@ Button {
 
     contentItem: Label {
         text: button.text
+        textFormat: Text.PlainText
         font: button.font
         color: button.textColor
         horizontalAlignment: Text.AlignHCenter

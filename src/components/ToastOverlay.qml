@@ -37,6 +37,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, overlay.width - 64)
             text: overlay.queue.message
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: overlay.queue.styled ? 16 : 14
             wrapMode: Text.Wrap

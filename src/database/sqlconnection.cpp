@@ -124,6 +124,8 @@ void SqlConnection::open()
 {
     const QString path = AppPaths::filePath(QStringLiteral("demodb"));
     const bool isNew = !QFileInfo::exists(path);
+    // SQLite makes its -wal and -shm files with the mode of the database.
+    AppPaths::ensurePrivateFile(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
         db.setDatabaseName(path);

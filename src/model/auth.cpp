@@ -1,4 +1,6 @@
 #include "auth.h"
+#include "pinattempts.h"
+#include "networking/credentialstore.h"
 #include "offlinemodel.h"
 #include "passwordverifier.h"
 #include "utils/notices.h"
@@ -110,6 +112,7 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
         co_await OfflineData::flush();
         co_await OfflineData::addOfflineData(kPassword, verifier);
         co_await OfflineData::addOfflineData(kToken, token);
+        co_await PinAttempts::reset(); // a new password, a new count
         answer = true;
 
         std::exception_ptr refreshFailed;
@@ -134,6 +137,8 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
             Notices::post(kInvalidCredentials);
         else
             Notices::post(QStringLiteral("Something went wrong"));
+    } catch (const CredentialStoreSilent &e) {
+        qCWarning(lcTarvik).noquote() << "login failed:" << e.message(); // the store has told the cashier
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "login failed:" << describeError(std::current_exception());
         Notices::post(QStringLiteral("Something went wrong"));

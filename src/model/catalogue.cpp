@@ -9,7 +9,7 @@ QCoro::Task<HttpResponse> download(QString route, QString outlet)
     const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
     const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
     HttpClient client;
-    co_return co_await client.get(Url::route(url, route, outlet), HttpClient::authorization(token));
+    co_return co_await client.getLarge(Url::route(url, route, outlet), HttpClient::authorization(token));
 }
 
 } // namespace Catalogue

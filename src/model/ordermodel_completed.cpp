@@ -62,7 +62,7 @@ QCoro::Task<QList<Order>> downloadAndCache()
         HttpClient client;
         const QUrl address = Url::route(url, QStringLiteral("orderlist"), outlet);
         const HttpHeaders headers = HttpClient::authorization(token);
-        const HttpResponse response = co_await client.get(address, headers);
+        const HttpResponse response = co_await client.getLarge(address, headers);
         if (response.status != 200) {
             qCInfo(lcTarvik) << "getOrderData: status" << response.status << "- cache kept";
             co_return orders;

@@ -100,7 +100,7 @@ struct OrderStore::Worker : QObject
     void commit(Entries list)
     {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(AppPaths::kPrivateFile))
             throw writeError(QStringLiteral("cannot write %1: %2"), file);
         const QByteArray bytes = OrderStoreFile::write(list);
         if (file.write(bytes) != bytes.size() || !file.flush())

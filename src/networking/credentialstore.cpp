@@ -1,6 +1,7 @@
 #include "credentialstore.h"
 #include "installation.h"
 #include "utils/log.h"
+#include "utils/notices.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
@@ -21,6 +22,22 @@ void reportUnavailableOnce(const QKeychain::Job &job)
     qCWarning(lcTarvik).noquote()
         << "the credential store cannot be reached (" + job.errorString()
                + "); the login is kept in memory for this run only and never stored in the clear";
+}
+
+// How long the client waits for the store: the connect bound, as for the
+// backend.
+std::chrono::milliseconds bound()
+{
+    return std::chrono::milliseconds(Installation::current().connectTimeoutMs);
+}
+
+[[noreturn]] void silent(const char *what)
+{
+    qCWarning(lcTarvik).noquote() << "the credential store did not answer" << what << "within"
+                                  << bound().count() << "ms";
+    const CredentialStoreSilent error;
+    Notices::post(error.message());
+    throw error;
 }
 
 bool isMissing(QKeychain::Error error)
@@ -56,7 +73,12 @@ QCoro::Task<std::optional<QString>> CredentialStore::read(QString key)
     job->setAutoDelete(false);
     job->setKey(key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, bound());
+    if (!finished) {
+        // Deleted if it ever ends.
+        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+        silent("a read");
+    }
     std::optional<QString> result;
     if (job->error() == QKeychain::NoError)
         result = job->textData();
@@ -83,7 +105,10 @@ void CredentialStore::remove(const QString &key)
 
 QCoro::Task<> CredentialStore::settle()
 {
+    const QDeadlineTimer deadline(bound());
     while (g_pending > 0) {
+        if (deadline.hasExpired())
+            silent("a write");
         QTimer timer;
         timer.start(5);
         co_await qCoro(&timer, &QTimer::timeout);

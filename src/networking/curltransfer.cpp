@@ -1,6 +1,9 @@
 #include "curltransfer.h"
 #include "curlmulti.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QString seconds(int ms)
@@ -51,6 +54,9 @@ CurlTransfer::CurlTransfer(const QUrl &url, const QList<QPair<QByteArray, QByteA
     // No compression is asked for (no Accept-Encoding) and none decoded.
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Mozilla/5.0");
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeouts.connectMs));
+    // An announced length beyond the bound fails before any of it is read;
+    // onBody() bounds what arrives without one.
+    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_timeouts.maxBodyBytes));
 
     // Callers' headers as given; no "Expect: 100-continue" round trip before
     // a body, and no "Accept" unless the caller sets one.
@@ -74,6 +80,8 @@ CurlTransfer::CurlTransfer(const QUrl &url, const QList<QPair<QByteArray, QByteA
 
     m_idle.setSingleShot(true);
     m_idle.callOnTimeout([this] { checkIdle(); });
+    m_deadline.setSingleShot(true);
+    m_deadline.callOnTimeout([this] { checkDeadline(); });
 }
 
 CurlTransfer::~CurlTransfer()
@@ -104,6 +112,11 @@ void CurlTransfer::setForm(const QList<QPair<QString, QString>> &fields)
     curl_easy_setopt(m_easy, CURLOPT_MIMEPOST, m_form);
 }
 
+void CurlTransfer::setFollowRedirects(bool follow)
+{
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+}
+
 bool CurlTransfer::Awaiter::await_suspend(std::coroutine_handle<> handle)
 {
     CurlTransfer &t = m_transfer;
@@ -115,7 +128,9 @@ bool CurlTransfer::Awaiter::await_suspend(std::coroutine_handle<> handle)
         return false;
     }
     t.m_running = true;
+    t.m_sinceStart.start();
     t.m_idle.start(t.m_timeouts.idleMs);
+    t.m_deadline.start(int(t.allowedMs()));
     return true;
 }
 
@@ -123,7 +138,12 @@ void CurlTransfer::complete(CURLcode code)
 {
     m_running = false;
     m_idle.stop();
+    m_deadline.stop();
     m_code = code;
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        m_tooLarge = true;
+    if (m_tooLarge)
+        m_body.clear();
     if (auto waiting = std::exchange(m_waiting, {}))
         waiting.resume();
 }
@@ -139,6 +159,10 @@ QString CurlTransfer::failure() const
 {
     if (m_code == CURLE_OK)
         return {};
+    if (m_tooLarge)
+        return QStringLiteral("the answer is larger than %1 bytes").arg(m_timeouts.maxBodyBytes);
+    if (m_deadlineExpired)
+        return QStringLiteral("the call took longer than %1 s").arg(seconds(int(allowedMs())));
     if (m_idleExpired)
         return QStringLiteral("nothing arrived for %1 s").arg(seconds(m_timeouts.idleMs));
     if (m_code == CURLE_OPERATION_TIMEDOUT)
@@ -150,6 +174,10 @@ QString CurlTransfer::failure() const
 size_t CurlTransfer::onBody(char *data, size_t size, size_t count, void *self)
 {
     auto *t = static_cast<CurlTransfer *>(self);
+    if (t->m_body.size() + qint64(size * count) > t->m_timeouts.maxBodyBytes) {
+        t->m_tooLarge = true;
+        return 0; // curl ends the transfer with a write error
+    }
     t->m_body.append(data, qsizetype(size * count));
     t->m_sinceActivity.start();
     return size * count;
@@ -181,5 +209,24 @@ void CurlTransfer::checkIdle()
         return;
     }
     m_idleExpired = true;
+    CurlMulti::instance().abort(this, CURLE_OPERATION_TIMEDOUT);
+}
+
+qint64 CurlTransfer::allowedMs() const
+{
+    return m_timeouts.totalMs + m_body.size() * qint64(m_timeouts.msPerMiB) / (qint64(1) << 20);
+}
+
+// The deadline of the whole call: a server that keeps a call alive with a
+// byte now and then still ends it here. A large download's deadline grows
+// with what has arrived.
+void CurlTransfer::checkDeadline()
+{
+    const qint64 remaining = allowedMs() - m_sinceStart.elapsed();
+    if (remaining > 0) {
+        m_deadline.start(int(std::min<qint64>(remaining, std::numeric_limits<int>::max())));
+        return;
+    }
+    m_deadlineExpired = true;
     CurlMulti::instance().abort(this, CURLE_OPERATION_TIMEDOUT);
 }

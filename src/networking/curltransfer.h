@@ -1,6 +1,7 @@
 // One HTTP request on the application's multi handle: its easy handle,
-// headers and body, the answer as it arrives, and the two bounds on waiting
-// (connect timeout, idle timeout: no byte moved for that long).
+// headers and body, the answer as it arrives, and its bounds: the connect
+// timeout, the idle timeout (no byte moved for that long), the deadline of
+// the whole call and the largest answer kept in memory.
 //
 //     CurlTransfer transfer(url, headers, timeouts);
 //     transfer.setJsonBody(body);
@@ -21,6 +22,13 @@ struct CurlTimeouts
 {
     int connectMs = 10000;
     int idleMs = 30000;
+    // The whole call, first byte to last; a large download gets msPerMiB
+    // more for every MiB that has arrived.
+    int totalMs = 120000;
+    int msPerMiB = 0;
+    // The largest answer body; a longer one (announced or arriving) fails
+    // the call and is dropped.
+    qint64 maxBodyBytes = qint64(256) << 20;
 };
 
 class CurlTransfer
@@ -36,6 +44,8 @@ public:
     void setBody(QByteArray body);
     // A POST of a multipart form, one text part per field, in order.
     void setForm(const QList<QPair<QString, QString>> &fields);
+    // Off: a 3xx answer ends the transfer as it stands, with its status.
+    void setFollowRedirects(bool follow);
 
     class Awaiter
     {
@@ -59,6 +69,8 @@ public:
     // Why the transfer failed, for messages ("" when it did not).
     [[nodiscard]] QString failure() const;
     [[nodiscard]] bool timedOut() const { return m_code == CURLE_OPERATION_TIMEDOUT; }
+    // The answer went beyond maxBodyBytes; its body was dropped.
+    [[nodiscard]] bool tooLarge() const { return m_tooLarge; }
 
     [[nodiscard]] CURL *handle() const { return m_easy; }
     // Called by CurlMulti when the transfer ended.
@@ -69,6 +81,7 @@ public:
     {
         m_running = false;
         m_idle.stop();
+        m_deadline.stop();
     }
 
 private:
@@ -76,6 +89,8 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static int onProgress(void *self, curl_off_t downTotal, curl_off_t down, curl_off_t upTotal, curl_off_t up);
     void checkIdle();
+    void checkDeadline();
+    [[nodiscard]] qint64 allowedMs() const;
 
     CURL *m_easy = nullptr;
     curl_slist *m_headers = nullptr;
@@ -88,8 +103,12 @@ private:
     CURLcode m_code = CURLE_OK;
     bool m_running = false;
     bool m_idleExpired = false;
+    bool m_deadlineExpired = false;
+    bool m_tooLarge = false;
     curl_off_t m_moved = 0;
     QElapsedTimer m_sinceActivity;
     QTimer m_idle;
+    QElapsedTimer m_sinceStart;
+    QTimer m_deadline;
     std::coroutine_handle<> m_waiting;
 };

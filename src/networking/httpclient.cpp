@@ -14,11 +14,20 @@ QString where(const QUrl &url)
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
 }
 
-// The installation's bounds, or tighter ones a caller asked for.
-CurlTimeouts timeoutsWithin(int connectMs, int idleMs)
+// A large download (the catalogue, the completed orders) gets one more
+// second of deadline for every MiB that has arrived: 256 MiB at 1 MiB/s.
+constexpr int kLargeMsPerMiB = 1000;
+
+// The installation's bounds, or tighter connect and idle bounds a caller
+// asked for.
+CurlTimeouts timeoutsWithin(int connectMs, int idleMs, bool large = false)
 {
     const Installation &installation = Installation::current();
-    CurlTimeouts timeouts{installation.connectTimeoutMs, installation.idleTimeoutMs};
+    CurlTimeouts timeouts{.connectMs = installation.connectTimeoutMs,
+                          .idleMs = installation.idleTimeoutMs,
+                          .totalMs = installation.callTimeoutMs,
+                          .msPerMiB = large ? kLargeMsPerMiB : 0,
+                          .maxBodyBytes = installation.maxAnswerBytes};
     if (connectMs > 0)
         timeouts.connectMs = std::min(timeouts.connectMs, connectMs);
     if (idleMs > 0)
@@ -50,6 +59,8 @@ HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnoug
 {
     HttpResponse response;
     response.status = transfer.status();
+    if (transfer.tooLarge() && !statusIsEnough)
+        throw HttpError(0, {}, QStringLiteral("refused the answer from %1: %2").arg(where(url), transfer.failure()));
     if (transfer.code() == CURLE_OK) {
         ConnectionState::instance().observe(url, response.status);
         response.body = transfer.takeBody();
@@ -70,8 +81,18 @@ HttpResponse outcome(CurlTransfer &transfer, const QUrl &url, bool statusIsEnoug
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers)
 {
+    return fetch(std::move(url), std::move(headers), false);
+}
+
+QCoro::Task<HttpResponse> HttpClient::getLarge(QUrl url, HttpHeaders headers)
+{
+    return fetch(std::move(url), std::move(headers), true);
+}
+
+QCoro::Task<HttpResponse> HttpClient::fetch(QUrl url, HttpHeaders headers, bool large)
+{
     requireValid(url, headers);
-    const CurlTimeouts timeouts = timeoutsWithin(m_connectMs, m_idleMs);
+    const CurlTimeouts timeouts = timeoutsWithin(m_connectMs, m_idleMs, large);
     CurlTransfer transfer(url, headers, timeouts);
     co_await transfer.run();
     HttpResponse response = outcome(transfer, url, false);
@@ -96,6 +117,11 @@ QCoro::Task<HttpResponse> HttpClient::postJson(QUrl url, QByteArray body, HttpHe
     requireValid(url, headers);
     const CurlTimeouts timeouts = timeoutsWithin(m_connectMs, m_idleMs);
     CurlTransfer transfer(url, headers, timeouts);
+    // An order goes to the address it was meant for or not at all: curl
+    // would turn the POST into a GET on 301, 302 and 303 (whose 200 would
+    // read as accepted) and repeat it elsewhere on 307 and 308. The 3xx
+    // status is the answer, which the order's callers count as a refusal.
+    transfer.setFollowRedirects(false);
     transfer.setBody(std::move(body));
     co_await transfer.run();
     co_return outcome(transfer, url, true);

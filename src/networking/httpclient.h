@@ -1,9 +1,14 @@
-// The backend calls: GET, multipart form POST and JSON POST, redirects
-// followed (at most five in a row), no cookies. Every client runs its calls on
+// The backend calls: GET, multipart form POST and JSON POST, no cookies.
+// GET and form POST follow redirects (at most five in a row); the JSON POST
+// (orders) follows none and answers the 3xx status itself. Every client runs its calls on
 // the application's one connection pool (CurlMulti), so an operation reuses
 // the connection the previous one left open. Each call is bounded by the
 // installation's connect and idle timeouts; one that runs out is a
 // transport failure.
+//
+// Every call is bounded: the connect and idle timeouts, a deadline for the
+// whole call ("callTimeout") and the largest answer ("maxAnswerBytes"); a
+// call beyond one is a transport failure and keeps nothing of its answer.
 //
 // Answer treatment: get() and postForm() complete for whole 2xx answers and
 // throw HttpError for any other status (carrying status and body) and for
@@ -38,6 +43,9 @@ public:
     HttpClient &operator=(const HttpClient &) = delete;
 
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers = {});
+    // A GET whose answer may be large (the catalogue, the completed orders):
+    // its deadline grows by a second for every MiB that has arrived.
+    QCoro::Task<HttpResponse> getLarge(QUrl url, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> postForm(QUrl url, FormFields fields, HttpHeaders headers = {});
     QCoro::Task<HttpResponse> postJson(QUrl url, QByteArray body, HttpHeaders headers);
 
@@ -60,6 +68,7 @@ public:
 private:
     int m_connectMs = 0;
     int m_idleMs = 0;
+    QCoro::Task<HttpResponse> fetch(QUrl url, HttpHeaders headers, bool large);
 };
 
 // Throws HttpError unless the status is 2xx.

@@ -62,6 +62,14 @@ void readPrinterSettings(QSettings &file, Installation &result)
             refuse("cashDrawer", drawer, QStringLiteral("not a drawer pin (2 or 5; 0 or empty for none)"));
     }
 }
+
+// A positive whole number of bytes; anything else keeps the default.
+qint64 bytes(const QVariant &value, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 count = value.toString().trimmed().toLongLong(&ok);
+    return ok && count > 0 ? count : fallback;
+}
 } // namespace
 
 const Installation &Installation::current()
@@ -94,6 +102,8 @@ Installation Installation::fromFile(const QString &path, const Installation &bas
     result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
     result.connectTimeoutMs = milliseconds(file.value(QStringLiteral("connectTimeout")), result.connectTimeoutMs);
     result.idleTimeoutMs = milliseconds(file.value(QStringLiteral("idleTimeout")), result.idleTimeoutMs);
+    result.callTimeoutMs = milliseconds(file.value(QStringLiteral("callTimeout")), result.callTimeoutMs);
+    result.maxAnswerBytes = bytes(file.value(QStringLiteral("maxAnswerBytes")), result.maxAnswerBytes);
     const QVariant roll = file.value(QStringLiteral("receiptRollMm"), result.receiptRollMm);
     if (const int mm = roll.toInt(); mm == 52 || mm == 58 || mm == 80)
         result.receiptRollMm = mm;

@@ -30,6 +30,11 @@ struct Installation
     // in seconds (fractions allowed).
     int connectTimeoutMs = 10000;
     int idleTimeoutMs = 30000;
+    // The deadline of a whole call, first byte to last ("callTimeout", in
+    // seconds); the catalogue and the completed orders get more as they
+    // arrive. The largest answer body kept ("maxAnswerBytes").
+    int callTimeoutMs = 120000;
+    qint64 maxAnswerBytes = qint64(256) << 20;
 
     [[nodiscard]] bool operator==(const Installation &) const = default;
 

@@ -125,6 +125,9 @@ void PreferenceStore::ensureLoaded()
         return;
     const QString path = AppPaths::filePath(QStringLiteral("preferences.ini"));
     m_values = read(path);
+    // QSettings keeps the mode of the file it rewrites (also when a damaged
+    // one was set aside just now).
+    AppPaths::ensurePrivateFile(path);
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("preferences"));
     m_writer = new SettingsWriter(path);

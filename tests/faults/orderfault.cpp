@@ -9,9 +9,12 @@
 // After a cart line is stored it prints "cart <id>"; before each step it
 // prints "phase <start|online|offline|pass>", so the test knows where a
 // kill landed; once a placement answers yes (placed, or queued) it prints
-// "told <id>", what the cashier would see on the result screen.
+// "told <id>", what the cashier would see on the result screen. Like the
+// client, it first takes the data folder: a copy started while another holds
+// it prints "already running" and exits (3) without touching the folder.
 #include "database/databasehelper.h"
 #include "model/ordermodel.h"
+#include "networking/datafolderlock.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "utils/errors.h"
@@ -121,6 +124,12 @@ int main(int argc, char *argv[])
     installation.dataDir = QString::fromLocal8Bit(argv[1]);
     installation.keychainService = QStringLiteral("Tarvik POS fault test");
     Installation::setCurrent(installation);
+    DataFolderLock lock(installation.dataDir);
+    if (lock.take() != DataFolderLock::Taken) {
+        (void)lock.askToShow(1000);
+        say("already running");
+        return 3;
+    }
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QString::fromLocal8Bit(argv[2])));
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));
 

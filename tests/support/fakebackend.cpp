@@ -142,6 +142,15 @@ struct FakeBackend::Impl
         res.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             res.set_header(name.toStdString(), value.toStdString());
+        if (answer.endless) {
+            const std::string piece = answer.body.toStdString();
+            res.set_chunked_content_provider(answer.contentType.toStdString(),
+                                             [this, piece](size_t, httplib::DataSink &sink) {
+                                                 std::lock_guard lock(mutex);
+                                                 return !stopped && sink.write(piece.data(), piece.size());
+                                             });
+            return;
+        }
         if (answer.trickleMs > 0 && answer.stall == FakeResponse::Stall::None) {
             trickle(res, answer);
             return;

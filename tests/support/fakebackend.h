@@ -49,6 +49,9 @@ struct FakeResponse
     // apart (a slow network, so that a client can be stopped mid-download).
     int trickleMs = 0;
     static constexpr int kTricklePieces = 32;
+    // The body sent again and again without end (chunked), until the client
+    // hangs up.
+    bool endless = false;
 
     // A 200 answer with a square PNG picture of one colour (tile pictures, logos).
     static FakeResponse png(Qt::GlobalColor fill, int size);

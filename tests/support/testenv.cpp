@@ -45,7 +45,11 @@ TestEnv::~TestEnv()
     // Leave nothing behind in the credential store.
     wait(OfflineData::deleteOfflineData(QStringLiteral("token")));
     wait(OfflineData::deleteOfflineData(QStringLiteral("password")));
-    wait(OfflineData::flush());
+    try {
+        wait(OfflineData::flush());
+    } catch (const std::exception &e) {
+        qWarning("TestEnv: %s", e.what()); // a credential store that does not answer
+    }
     DatabaseHelper::instance().closeForTesting();
     OfflineData::resetForTesting();
 }

@@ -20,8 +20,8 @@ ColumnLayout {
     }
     ColumnLayout {
         visible: section.form.customerFound
-        Label { text: section.form.customerTitle; font.bold: true; Accessible.name: text }
-        Label { text: section.form.customerSubtitle; Accessible.name: text }
+        Label { textFormat: Text.PlainText; text: section.form.customerTitle; font.bold: true; Accessible.name: text }
+        Label { textFormat: Text.PlainText; text: section.form.customerSubtitle; Accessible.name: text }
     }
     SolidButton {
         text: section.form.customerButtonText
@@ -39,6 +39,7 @@ ColumnLayout {
     Label {
         visible: section.form.driverFound
         text: section.form.driverTitle
+        textFormat: Text.PlainText
         font.bold: true
         Accessible.name: text
     }

@@ -81,6 +81,7 @@ ScrollView {
                 Label {
                     objectName: "amountDue"
                     text: view.form.amountDueText
+                    textFormat: Text.PlainText
                     color: Colors.success
                     font.pixelSize: 32
                     font.bold: true
@@ -95,8 +96,8 @@ ScrollView {
                     ]
                     delegate: RowLayout {
                         required property var modelData
-                        Label { text: modelData.label; color: Colors.dark; opacity: 0.5; Accessible.name: text }
-                        Label { text: modelData.value; font.bold: true; Accessible.name: modelData.label + text }
+                        Label { textFormat: Text.PlainText; text: modelData.label; color: Colors.dark; opacity: 0.5; Accessible.name: text }
+                        Label { textFormat: Text.PlainText; text: modelData.value; font.bold: true; Accessible.name: modelData.label + text }
                     }
                 }
             }
@@ -126,7 +127,7 @@ ScrollView {
                     color: current ? Qt.rgba(Colors.primary.r, Colors.primary.g, Colors.primary.b, 0.2)
                                    : Qt.rgba(1, 1, 1, 0.1)
                     border.color: Colors.primary
-                    Label { anchors.centerIn: parent; text: parent.modelData; font.bold: true }
+                    Label { anchors.centerIn: parent; textFormat: Text.PlainText; text: parent.modelData; font.bold: true }
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
                     Accessible.onPressAction: view.form.choosePaymentType(index + 1)
@@ -172,6 +173,7 @@ ScrollView {
                             Label {
                                 anchors.centerIn: parent
                                 text: parent.modelData
+                                textFormat: Text.PlainText
                                 font.bold: true
                                 color: parent.current ? Colors.light : Colors.dark
                             }

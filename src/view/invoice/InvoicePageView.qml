@@ -90,12 +90,14 @@ Page {
                 }
                 Label {
                     text: page.screen.invoiceNumberText
+                    textFormat: Text.PlainText
                     font.pixelSize: 24
                     font.bold: true
                     Accessible.name: text
                 }
                 Label {
                     text: page.screen.ticketText
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     Accessible.name: text
                 }
@@ -108,11 +110,13 @@ Page {
                 }
                 Label {
                     text: page.screen.invoiceDateText
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     Accessible.name: text
                 }
                 Label {
                     text: page.screen.deliveryStatusText
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     Accessible.name: text
                 }
@@ -142,6 +146,7 @@ Page {
                                     width: page.columnWidths[index]
                                     padding: 8
                                     text: modelData
+                                    textFormat: Text.PlainText
                                     font.bold: true
                                     Accessible.name: text
                                     HoverHandler { id: hover }
@@ -173,6 +178,7 @@ Page {
                                         width: page.columnWidths[index]
                                         padding: 8
                                         text: modelData
+                                        textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         Accessible.name: text
                                     }

@@ -11,6 +11,7 @@ RowLayout {
 
     Label {
         text: row.label
+        textFormat: Text.PlainText
         font.pixelSize: 16
         font.bold: row.strong
         Accessible.name: text
@@ -18,6 +19,7 @@ RowLayout {
     Item { Layout.fillWidth: true }
     Label {
         text: row.value
+        textFormat: Text.PlainText
         font.pixelSize: 16
         font.bold: row.strong
         Accessible.name: text

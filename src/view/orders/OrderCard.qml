@@ -28,6 +28,7 @@ Pane {
 
         Label {
             text: card.ticket
+            textFormat: Text.PlainText
             font.pixelSize: 32
             Layout.alignment: Qt.AlignVCenter
             Accessible.name: text
@@ -37,6 +38,7 @@ Pane {
             spacing: 2
             Label {
                 text: card.invoiceNumber
+                textFormat: Text.PlainText
                 font.pixelSize: 32
                 color: Colors.dark
                 elide: Text.ElideRight
@@ -48,6 +50,7 @@ Pane {
                 Label {
                     required property string modelData
                     text: modelData
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     color: Colors.dark
                     elide: Text.ElideRight

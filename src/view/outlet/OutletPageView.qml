@@ -120,6 +120,7 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: card.name
+                            textFormat: Text.PlainText
                             color: Colors.light
                             font.pixelSize: 32
                             font.bold: true
@@ -131,6 +132,7 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: card.address
+                            textFormat: Text.PlainText
                             color: Colors.light
                             opacity: 0.5
                             font.pixelSize: 24

@@ -57,6 +57,7 @@ Page {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 2
                             text: page.screen.greeting
+                            textFormat: Text.PlainText
                             font.pixelSize: 32
                             font.bold: true
                             fontSizeMode: Text.HorizontalFit
@@ -102,10 +103,22 @@ Page {
                         Accessible.name: text
                     }
 
+                    Label {
+                        objectName: "wait"
+                        Layout.fillWidth: true
+                        visible: page.screen.waiting
+                        text: page.screen.waitText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Colors.danger
+                        Accessible.name: text
+                    }
+
                     SolidButton {
                         objectName: "unlock"
                         text: "Login"
                         fill: Colors.primary
+                        enabled: !page.screen.waiting
                         onClicked: page.screen.login()
                     }
                 }

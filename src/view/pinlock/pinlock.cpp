@@ -3,6 +3,7 @@
 #include "model/auth.h"
 #include "model/passwordverifier.h"
 #include "networking/offlinedata.h"
+#include "utils/clock.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 
@@ -11,11 +12,51 @@
 PinLock::PinLock(MyApp &app)
     : Screen(app)
 {
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, &PinLock::updateWait);
 }
 
 void PinLock::start()
 {
     Tasks::detach(getName(), QStringLiteral("PIN lock greeting"));
+    Tasks::detach(loadAttempts(), QStringLiteral("PIN lock attempts"));
+}
+
+QCoro::Task<> PinLock::loadAttempts()
+{
+    QPointer<PinLock> self(this);
+    const PinAttempts attempts = co_await PinAttempts::load();
+    if (!self)
+        co_return;
+    m_attempts = attempts;
+    m_attemptsLoaded = true;
+    updateWait();
+}
+
+void PinLock::updateWait()
+{
+    const qint64 remainingMs = m_attempts.remainingMs(Clock::now());
+    const qint64 seconds = (remainingMs + 999) / 1000;
+    if (seconds > 0)
+        m_tick.start();
+    else
+        m_tick.stop();
+    if (seconds == m_waitSeconds)
+        return;
+    m_waitSeconds = seconds;
+    emit waitChanged();
+}
+
+QString PinLock::waitText() const
+{
+    return waiting() ? waitTextFor(m_waitSeconds) : QString();
+}
+
+QString PinLock::waitTextFor(qint64 seconds)
+{
+    const QString left = seconds < 60 ? tr("%1 s").arg(qlonglong(seconds))
+                                      : tr("%1 min %2 s").arg(qlonglong(seconds / 60)).arg(qlonglong(seconds % 60), 2, 10, u'0');
+    return tr("Too many wrong passwords. Try again in %1").arg(left);
 }
 
 QString PinLock::greeting() const
@@ -73,16 +114,44 @@ QCoro::Task<> PinLock::doLogin()
 {
     QPointer<PinLock> self(this);
     MyApp &app = this->app();
+    // One try at a time, and none while a wait runs.
+    if (m_checking)
+        co_return;
+    m_checking = true;
+    if (!m_attemptsLoaded) {
+        co_await loadAttempts();
+        if (!self)
+            co_return;
+    }
+    updateWait();
+    if (waiting()) {
+        m_checking = false;
+        co_return;
+    }
     setInvalid(false);
     const QString entered = m_entered;
-    const QString verifier = co_await OfflineData::getOfflineData(QStringLiteral("password"));
-    const bool unlocked = co_await PasswordVerifier::verify(verifier, entered);
+    bool unlocked = false;
+    try {
+        const QString verifier = co_await OfflineData::getOfflineData(QStringLiteral("password"));
+        unlocked = co_await PasswordVerifier::verify(verifier, entered);
+        if (unlocked && self && m_attempts.failures() > 0)
+            co_await PinAttempts::reset();
+        else if (!unlocked && self)
+            co_await m_attempts.recordFailure(Clock::now());
+    } catch (...) {
+        if (self)
+            m_checking = false;
+        throw;
+    }
     if (!self)
         co_return;
-    if (unlocked)
+    m_checking = false;
+    if (unlocked) {
         app.stack().clearAndShow(new POSPage(app));
-    else
-        setInvalid(true);
+        co_return;
+    }
+    setInvalid(true);
+    updateWait();
 }
 
 QCoro::Task<> PinLock::doLogout()

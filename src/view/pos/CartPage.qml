@@ -30,6 +30,7 @@ Item {
                 objectName: "subTotalText"
                 Layout.leftMargin: 12
                 text: cartPage.panel.subTotalText
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Colors.dark
                 Accessible.role: Accessible.StaticText
@@ -40,6 +41,7 @@ Item {
                 objectName: "totalText"
                 Layout.rightMargin: 12
                 text: cartPage.panel.totalText
+                textFormat: Text.PlainText
                 font.bold: true
                 color: Colors.primary
                 Accessible.role: Accessible.StaticText
@@ -89,6 +91,7 @@ Item {
                 Label {
                     width: parent.width
                     text: entry.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     color: Colors.dark
                     elide: Text.ElideRight
@@ -98,6 +101,7 @@ Item {
                     objectName: "lineSubtitle"
                     width: parent.width
                     text: entry.subtitle
+                    textFormat: Text.PlainText
                     color: Colors.dark
                     opacity: 0.7
                     Accessible.name: text
@@ -120,6 +124,7 @@ Item {
                 onClicked: cartPage.panel.removeLine(entry.index)
                 contentItem: Label {
                     text: mark.text
+                    textFormat: Text.PlainText
                     font.bold: true
                     color: Colors.light
                     horizontalAlignment: Text.AlignHCenter

@@ -20,6 +20,7 @@ Button {
 
     contentItem: Label {
         text: button.label
+        textFormat: Text.PlainText
         font: button.font
         color: button.selected ? Colors.light : Colors.primary
         horizontalAlignment: Text.AlignHCenter

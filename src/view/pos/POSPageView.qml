@@ -79,6 +79,7 @@ Page {
                     visible: !parent.narrow
                     leftPadding: 14
                     text: parent.text
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Colors.light
                     Accessible.ignored: true
@@ -240,6 +241,7 @@ Page {
                 objectName: "cartBadge"
                 anchors.centerIn: parent
                 text: page.screen.cartLineCount
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 font.bold: true
                 color: Colors.light

@@ -46,6 +46,7 @@ AbstractButton {
                 anchors.fill: parent
                 anchors.margins: 6
                 text: card.name
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 color: Colors.dark
@@ -69,6 +70,7 @@ AbstractButton {
                 objectName: "price"
                 anchors.centerIn: parent
                 text: card.priceText
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.bold: true
                 color: Colors.light

@@ -27,6 +27,7 @@ Rectangle {
             leftPadding: 16
             rightPadding: 16
             text: line.progress.text
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
             color: Colors.light

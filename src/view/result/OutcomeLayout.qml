@@ -28,6 +28,7 @@ ScrollView {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: outcome.heading
+            textFormat: Text.PlainText
             font.pixelSize: 32
             font.bold: true
             color: outcome.color
@@ -38,6 +39,7 @@ ScrollView {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: outcome.subheading
+            textFormat: Text.PlainText
             font.pixelSize: 24
             color: Colors.dark
             opacity: 0.8
