@@ -4,6 +4,7 @@
 #include "model/auth.h"
 #include "model/offlinemodel.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 
@@ -50,7 +51,7 @@ QCoro::Task<> AppMenu::runSyncData()
 {
     QPointer<AppMenu> self(this);
     co_await DatabaseHelper::instance().truncateCart();
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
     co_await OfflineModel::appOffline(outlet);
     if (self)
         self->setOpen(false);

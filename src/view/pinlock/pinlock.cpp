@@ -3,6 +3,7 @@
 #include "model/auth.h"
 #include "model/passwordverifier.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 
@@ -62,7 +63,7 @@ void PinLock::logout()
 QCoro::Task<> PinLock::getName()
 {
     QPointer<PinLock> self(this);
-    const QString name = co_await OfflineData::getOfflineData(QStringLiteral("username"));
+    const QString name = co_await OfflineData::getOfflineData(PrefKey::username);
     if (!self || self->m_name == name)
         co_return;
     m_name = name;
@@ -75,7 +76,7 @@ QCoro::Task<> PinLock::doLogin()
     MyApp &app = this->app();
     setInvalid(false);
     const QString entered = m_entered;
-    const QString verifier = co_await OfflineData::getOfflineData(QStringLiteral("password"));
+    const QString verifier = co_await OfflineData::getOfflineData(PrefKey::password);
     const bool unlocked = co_await PasswordVerifier::verify(verifier, entered);
     if (!self)
         co_return;
