@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
     // 200 lines in the cart: one tap on each of the first 200 tiles.
     for (int row = 0; row < kLines; ++row)
         page->addProduct(row);
-    PosBench::run(page->cartSettled());
+    Cart &cart = root.cart();
+    PosBench::run(cart.settled());
     if (page->cartLineCount() != kLines)
         qFatal("cart holds %d lines", page->cartLineCount());
 
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
     };
     BareUpdate bare(QDir(dir.path()).filePath(QStringLiteral("demodb")));
     int count = 1000;
-    const CartProduct &probe = page->cart()->lines().at(0);
+    const CartProduct &probe = cart.lines().at(0);
     const QByteArray category = probe.category.value_or(QString()).toUtf8();
     auto update = [&] { bare.run(++count, probe.productId, category.constData()); };
 
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
         job.push_back(Bench::measure(1, tapExisting).back());
         floor.push_back(Bench::measure(1, update).back());
     }
-    PosBench::run(page->cartSettled());
+    PosBench::run(cart.settled());
 
     // A tap that adds a new line: the panel shows it before the row is written.
     int next = kLines;
@@ -99,7 +100,7 @@ int main(int argc, char *argv[])
         page->addProduct(next++);
         PosBench::spinUntil([&] { return !panel.isEmpty(); });
     });
-    PosBench::run(page->cartSettled());
+    PosBench::run(cart.settled());
     std::printf("  %d lines in the cart; a tap adding a new line: median %.3f ms\n", kLines, Bench::median(added));
     delete page;
     Bench::summary("cart_tap", job, floor);

@@ -5,6 +5,7 @@
 
 #include "app/myapp.h"
 #include "app/mytoast.h"
+#include "model/cart.h"
 #include "view/checkout/proceedorder.h"
 #include "view/pos/cartlistmodel.h"
 #include "view/pos/cartpanel.h"
@@ -30,8 +31,9 @@ CartProduct priced(const QString &price, int count, std::optional<double> tax, q
 struct Panel
 {
     MyApp app{/*deferStart=*/true};
-    CartListModel cart;
-    QAbstractItemModelTester tester{&cart, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    Cart &cart = app.cart();
+    CartListModel lines{cart};
+    QAbstractItemModelTester tester{&lines, QAbstractItemModelTester::FailureReportingMode::QtTest};
     QList<CartProduct> removed;
     CartPanel panel{app, cart, [this](const CartProduct &line) { removed << line; }};
 };
@@ -106,7 +108,7 @@ private slots:
         TestEnv env;
         Panel p;
         p.cart.setLines({priced("12.5", 2, 5.0, 7)});
-        const QModelIndex line = p.cart.index(0);
+        const QModelIndex line = p.lines.index(0);
         QCOMPARE(line.data(CartListModel::NameRole).toString(), QStringLiteral("Item 7"));
         QCOMPARE(line.data(CartListModel::SubtitleRole).toString(), QStringLiteral("12.5 X 2"));
         QCOMPARE(line.data(CartListModel::ImageUrlRole).toString(), env.backend().baseUrl() + QStringLiteral("/media/7.jpg"));

@@ -8,6 +8,7 @@
 #include "model/productsmodel.h"
 #include "utils/errors.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Access;
@@ -161,6 +162,35 @@ private slots:
             QVERIFY2(e.message().contains(diagnostic), qPrintable(e.message()));
         }
         QCOMPARE(productRows(env), before);
+    }
+
+    // A price that is not a finite number is left out with the product's
+    // id named; the rest of the list is the new catalogue.
+    void nonFinitePriceLeavesTheProductOut_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::newRow("NaN") << "NaN";
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("Infinity") << "Infinity";
+        QTest::newRow("-Infinity") << "-Infinity";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("beyond a double") << "1e999";
+    }
+    void nonFinitePriceLeavesTheProductOut()
+    {
+        QFETCH(QString, price);
+        TestEnv env;
+        env.storeCompany();
+        Json list = products(3);
+        list[1]["sales_price"] = price.toStdString();
+        env.backend().onJson(QStringLiteral("GET"), kProducts, 200, list);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^product 2 left out of the catalogue")));
+        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+        const QList<QStringList> rows = productRows(env);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value(0), QStringLiteral("1"));
+        QCOMPARE(rows[1].value(0), QStringLiteral("3"));
+        QCOMPARE(rows[1].value(4), QStringLiteral("12.5"));
     }
 
     // Fields the client does not read, of any shape, are passed over.

@@ -70,6 +70,7 @@ private slots:
         QTest::newRow("exponent") << "1e3" << 1000.0;
         QTest::newRow("leading point") << ".5" << 0.5;
         QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("underflow reads as zero") << "1e-400" << 0.0;
     }
     void parse()
     {
@@ -89,6 +90,17 @@ private slots:
         QTest::newRow("two points") << "1.2.3";
         QTest::newRow("inf word") << "inf";
         QTest::newRow("hex") << "0x10";
+        // No amount is infinite or not a number, however it is spelled.
+        QTest::newRow("NaN") << "NaN";
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("signed NaN") << "-NaN";
+        QTest::newRow("Infinity") << "Infinity";
+        QTest::newRow("+Infinity") << "+Infinity";
+        QTest::newRow("-Infinity") << " -Infinity ";
+        QTest::newRow("infinity") << "infinity";
+        QTest::newRow("INF") << "INF";
+        QTest::newRow("overflow") << "1e999";
+        QTest::newRow("negative overflow") << "-1e400";
     }
     void parseRejects()
     {

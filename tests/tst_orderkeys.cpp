@@ -25,9 +25,9 @@ const QRegularExpression kKeyForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\
 // Places the cart, paid in cash; the cash amount is part of the document.
 bool place(const QString &cash = QStringLiteral("26.5"))
 {
-    return TestEnv::wait(OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"), cash, 0,
+    return TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), cash, 0,
                                                 0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                25.5, 26.5, 1.0));
+                                                25.5, 26.5, 1.0}));
 }
 
 // Places the cart and swallows a transport failure (an answer that was lost).

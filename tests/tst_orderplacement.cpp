@@ -33,8 +33,8 @@ struct Args
 
 QCoro::Task<bool> place(const Args &a)
 {
-    return OrderModel::placeOrder(a.cardAmount, a.cardNumber, a.cardType, a.cashAmount, a.discount,
-                                  a.discountedAmount, a.discountType, a.payType, a.subtotal, a.total, a.totalTax);
+    return OrderModel::placeOrder(PaymentDetails{a.cardAmount, a.cardNumber, a.cardType, a.cashAmount, a.discount,
+                                  a.discountedAmount, a.discountType, a.payType, a.subtotal, a.total, a.totalTax});
 }
 
 const QRegularExpression kKeyForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"));

@@ -24,10 +24,10 @@ void queueOrder(TestEnv &env, qint64 productId)
     env.setOnline(false);
     addLines({{productId, QStringLiteral("C%1").arg(productId), QStringLiteral("1"), QStringLiteral("P"),
                QStringLiteral("2.5"), 1, QStringLiteral("0.0")}});
-    QVERIFY(TestEnv::wait(OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
+    QVERIFY(TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
                                                  QStringLiteral("5"), 0, 0.0,
                                                  QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                 2.5, 2.5, 0.0)));
+                                                 2.5, 2.5, 0.0})));
     env.setOnline(true);
 }
 

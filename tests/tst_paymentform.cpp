@@ -5,6 +5,9 @@
 #include "checkoutfixture.h"
 
 #include "app/myapp.h"
+#include "app/mytoast.h"
+#include "model/ordermodel.h"
+#include "model/cart.h"
 #include "utils/numbertext.h"
 #include "view/checkout/proceedorder.h"
 #include "view/customers/createcustomer.h"
@@ -44,24 +47,18 @@ QString text(const std::optional<double> &value)
     return value ? NumberText::shortest(*value) : QStringLiteral("absent");
 }
 
-QStringList argumentTexts(const QString &cardAmount, const QString &cardNumber, const QString &cardType,
-                          const QString &cashAmount, double discount, std::optional<double> discountedAmount,
-                          const QString &discountType, const QString &payType, double subtotal,
-                          std::optional<double> total, std::optional<double> totalTax)
+QStringList argumentTexts(const PaymentDetails &p)
 {
-    return {cardAmount, cardNumber, cardType, cashAmount, NumberText::shortest(discount), text(discountedAmount),
-            discountType, payType, NumberText::shortest(subtotal), text(total), text(totalTax)};
+    return {p.cardAmount, p.cardNumber, p.cardType, p.cashAmount, NumberText::shortest(p.discount),
+            text(p.discountedAmount), p.discountType, p.payType, NumberText::shortest(p.subtotal), text(p.total),
+            text(p.totalTax)};
 }
 
-QCoro::Task<bool> recordPlacement(QString cardAmount, QString cardNumber, QString cardType, QString cashAmount,
-                                  double discount, std::optional<double> discountedAmount, QString discountType,
-                                  QString payType, double subtotal, std::optional<double> total,
-                                  std::optional<double> totalTax)
+QCoro::Task<PlacementResult> recordPlacement(PaymentDetails payment)
 {
     Placement &p = placement();
     ++p.calls;
-    p.args = argumentTexts(cardAmount, cardNumber, cardType, cashAmount, discount, discountedAmount, discountType,
-                           payType, subtotal, total, totalTax);
+    p.args = argumentTexts(payment);
     if (p.delayMs > 0) {
         QTimer timer;
         timer.setSingleShot(true);
@@ -70,7 +67,7 @@ QCoro::Task<bool> recordPlacement(QString cardAmount, QString cardNumber, QStrin
     }
     if (p.fail)
         throw TarvikError(QStringLiteral("connection dropped"));
-    co_return p.answer;
+    co_return PlacementResult{p.answer ? PlacementOutcome::Placed : PlacementOutcome::Refused, {}};
 }
 
 // A selling screen with the payment screen open on top of it, loaded, over
@@ -97,6 +94,9 @@ struct PaymentScreen
                              nlohmann::ordered_json::array({{{"id", 4}, {"name", "Fast"}}, {{"id", 6}, {"name", "Slow"}}}));
         if (withCart)
             addExampleCart();
+        Cart::Placement recorded;
+        recorded.place = &recordPlacement;
+        app.cart().setPlacement(recorded);
         app.stack().push(new POSPage(app));
         screen = new ProceedOrder(app);
         form = screen->form();
@@ -127,12 +127,7 @@ class TestPaymentForm : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        placement() = Placement{};
-        Portrait::setPlaceOrderForTesting(&recordPlacement);
-    }
-    void cleanup() { Portrait::setPlaceOrderForTesting({}); }
+    void init() { placement() = Placement{}; }
 
     void openingStartsAfresh()
     {
@@ -195,9 +190,9 @@ private slots:
             {"discount text not a number counts as 0, shown as typed",
              [](PaymentScreen &c) { c.discount("abc"); },
              "26.50 AED", "25.5 AED", "abc%", "1.00 AED", "0.00 AED", "26.50", "0.0"},
-            {"discount above 100 % is not checked",
+            {"discount above 100 % is refused: the figures stay",
              [](PaymentScreen &c) { c.discount("150"); },
-             "-13.25 AED", "25.5 AED", "150%", "-0.50 AED", "0.00 AED", "-13.25", "0.0"},
+             "26.50 AED", "25.5 AED", "150%", "1.00 AED", "0.00 AED", "26.50", "0.0"},
         };
         PaymentScreen c;
         for (const Step &step : steps) {
@@ -449,6 +444,217 @@ private slots:
         TestEnv::wait(c.form->pay());
         QCOMPARE(placement().calls, 0);
         QVERIFY(c.app.stack().topAs<ProceedOrder>());
+    }
+
+    // No spelling of a value that is not a finite number counts as an
+    // amount: as a discount it counts as 0 in the figures and sends nothing;
+    // as cash the handler changes nothing and nothing is sent.
+    void nonFiniteAmountsAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        for (const char *field : {"discount", "cash"}) {
+            for (const char *text : {"NaN", "nan", "Infinity", "-Infinity", "inf", "1e999"})
+                QTest::addRow("%s %s", field, text) << QString::fromLatin1(field) << QString::fromLatin1(text);
+        }
+    }
+    void nonFiniteAmountsAreNoNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        PaymentScreen c;
+        Portrait &f = *c.form;
+        if (field == u"discount") {
+            c.discount(text);
+        } else {
+            f.confirmCash(text);
+            QCOMPARE(f.changeText(), QStringLiteral("0.00 AED"));
+        }
+        QCOMPARE(f.amountDueText(), QStringLiteral("26.50 AED"));
+        QCOMPARE(f.totalTaxText(), QStringLiteral("1.00 AED"));
+        TestEnv::wait(f.pay());
+        QCOMPARE(placement().calls, 0);
+        QVERIFY(c.app.stack().topAs<ProceedOrder>());
+    }
+
+    // A percentage outside 0-100 and an amount outside 0 to the subtotal
+    // (25.5) are refused: the figures stay and "Validate And Pay" sends
+    // nothing; the bounds themselves are accepted.
+    void discountRange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("refusal");
+        const QString percent = QStringLiteral("The discount must be between 0 and 100 %");
+        const QString amount = QStringLiteral("The discount must be between 0 and the subtotal");
+        QTest::newRow("0 %") << 0 << "0" << "";
+        QTest::newRow("100 %") << 0 << "100" << "";
+        QTest::newRow("100.01 %") << 0 << "100.01" << percent;
+        QTest::newRow("-5 %") << 0 << "-5" << percent;
+        QTest::newRow("the subtotal as amount") << 1 << "25.5" << "";
+        QTest::newRow("above the subtotal") << 1 << "25.51" << amount;
+        QTest::newRow("negative amount") << 1 << "-1" << amount;
+    }
+    void discountRange()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, discount);
+        QFETCH(QString, refusal);
+        PaymentScreen c;
+        Portrait &f = *c.form;
+        f.changeDis(kind);
+        MyToast::instance()->clearHistory();
+        c.discount(discount);
+        if (refusal.isEmpty()) {
+            TestEnv::wait(f.pay());
+            QCOMPARE(placement().calls, 1);
+            QCOMPARE(placement().args.value(4), NumberText::shortest(NumberText::parseDouble(discount)));
+            QVERIFY(c.app.stack().topAs<ResponsePage>());
+            return;
+        }
+        QCOMPARE(f.amountDueText(), QStringLiteral("26.50 AED"));
+        QCOMPARE(f.cashText(), QStringLiteral("26.50"));
+        QCOMPARE(MyToast::instance()->history(), QStringList{refusal});
+        TestEnv::wait(f.pay());
+        QCOMPARE(placement().calls, 0);
+        QVERIFY(c.app.stack().topAs<ProceedOrder>());
+        QCOMPARE(MyToast::instance()->history().last(), refusal);
+    }
+
+    // While the cart is being placed, "Back", the system back action and
+    // "cancel" do nothing, and the cart cannot be placed a second time, from
+    // this or any other payment screen.
+    void placementHoldsTheCart()
+    {
+        PaymentScreen c;
+        placement().delayMs = 1000;
+        c.form->validateAndPay();
+        QVERIFY(c.form->placing());
+        QVERIFY(c.form->locked());
+        c.screen->goBack();
+        c.app.stack().back();
+        c.screen->cancel();
+        TestEnv::wait(c.screen->runCancel());
+        QCOMPARE(c.app.stack().top(), c.screen);
+        QCOMPARE(cartRows(c.env), 2);
+
+        auto *second = new ProceedOrder(c.app);
+        c.app.stack().push(second);
+        QVERIFY(second->form()->placing());
+        TestEnv::wait(second->form()->pay());
+        c.app.stack().close();
+        QVERIFY_THROWS_EXCEPTION(TarvikError, TestEnv::wait(c.app.cart().place(PaymentDetails{})));
+
+        QTRY_VERIFY(c.app.stack().topAs<ResponsePage>());
+        QCOMPARE(placement().calls, 1);
+        QVERIFY(!c.app.cart().isPlacing());
+    }
+
+    // An order without an answer (none came, or a server error): the form
+    // says so, holds the cart and the payment details, asks before "Back"
+    // leaves it, and settles it by sending the same bytes under the same key
+    // again, or by queueing them under that key.
+    void unknownOutcome_data()
+    {
+        QTest::addColumn<bool>("noAnswer");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("server error, Retry") << false << true;
+        QTest::newRow("server error, Queue Order") << false << false;
+        QTest::newRow("no answer, Retry") << true << true;
+        QTest::newRow("no answer, Queue Order") << true << false;
+    }
+    void unknownOutcome()
+    {
+        QFETCH(bool, noAnswer);
+        QFETCH(bool, retry);
+        PaymentScreen c;
+        c.app.cart().setPlacement({}); // placed for real, against the fake backend
+        FakeBackend &backend = c.env.backend();
+        if (noAnswer) {
+            c.env.setTimeouts(5000, 300);
+            FakeResponse stalled;
+            stalled.stall = FakeResponse::Stall::Answer;
+            backend.on(QStringLiteral("POST"), kOrders, stalled);
+        } else {
+            backend.onJson(QStringLiteral("POST"), kOrders, 503, {{"detail", "busy"}});
+        }
+        MyToast::instance()->clearHistory();
+        TestEnv::wait(c.form->pay());
+
+        Portrait &f = *c.form;
+        QCOMPARE(c.app.stack().top(), c.screen);
+        QVERIFY(f.unresolved());
+        QVERIFY(f.locked());
+        QVERIFY(!f.placing());
+        QCOMPARE(f.unresolvedText(), QStringLiteral("No answer from the backend: the order may not have been placed"));
+        QCOMPARE(MyToast::instance()->history(), noAnswer ? QStringList{} : QStringList{"Order Creation fail"});
+        const QList<RecordedRequest> first = backend.requests(QStringLiteral("POST"), kOrders);
+        QCOMPARE(first.size(), 1);
+        const QString key = first[0].header(QStringLiteral("Idempotency-Key"));
+        QVERIFY(!key.isEmpty());
+
+        // Nothing of the order can change meanwhile.
+        f.setDiscountText(QStringLiteral("10"));
+        f.manageTotalData(QStringLiteral("10"));
+        f.choosePaymentType(2);
+        f.confirmCash(QStringLiteral("100"));
+        QCOMPARE(f.discountText(), QStringLiteral("0"));
+        QCOMPARE(f.paymentType(), 1);
+        QCOMPARE(f.cashText(), QStringLiteral("26.50"));
+        TestEnv::wait(c.app.cart().addToCart(c.app.cart().lines().value(0)));
+        TestEnv::wait(c.screen->runCancel());
+        QCOMPARE(cartRows(c.env), 2);
+        TestEnv::wait(f.pay());
+        QCOMPARE(backend.requests(QStringLiteral("POST"), kOrders).size(), 1);
+
+        // "Back" asks; staying keeps the screen as it was.
+        c.screen->goBack();
+        QVERIFY(c.screen->isConfirmingLeave());
+        QCOMPARE(c.app.stack().top(), c.screen);
+        c.screen->stay();
+        QVERIFY(!c.screen->isConfirmingLeave());
+
+        backend.onJson(QStringLiteral("POST"), kOrders, 201, {{"ok", true}});
+        if (retry) {
+            TestEnv::wait(f.retry());
+            const QList<RecordedRequest> posts = backend.requests(QStringLiteral("POST"), kOrders);
+            QCOMPARE(posts.size(), 2);
+            QCOMPARE(posts[1].body, first[0].body);
+            QCOMPARE(posts[1].header(QStringLiteral("Idempotency-Key")), key);
+            QVERIFY(MyToast::instance()->history().contains(QStringLiteral("Order Created Successfully")));
+        } else {
+            TestEnv::wait(f.queue());
+            QCOMPARE(backend.requests(QStringLiteral("POST"), kOrders).size(), 1);
+            QCOMPARE(c.env.queuedKeys(), QStringList{key});
+            const auto stored = TestEnv::wait(OrderModel::getData(key));
+            QVERIFY(stored.has_value());
+            QCOMPARE(JsonUtil::dump(*stored), first[0].body);
+        }
+        auto *result = c.app.stack().topAs<ResponsePage>();
+        QVERIFY(result);
+        QVERIFY(result->success());
+        QCOMPARE(cartRows(c.env), 0);
+        QVERIFY(!c.app.cart().isLocked());
+    }
+
+    // "Back" confirmed leaves the order without an answer: the selling
+    // screen shows the cart, which can be placed again.
+    void leavingAnUnknownOutcome()
+    {
+        PaymentScreen c;
+        c.app.cart().setPlacement({});
+        c.env.backend().onJson(QStringLiteral("POST"), kOrders, 500, {{"detail", "boom"}});
+        TestEnv::wait(c.form->pay());
+        QVERIFY(c.form->unresolved());
+        c.app.stack().back();
+        QVERIFY(c.screen->isConfirmingLeave());
+        c.screen->leaveUnresolved();
+        QCOMPARE(c.app.stack().depth(), 1);
+        auto *selling = c.app.stack().topAs<POSPage>();
+        QVERIFY(selling);
+        QVERIFY(!c.app.cart().isLocked());
+        QTRY_COMPARE(selling->cartLineCount(), 2);
+        QCOMPARE(cartRows(c.env), 2);
     }
 
     void pressesWhilePlacingAreIgnored()

@@ -87,23 +87,23 @@ private slots:
         Selling s;
         const CartProduct burger = tapped(7, QStringLiteral("3"));
 
-        TestEnv::wait(s->addToCart(burger));
+        TestEnv::wait(s.app.cart().addToCart(burger));
         QCOMPARE(listed(*s), QStringList{"7/3 x1"});
         QCOMPARE(stored(env), QStringList{"7/3 x1"});
         QCOMPARE(env.toasts(), QStringList{"New Product Added"});
 
-        TestEnv::wait(s->addToCart(burger));
-        TestEnv::wait(s->addToCart(burger));
+        TestEnv::wait(s.app.cart().addToCart(burger));
+        TestEnv::wait(s.app.cart().addToCart(burger));
         QCOMPARE(listed(*s), QStringList{"7/3 x3"});
         QCOMPARE(stored(env), QStringList{"7/3 x3"});
         QCOMPARE(env.toasts(), (QStringList{"New Product Added", "Cart Updated", "Cart Updated"}));
 
-        TestEnv::wait(s->removeProduct(s->cart()->lines().at(0)));
+        TestEnv::wait(s.app.cart().removeProduct(s->cart()->lines().at(0)));
         QCOMPARE(listed(*s), QStringList{"7/3 x2"});
         QCOMPARE(stored(env), QStringList{"7/3 x2"});
 
-        TestEnv::wait(s->removeProduct(s->cart()->lines().at(0)));
-        TestEnv::wait(s->removeProduct(s->cart()->lines().at(0)));
+        TestEnv::wait(s.app.cart().removeProduct(s->cart()->lines().at(0)));
+        TestEnv::wait(s.app.cart().removeProduct(s->cart()->lines().at(0)));
         QCOMPARE(listed(*s), QStringList{});
         QCOMPARE(stored(env), QStringList{});
         // Removing does not toast.
@@ -125,13 +125,13 @@ private slots:
         QFETCH(QStringList, left);
         TestEnv env;
         Selling s;
-        TestEnv::wait(s->addToCart(tapped(7, QStringLiteral("3"))));
-        TestEnv::wait(s->addToCart(tapped(7, QStringLiteral("3"))));
-        TestEnv::wait(s->addToCart(tapped(7, QStringLiteral("combo"), QStringLiteral("Burger menu"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(7, QStringLiteral("3"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(7, QStringLiteral("3"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(7, QStringLiteral("combo"), QStringLiteral("Burger menu"))));
         QCOMPARE(listed(*s), (QStringList{"7/3 x2", "7/combo x1"}));
         QCOMPARE(stored(env), listed(*s));
 
-        TestEnv::wait(s->removeProduct(s->cart()->lines().at(removed)));
+        TestEnv::wait(s.app.cart().removeProduct(s->cart()->lines().at(removed)));
         QCOMPARE(listed(*s), left);
         QCOMPARE(stored(env), left);
     }
@@ -149,8 +149,8 @@ private slots:
         s->addProduct(0);
         s->addProduct(1);
         s->addProduct(0);
-        s->removeProduct(s->cart()->lines().value(0, tapped(1, QStringLiteral("5")))); // queued behind the taps
-        TestEnv::wait(s->cartSettled());
+        s.app.cart().removeProduct(s->cart()->lines().value(0, tapped(1, QStringLiteral("5")))); // queued behind the taps
+        TestEnv::wait(s.app.cart().settled());
         QCOMPARE(listed(*s), (QStringList{"1/5 x2", "2/5 x1"}));
         QCOMPARE(stored(env), listed(*s));
     }
@@ -167,7 +167,7 @@ private slots:
         s->setCategory(6);
         s->addProduct(0);
         s->addProduct(5); // no such tile
-        TestEnv::wait(s->cartSettled());
+        TestEnv::wait(s.app.cart().settled());
 
         const auto rows = env.sql(QStringLiteral("SELECT cart_productid, cart_productcode, cart_productcat, "
                                                  "cart_productname, cart_productimage, cart_productprice, "
@@ -181,8 +181,8 @@ private slots:
     {
         TestEnv env;
         Selling s;
-        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("6"))));
-        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("7.25"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("6"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("7.25"))));
         QCOMPARE(s->cart()->lines().at(0).price, QStringLiteral("7.25"));
         QCOMPARE(s->cart()->index(0).data(CartListModel::SubtitleRole).toString(), QStringLiteral("7.25 X 2"));
         QCOMPARE(env.sql(QStringLiteral("SELECT cart_productprice, cart_productcount FROM tbl_cart")),
@@ -195,20 +195,20 @@ private slots:
     {
         TestEnv env;
         Selling s;
-        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(4, QStringLiteral("2"))));
         env.sql(QStringLiteral("ALTER TABLE tbl_cart RENAME TO tbl_cart_gone"));
         MyToast::instance()->clearHistory();
 
         s->addProduct(-1);
-        auto failed = s->addToCart(tapped(4, QStringLiteral("2")));
-        auto later = s->addToCart(tapped(4, QStringLiteral("2")));
+        auto failed = s.app.cart().addToCart(tapped(4, QStringLiteral("2")));
+        auto later = s.app.cart().addToCart(tapped(4, QStringLiteral("2")));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(std::move(failed)));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(std::move(later)));
         QCOMPARE(listed(*s), QStringList{"4/2 x1"});
         QCOMPARE(env.toasts(), QStringList{});
 
         env.sql(QStringLiteral("ALTER TABLE tbl_cart_gone RENAME TO tbl_cart"));
-        TestEnv::wait(s->addToCart(tapped(4, QStringLiteral("2"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(4, QStringLiteral("2"))));
         QCOMPARE(listed(*s), QStringList{"4/2 x2"});
         QCOMPARE(stored(env), QStringList{"4/2 x2"});
     }
@@ -221,7 +221,7 @@ private slots:
         Selling s;
         CartProduct nameless = tapped(9, QStringLiteral("1"));
         nameless.name.reset();
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(s->addToCart(nameless)));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TestEnv::wait(s.app.cart().addToCart(nameless)));
         QCOMPARE(listed(*s), QStringList{"9/1 x1"});
         QCOMPARE(stored(env), QStringList{});
         QCOMPARE(env.toasts(), QStringList{});
@@ -233,12 +233,12 @@ private slots:
         TestEnv env;
         Selling s;
         QSignalSpy changed(s.page.get(), &POSPage::cartLineCountChanged);
-        TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"))));
-        TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("2"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("2"))));
         QCOMPARE(s->cartLineCount(), 1);
-        TestEnv::wait(s->addToCart(tapped(2, QStringLiteral("2"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(2, QStringLiteral("2"))));
         QCOMPARE(s->cartLineCount(), 2);
-        TestEnv::wait(s->removeProduct(s->cart()->lines().at(1)));
+        TestEnv::wait(s.app.cart().removeProduct(s->cart()->lines().at(1)));
         QCOMPARE(s->cartLineCount(), 1);
         QVERIFY(changed.count() >= 3);
     }
@@ -347,14 +347,14 @@ private slots:
         TestEnv env;
         {
             Selling s;
-            TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
-            TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
-            TestEnv::wait(s->addToCart(tapped(2, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9.5"), 0.0)));
+            TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
+            TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
+            TestEnv::wait(s.app.cart().addToCart(tapped(2, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9.5"), 0.0)));
         }
         DatabaseHelper::instance().closeForTesting();
 
         Selling again;
-        TestEnv::wait(again->getCart());
+        TestEnv::wait(again.app.cart().getCart());
         QCOMPARE(listed(*again), (QStringList{"1/2 x2", "2/combo x1"}));
         QCOMPARE(again->cart()->index(0).data(CartListModel::SubtitleRole).toString(), QStringLiteral("12.0 X 2"));
         QCOMPARE(again->cart()->lines().at(0).tax, std::optional<double>(5.0));
@@ -371,8 +371,8 @@ private slots:
         seed({productRow(1, "Tea", "2", "5")});
         Selling s;
         TestEnv::wait(s->opening());
-        TestEnv::wait(s->addToCart(tapped(1, QStringLiteral("5"))));
-        TestEnv::wait(s->addToCart(tapped(2, QStringLiteral("5"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("5"))));
+        TestEnv::wait(s.app.cart().addToCart(tapped(2, QStringLiteral("5"))));
         seed({productRow(1, "Tea", "2", "5"), productRow(3, "Scone", "3", "5")});
         s->setMenuOpen(true);
 
@@ -394,7 +394,7 @@ private slots:
         env.setOnline(false);
         Selling s;
         auto update = s->runUpdateProducts();
-        auto tap = s->addToCart(tapped(1, QStringLiteral("5")));
+        auto tap = s.app.cart().addToCart(tapped(1, QStringLiteral("5")));
         TestEnv::wait(std::move(tap));
         TestEnv::wait(std::move(update));
         QCOMPARE(stored(env), listed(*s));

@@ -215,7 +215,7 @@ private slots:
         MyApp app(/*deferStart=*/true);
         auto *page = new POSPage(app);
         app.stack().clearAndShow(page);
-        TestEnv::wait(page->addToCart(tapped(3, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9"))));
+        TestEnv::wait(app.cart().addToCart(tapped(3, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9"))));
         page->cartPanel()->setOpen(true);
 
         QQmlApplicationEngine engine;
@@ -398,7 +398,7 @@ private slots:
         scan(QStringLiteral("007 X"));
         QCOMPARE(page->searchText(), QStringLiteral("007 X"));
         QTRY_COMPARE(items(window, "productTile").size(), 1);
-        TestEnv::wait(page->cartSettled());
+        TestEnv::wait(app.cart().settled());
         QCOMPARE(page->cart()->lines().at(0).count, 1);
         QCOMPARE(env.toasts().size(), 2);
     }

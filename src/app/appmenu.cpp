@@ -6,6 +6,7 @@
 #include "model/receiptprinting.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 
@@ -52,7 +53,7 @@ QCoro::Task<> AppMenu::runSyncData()
 {
     QPointer<AppMenu> self(this);
     co_await DatabaseHelper::instance().truncateCart();
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+    const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
     co_await OfflineModel::appOffline(outlet);
     if (self)
         self->setOpen(false);

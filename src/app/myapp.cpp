@@ -15,6 +15,8 @@ MyApp::MyApp(bool deferStart, QObject *parent)
 
 void MyApp::restart()
 {
+    // A logout leaves an order without an answer as it is, as "Back" does.
+    m_cart.abandonUnresolved();
     m_stack.clearAndShow(new SplashScreen(*this));
 }
 

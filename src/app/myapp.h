@@ -1,8 +1,9 @@
-// The application root: title, colours, locale, the named screens and the
-// screen stack. A fresh root (a fresh start screen on an emptied stack) is
+// The application root: title, colours, locale, the named screens, the
+// screen stack and the cart every screen works on. A fresh root (a fresh start screen on an emptied stack) is
 // shown at start and after every logout, so the first-route decision runs again.
 #pragma once
 #include "screenstack.h"
+#include "model/cart.h"
 
 #include <QColor>
 #include <QObject>
@@ -27,6 +28,7 @@ public:
     [[nodiscard]] QColor primaryColor() const { return QColor(Qt::blue); }
     [[nodiscard]] ScreenStack &stack() { return m_stack; }
     [[nodiscard]] ScreenStack *stackObject() { return &m_stack; }
+    [[nodiscard]] Cart &cart() { return m_cart; }
 
     // Shows a fresh start screen with the stack cleared.
     Q_INVOKABLE void restart();
@@ -42,6 +44,7 @@ signals:
     void startReleased();
 
 private:
+    Cart m_cart; // outlives the screens
     ScreenStack m_stack;
     bool m_startReleased;
 };

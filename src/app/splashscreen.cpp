@@ -3,6 +3,7 @@
 #include "model/offlinemodel.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 #include "view/apipage/apipage.h"
@@ -43,7 +44,7 @@ QCoro::Task<> SplashScreen::checkLogin()
             delete next;
     };
 
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     if (url.isEmpty()) {
         show(new ApiPage(app));
         co_return;
@@ -51,13 +52,13 @@ QCoro::Task<> SplashScreen::checkLogin()
 
     try {
         const bool connected = co_await Networking::checkConnectivity();
-        const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+        const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
         if (connected) {
             if (outlet.isEmpty()) {
                 show(new OutletPage(app));
                 co_return;
             }
-            const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+            const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
             if (token.isEmpty()) {
                 show(new LoginPage(app));
                 co_return;

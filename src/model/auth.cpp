@@ -8,6 +8,7 @@
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/errors.h"
 #include "utils/json.h"
@@ -17,9 +18,6 @@
 namespace {
 
 const QString kNoConnection = QStringLiteral("Please Check Internet Connection");
-const QString kUsername = QStringLiteral("username");
-const QString kPassword = QStringLiteral("password");
-const QString kToken = QStringLiteral("token");
 const QString kInvalidCredentials = QStringLiteral("Invalid credentials");
 
 // Whether 'username' is among the working employees of 'outlet' in the
@@ -83,19 +81,19 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
 
     bool answer = false;
     try {
-        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
-        const QString key = co_await OfflineData::getOfflineData(QStringLiteral("key"));
+        const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
+        const QString key = co_await OfflineData::getOfflineData(PrefKey::key);
         HttpClient client;
         const HttpResponse outlets = co_await client.get(Url::route(url, QStringLiteral("outlets"), key));
-        const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
+        const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
         if (outlets.status == 200 && !worksAt(JsonUtil::parse(outlets.body), outlet, username)) {
             Notices::post(kInvalidCredentials);
             co_return false;
         }
 
         FormFields credentials;
-        credentials.append({kUsername, username});
-        credentials.append({kPassword, password});
+        credentials.append({QStringLiteral("username"), username});
+        credentials.append({QStringLiteral("password"), password});
         const HttpResponse granted =
             co_await client.postForm(Url::address(url, Url::routes(QStringLiteral("auth"))), credentials);
         if (granted.status != 200)
@@ -108,10 +106,10 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
         // token, or a token with its verifier and name.
         const QString token = tokenFrom(granted.body);
         const QString verifier = co_await PasswordVerifier::create(password);
-        co_await OfflineData::addOfflineData(kUsername, username);
+        co_await OfflineData::addOfflineData(PrefKey::username, username);
         co_await OfflineData::flush();
-        co_await OfflineData::addOfflineData(kPassword, verifier);
-        co_await OfflineData::addOfflineData(kToken, token);
+        co_await OfflineData::addOfflineData(PrefKey::password, verifier);
+        co_await OfflineData::addOfflineData(PrefKey::token, token);
         co_await PinAttempts::reset(); // a new password, a new count
         answer = true;
 
@@ -124,8 +122,8 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
         if (refreshFailed) {
             // A login whose outlet refresh failed keeps its token but no user
             // and no verifier: the PIN lock then offers only "Logout".
-            co_await OfflineData::deleteOfflineData(kUsername);
-            co_await OfflineData::deleteOfflineData(kPassword);
+            co_await OfflineData::deleteOfflineData(PrefKey::username);
+            co_await OfflineData::deleteOfflineData(PrefKey::password);
             std::rethrow_exception(refreshFailed);
         }
         co_return true;
@@ -155,24 +153,24 @@ QCoro::Task<> Auth::logout()
     }
     QString token;
     try {
-        token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+        token = co_await OfflineData::getOfflineData(PrefKey::token);
+        const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
         HttpClient client;
         FormFields form;
-        form.append({kToken, token});
+        form.append({PrefKey::token, token});
         const HttpResponse response =
             co_await client.postForm(Url::address(url, Url::routes(QStringLiteral("logout"))), form);
         if (response.status != 200) {
             qCInfo(lcTarvik) << "logout answered" << response.status << "- the credentials stay stored";
             co_return;
         }
-        co_await OfflineData::deleteOfflineData(QStringLiteral("token"));
+        co_await OfflineData::deleteOfflineData(PrefKey::token);
         // The keyring removes the token in a job of its own, while the name
         // is a preference on another thread: the name goes only once the
         // token has, so that a crash never leaves a PIN lock greeting no one.
         co_await OfflineData::flush();
-        co_await OfflineData::deleteOfflineData(QStringLiteral("username"));
-        co_await OfflineData::deleteOfflineData(QStringLiteral("password"));
+        co_await OfflineData::deleteOfflineData(PrefKey::username);
+        co_await OfflineData::deleteOfflineData(PrefKey::password);
         Tasks::detach(DatabaseHelper::instance().truncateCart(), QStringLiteral("emptying the cart at logout"));
     } catch (const HttpError &e) {
         qCWarning(lcTarvik).noquote() << "logout failed:" << e.message()

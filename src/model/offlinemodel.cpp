@@ -6,6 +6,7 @@
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
@@ -34,8 +35,8 @@ QTime timeOfDay(const QString &text)
 
 QCoro::Task<> OfflineModel::getSettings(QString outlet)
 {
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     HttpClient client;
     const HttpResponse response =
         co_await client.get(Url::route(url, QStringLiteral("settings"), outlet), HttpClient::authorization(token));
@@ -54,7 +55,7 @@ QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
     if (connected) {
         co_await getSettings(outlet);
         try {
-            co_await OfflineData::addOfflineData(QStringLiteral("outlet"), outlet);
+            co_await OfflineData::addOfflineData(PrefKey::outlet, outlet);
             co_await ProductsModel::goToOfflineCatalogue(outlet);
             answer = true;
         } catch (...) {
@@ -63,8 +64,8 @@ QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
         co_return answer;
     }
 
-    const QString opentime = co_await OfflineData::getOfflineData(QStringLiteral("opentime"));
-    const QString closetime = co_await OfflineData::getOfflineData(QStringLiteral("closetime"));
+    const QString opentime = co_await OfflineData::getOfflineData(PrefKey::openTime);
+    const QString closetime = co_await OfflineData::getOfflineData(PrefKey::closeTime);
     if (opentime.isEmpty() || closetime.isEmpty()) {
         Notices::post(QStringLiteral("Please check internet connection"));
         co_return answer;

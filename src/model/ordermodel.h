@@ -2,6 +2,8 @@
 // synchronisation, and the completed orders with their local cache.
 #pragma once
 #include "order.h"
+#include "database/cartproduct.h"
+#include "orderdocument.h"
 #include "utils/json.h"
 
 #include <QCoro/QCoroTask>
@@ -9,16 +11,48 @@
 #include <QString>
 #include <optional>
 
+// How a placement ended: the order was accepted or queued (the cart is
+// empty); it was refused (closed POS session, an answer other than 2xx or
+// 5xx; the cart stays); or nobody knows: the POST got no answer or a 5xx,
+// and the backend may or may not have the order.
+enum class PlacementOutcome { Placed, Refused, Unknown };
+
+// One attempt at an order: the document's bytes and the key they are sent
+// under. Sending the same attempt again can never create a second order at
+// a backend that honours the key.
+struct OrderAttempt
+{
+    QByteArray document;
+    QString key;
+    // What the document was made of, for the order's receipt.
+    PaymentDetails payment;
+    QList<CartProduct> cart;
+};
+
+struct PlacementResult
+{
+    PlacementOutcome outcome = PlacementOutcome::Refused;
+    OrderAttempt attempt;
+};
+
 class OrderModel
 {
 public:
     // Placement: builds the order document from the cart and the payment
     // details; posts it online, queues it offline. Answers yes when the
-    // backend accepted it or it was queued; empties the cart then.
-    static QCoro::Task<bool> placeOrder(QString cardAmount, QString cardNumber, QString cardType, QString cashAmount,
-                                        double discount, std::optional<double> discountedAmount, QString discountType,
-                                        QString payType, double subtotal, std::optional<double> total,
-                                        std::optional<double> totalTax);
+    // backend accepted it or it was queued; empties the cart then. A POST
+    // without an answer ends with its error.
+    static QCoro::Task<bool> placeOrder(PaymentDetails payment);
+    // The same, telling a refusal from an unknown outcome; a POST without
+    // an answer is an unknown outcome here, not an error.
+    static QCoro::Task<PlacementResult> place(PaymentDetails payment);
+    // An attempt whose outcome is unknown, sent again: the same bytes under
+    // the same key. Placed empties the cart.
+    static QCoro::Task<PlacementResult> resend(OrderAttempt attempt);
+    // An attempt whose outcome is unknown, put into the offline queue under
+    // its key (the queue pass sends it later, under that key); empties the
+    // cart. Answers yes when queued.
+    static QCoro::Task<bool> queueAttempt(OrderAttempt attempt);
 
     // The offline queue: rows of tbl_datalist, documents in "order.json".
     static QCoro::Task<> createDataList();

@@ -13,6 +13,7 @@
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/errors.h"
 #include "utils/log.h"
@@ -55,9 +56,9 @@ QCoro::Task<QList<Order>> downloadAndCache()
 {
     QList<Order> orders;
     try {
-        const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-        const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
-        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+        const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
+        const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
+        const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
 
         HttpClient client;
         const QUrl address = Url::route(url, QStringLiteral("orderlist"), outlet);

@@ -25,20 +25,36 @@ Row queueRow(const QString &key)
     return {{QStringLiteral("key"), key}};
 }
 
-QCoro::Task<bool> postOrder(QByteArray body, QString key)
+// What a POST of an order came to: its outcome and, when no answer came
+// at all, the transport error.
+struct PostResult
+{
+    PlacementOutcome outcome = PlacementOutcome::Refused;
+    std::exception_ptr noAnswer;
+};
+
+QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
 {
     const bool sessionClosed = co_await Posmodel::getPosdata();
     if (sessionClosed) {
         Notices::post(QStringLiteral("No Pos session found"));
-        co_return false;
+        co_return PostResult{};
     }
     const OrderTarget target = co_await OrderTarget::current();
-    HttpClient client;
-    const HttpResponse response = co_await client.postJson(target.address, body, target.headersFor(key));
+    HttpResponse response;
+    try {
+        HttpClient client;
+        response = co_await client.postJson(target.address, body, target.headersFor(key));
+    } catch (const HttpError &) {
+        // The order may have reached the backend before the line dropped.
+        co_return PostResult{PlacementOutcome::Unknown, std::current_exception()};
+    }
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
         Notices::post(QStringLiteral("Order Creation fail"));
-        co_return false;
+        // A server error may come after the order was made.
+        const bool serverError = response.status >= 500 && response.status <= 599;
+        co_return PostResult{serverError ? PlacementOutcome::Unknown : PlacementOutcome::Refused, {}};
     }
     // The backend has the order now: a cart that cannot be emptied must not
     // make the cashier place it again.
@@ -48,10 +64,10 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
         qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
                                       << describeError(std::current_exception());
         Notices::post(QStringLiteral("The cart could not be emptied: remove its lines before the next order"));
-        co_return true;
+        co_return PostResult{PlacementOutcome::Placed, {}};
     }
     Notices::post(kCreated);
-    co_return true;
+    co_return PostResult{PlacementOutcome::Placed, {}};
 }
 
 // Stores the document durably under the order's key, then writes the queue
@@ -109,50 +125,105 @@ QString notPlacedText(const StorageError &error)
     return QStringLiteral("Order not placed: the device cannot save its data");
 }
 
-QCoro::Task<bool> place(PaymentDetails payment)
+// Builds the attempt from the cart and places it: posted online, queued
+// offline.
+QCoro::Task<PostResult> placeAttempt(PaymentDetails payment, OrderAttempt &attempt)
 {
     const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
     if (cart.isEmpty())
         throw TarvikError(QStringLiteral("cannot place an order: the cart is empty"));
-    const QByteArray body = JsonUtil::dump(OrderDocument::build(payment, cart));
+    attempt.document = JsonUtil::dump(OrderDocument::build(payment, cart));
+    attempt.payment = payment;
+    attempt.cart = cart;
     // The same key for every attempt at this order, online or queued.
-    const QString key = co_await PendingOrderKey::forPlacement(body);
+    attempt.key = co_await PendingOrderKey::forPlacement(attempt.document);
 
     const bool connected = co_await Networking::checkConnectivity();
     // A backend that failed its last call (and has not answered since) gets
     // no attempt: the order is queued under its key, as offline.
     const bool backendUnreachable = ConnectionState::instance().backendUnreachable();
-    bool placed = false;
-    if (connected && !backendUnreachable) {
-        placed = co_await postOrder(body, key);
-    } else {
-        if (connected)
-            qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
-        placed = co_await queueOrder(body, key);
-    }
-    // The receipt and the drawer follow the order; they never hold it up.
-    if (placed)
-        Tasks::detach(ReceiptPrinting::instance()->afterPlacement(payment, cart, key), QStringLiteral("receipt"));
-    co_return placed;
+    if (connected && !backendUnreachable)
+        co_return co_await postOrder(attempt.document, attempt.key);
+    if (connected)
+        qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
+    const bool queued = co_await queueOrder(attempt.document, attempt.key);
+    co_return PostResult{queued ? PlacementOutcome::Placed : PlacementOutcome::Refused, {}};
 }
 
-} // namespace
-
-QCoro::Task<bool> OrderModel::placeOrder(QString cardAmount, QString cardNumber, QString cardType, QString cashAmount,
-                                         double discount, std::optional<double> discountedAmount, QString discountType,
-                                         QString payType, double subtotal, std::optional<double> total,
-                                         std::optional<double> totalTax)
+// The receipt and the drawer follow an order placed or queued; they never
+// hold it up.
+void printAfterPlacement(const OrderAttempt &attempt)
 {
-    const PaymentDetails payment{cardAmount, cardNumber, cardType, cashAmount, discount, discountedAmount,
-                                 discountType, payType, subtotal, total, totalTax};
-    (void)OrderDocument::head(payment); // the amounts are checked before anything else
-    // A local read or write that fails leaves the cart as it was and is
-    // told to the cashier; the caller still gets the error.
+    Tasks::detach(ReceiptPrinting::instance()->afterPlacement(attempt.payment, attempt.cart, attempt.key),
+                  QStringLiteral("receipt"));
+}
+
+// Runs a placement step; a local read or write that fails leaves the cart as
+// it was and is told to the cashier; the caller still gets the error.
+template<typename T>
+QCoro::Task<T> tellingStorageFailures(QCoro::Task<T> step)
+{
     try {
-        co_return co_await place(payment);
+        co_return co_await std::move(step);
     } catch (const StorageError &error) {
         qCWarning(lcTarvik).noquote() << "order not placed:" << error.message();
         Notices::post(notPlacedText(error));
         throw;
     }
+}
+
+QCoro::Task<PostResult> checkedPlacement(PaymentDetails payment, OrderAttempt &attempt)
+{
+    (void)OrderDocument::head(payment); // the amounts are checked before anything else
+    auto placement = placeAttempt(payment, attempt);
+    co_return co_await tellingStorageFailures(std::move(placement));
+}
+
+void logNoAnswer(const std::exception_ptr &error)
+{
+    if (error)
+        qCWarning(lcTarvik).noquote() << "order sent, no answer:" << describeError(error);
+}
+
+} // namespace
+
+QCoro::Task<bool> OrderModel::placeOrder(PaymentDetails payment)
+{
+    OrderAttempt attempt;
+    const PostResult result = co_await checkedPlacement(payment, attempt);
+    if (result.noAnswer)
+        std::rethrow_exception(result.noAnswer);
+    if (result.outcome == PlacementOutcome::Placed)
+        printAfterPlacement(attempt);
+    co_return result.outcome == PlacementOutcome::Placed;
+}
+
+QCoro::Task<PlacementResult> OrderModel::place(PaymentDetails payment)
+{
+    PlacementResult placement;
+    const PostResult result = co_await checkedPlacement(payment, placement.attempt);
+    logNoAnswer(result.noAnswer);
+    placement.outcome = result.outcome;
+    if (result.outcome == PlacementOutcome::Placed)
+        printAfterPlacement(placement.attempt);
+    co_return placement;
+}
+
+QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
+{
+    auto post = postOrder(attempt.document, attempt.key);
+    const PostResult result = co_await tellingStorageFailures(std::move(post));
+    logNoAnswer(result.noAnswer);
+    if (result.outcome == PlacementOutcome::Placed)
+        printAfterPlacement(attempt);
+    co_return PlacementResult{result.outcome, attempt};
+}
+
+QCoro::Task<bool> OrderModel::queueAttempt(OrderAttempt attempt)
+{
+    auto queue = queueOrder(attempt.document, attempt.key);
+    const bool queued = co_await tellingStorageFailures(std::move(queue));
+    if (queued)
+        printAfterPlacement(attempt);
+    co_return queued;
 }

@@ -1,14 +1,15 @@
 #include "ordertarget.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "orderdocument.h"
 #include "posmodel.h"
 
 QCoro::Task<OrderTarget> OrderTarget::current()
 {
     const qint64 session = co_await Posmodel::getPosdataId();
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
+    const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     co_return OrderTarget{OrderDocument::address(url, outlet, session), HttpClient::authorizationJson(token)};
 }
 

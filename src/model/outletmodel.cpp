@@ -5,6 +5,7 @@
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/errors.h"
 #include "utils/log.h"
@@ -37,8 +38,8 @@ QCoro::Task<QList<Outlets>> OutletModel::getOutlet()
         co_return co_await getOutletOffline();
     try {
         co_await createOutlet();
-        const QString key = co_await OfflineData::getOfflineData(QStringLiteral("key"));
-        const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+        const QString key = co_await OfflineData::getOfflineData(PrefKey::key);
+        const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
         const QUrl address = Url::route(url, QStringLiteral("outlets"), key);
         qCInfo(lcTarvik).noquote() << "outlet list:" << address.toString();
         HttpClient client;

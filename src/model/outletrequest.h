@@ -6,6 +6,7 @@
 #include "utils/notices.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 
 #include <QCoro/QCoroTask>
@@ -22,9 +23,9 @@ struct Access
 
 inline QCoro::Task<Access> access(QString route)
 {
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
+    const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     co_return Access{token, Url::route(url, route, outlet)};
 }
 

@@ -2,6 +2,7 @@
 #include "possession.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 
 namespace {
@@ -14,9 +15,9 @@ struct SessionAddress
 
 QCoro::Task<SessionAddress> sessionAddress()
 {
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
-    const QString outlet = co_await OfflineData::getOfflineData(QStringLiteral("outlet"));
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
+    const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
+    const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     co_return SessionAddress{token, Url::route(url, QStringLiteral("possession"), outlet)};
 }
 

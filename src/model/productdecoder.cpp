@@ -1,6 +1,7 @@
 #include "productdecoder.h"
 #include "utils/errors.h"
 #include "utils/numbertext.h"
+#include "utils/log.h"
 
 #include <simdjson.h>
 #include <string_view>
@@ -192,8 +193,17 @@ void decode(const QByteArray &body, const std::function<void(Products &&)> &sink
     if (root.get_array().get(list) != simdjson::SUCCESS)
         throw JsonError(QStringLiteral("product: expected a list, got %1").arg(typeName(valueOf(root).kind)));
     qsizetype index = 0;
-    for (const element item : list)
-        sink(productOf(item, index++));
+    for (const element item : list) {
+        Products product = productOf(item, index++);
+        // A price of "NaN" or "Infinity" would reach every total and order
+        // document: that product is left out, the rest of the list stays.
+        if (NumberText::spellsNonFinite(product.price)) {
+            qCWarning(lcTarvik).noquote() << "product" << product.id.value_or(0) << "left out of the catalogue: its price"
+                                          << product.price.left(40) << "is not a finite number";
+            continue;
+        }
+        sink(std::move(product));
+    }
 }
 
 } // namespace ProductDecoder

@@ -3,7 +3,9 @@
 // one walk hands each product on in order. A body that is not well-formed
 // JSON gives no product at all; a value of the wrong kind throws JsonError, a
 // "vat_percentage" that is no number FormatError, both naming the product's
-// position and the field.
+// position and the field. A product whose "sales_price" spells a value that
+// is not finite ("NaN", "Infinity", "1e999") is left out with a warning
+// naming its id.
 #pragma once
 #include "database/products.h"
 

@@ -1,6 +1,7 @@
 #include "offlinedata.h"
 #include "credentialstore.h"
 #include "preferencestore.h"
+#include "prefkey.h"
 #include "utils/errors.h"
 #include "utils/log.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 bool isSecret(const QString &key)
 {
-    return key == u"token" || key == u"password";
+    return key == PrefKey::token || key == PrefKey::password;
 }
 
 // In-memory copy of the secrets that were read or written in this run.

@@ -75,21 +75,15 @@ QString twoDecimals(double value)
 
 std::optional<double> tryParseDouble(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed == u"NaN")
-        return std::nan("");
-    if (trimmed == u"Infinity" || trimmed == u"+Infinity")
-        return INFINITY;
-    if (trimmed == u"-Infinity")
-        return -INFINITY;
-    std::string s = trimmed.toStdString();
+    const std::string s = text.trimmed().toStdString();
     std::size_t start = 0;
     bool negative = false;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         negative = s[0] == '-';
         start = 1;
     }
-    // Only digits, one point and an exponent: no "inf", "nan" or hex forms.
+    // Only digits, one point and an exponent: no "NaN", "Infinity", "inf"
+    // or hex forms in any spelling.
     if (start >= s.size() || !(std::isdigit(static_cast<unsigned char>(s[start])) || s[start] == '.'))
         return std::nullopt;
     double value = 0;
@@ -97,14 +91,33 @@ std::optional<double> tryParseDouble(const QString &text)
     const char *last = s.data() + s.size();
     auto res = std::from_chars(first, last, value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
-        // Overflow reads as infinity, underflow as zero, like strtod.
+        // Underflow reads as zero, like strtod; overflow would be infinite,
+        // which is no amount.
         value = std::strtod(std::string(first, last).c_str(), nullptr);
+        if (!std::isfinite(value))
+            return std::nullopt;
     } else if (res.ec != std::errc()) {
         return std::nullopt;
     }
     if (res.ptr != last)
         return std::nullopt;
     return negative ? -value : value;
+}
+
+bool spellsNonFinite(const QString &text)
+{
+    const std::string s = text.trimmed().toStdString();
+    const char *first = s.data();
+    const char *last = s.data() + s.size();
+    if (first != last && (*first == '+' || *first == '-'))
+        ++first;
+    double value = 0;
+    const auto res = std::from_chars(first, last, value, std::chars_format::general);
+    if (first == last || res.ptr != last)
+        return false;
+    if (res.ec == std::errc::result_out_of_range) // too large, or too small (which reads as 0)
+        return std::isinf(std::strtod(std::string(first, last).c_str(), nullptr));
+    return res.ec == std::errc() && !std::isfinite(value);
 }
 
 double parseDouble(const QString &text)

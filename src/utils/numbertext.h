@@ -5,7 +5,8 @@
 //  - twoDecimals(): nearest value with two decimals, exact ties away from zero,
 //    a minus sign kept for negative values that round to zero ("-0.00").
 //  - parseDouble(): decimal text with optional sign, exponent and surrounding
-//    white space; anything else throws FormatError("Invalid double").
+//    white space, whose value is finite; anything else ("NaN", "Infinity",
+//    "inf", "1e999", letters) throws FormatError("Invalid double").
 #pragma once
 #include <QString>
 #include <optional>
@@ -17,6 +18,10 @@ namespace NumberText {
 [[nodiscard]] double parseDouble(const QString &text);
 // parseDouble without the exception: nothing when the text is not a number.
 [[nodiscard]] std::optional<double> tryParseDouble(const QString &text);
+// Whether 'text' spells a value that is not finite: "NaN", "Infinity",
+// "inf" in any case and with a sign, or a decimal beyond the range of a
+// double ("1e999"). Such a text is no number for parseDouble either.
+[[nodiscard]] bool spellsNonFinite(const QString &text);
 // Whole numbers in decimal ("3"); other doubles in shortest form.
 [[nodiscard]] QString integer(qint64 value);
 

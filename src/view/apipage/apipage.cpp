@@ -4,6 +4,7 @@
 #include "app/mytoast.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("key");
-const QString kName = QStringLiteral("name");
-const QString kUrl = QStringLiteral("url");
 
 } // namespace
 
@@ -44,7 +42,7 @@ QCoro::Task<> ApiPage::doValidateKey()
     const QString code = m_companyCode;
     try {
         FormFields form;
-        form.append({kKey, code});
+        form.append({QStringLiteral("key"), code});
         HttpClient client;
         const HttpResponse response = co_await client.postForm(Url::directory(), form);
         if (response.status != 200)
@@ -56,9 +54,9 @@ QCoro::Task<> ApiPage::doValidateKey()
         // A missing value is no text: the store keeps the earlier one.
         const QVariant nameValue = answer.name ? QVariant(*answer.name) : QVariant();
         const QVariant urlValue = answer.url ? QVariant(*answer.url) : QVariant();
-        co_await OfflineData::addOfflineData(kName, nameValue);
-        co_await OfflineData::addOfflineData(kUrl, urlValue);
-        co_await OfflineData::addOfflineData(kKey, typed);
+        co_await OfflineData::addOfflineData(PrefKey::name, nameValue);
+        co_await OfflineData::addOfflineData(PrefKey::url, urlValue);
+        co_await OfflineData::addOfflineData(PrefKey::key, typed);
         if (self)
             app.stack().push(new OutletPage(app));
     } catch (...) {

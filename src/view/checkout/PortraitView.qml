@@ -40,14 +40,59 @@ ScrollView {
             Layout.margins: 16
             spacing: 16
             SolidButton {
+                objectName: "backButton"
                 text: "Back"
                 fill: Colors.secondary
+                // Not while the cart is being placed; with no answer it asks.
+                enabled: !view.form.placing
                 onClicked: view.screen.goBack()
             }
             SolidButton {
+                objectName: "cancelButton"
                 text: "cancel"
                 fill: Colors.secondary
+                enabled: !view.form.locked
                 onClicked: view.screen.cancel()
+            }
+        }
+
+        // The last placement got no answer: the two ways on.
+        Pane {
+            objectName: "unresolvedPanel"
+            visible: view.form.unresolved
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            background: Rectangle { color: Colors.light; radius: 8; border.color: Colors.danger }
+            ColumnLayout {
+                width: parent.width
+                spacing: 12
+                Label {
+                    Layout.fillWidth: true
+                    text: view.form.unresolvedText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Colors.danger
+                    font.bold: true
+                    Accessible.name: text
+                }
+                RowLayout {
+                    spacing: 16
+                    SolidButton {
+                        objectName: "retryButton"
+                        text: qsTr("Retry")
+                        fill: Colors.success
+                        enabled: !view.form.placing
+                        onClicked: view.form.retryOrder()
+                    }
+                    SolidButton {
+                        objectName: "queueOrderButton"
+                        text: qsTr("Queue Order")
+                        fill: Colors.secondary
+                        enabled: !view.form.placing
+                        onClicked: view.form.queueOrder()
+                    }
+                }
             }
         }
 
@@ -114,6 +159,8 @@ ScrollView {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             columns: 4
+            // The payment details cannot change while the cart is placed.
+            enabled: !view.form.locked
             Repeater {
                 model: ["Cash", "Card", "Cash & card", "Delivery company"]
                 delegate: Rectangle {
@@ -149,6 +196,7 @@ ScrollView {
             Layout.rightMargin: 16
             Layout.bottomMargin: 32
             spacing: 24
+            enabled: !view.form.locked
 
             ColumnLayout {
                 Layout.fillWidth: true

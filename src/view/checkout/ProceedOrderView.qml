@@ -50,4 +50,39 @@ Page {
         form: page.screen.form
         payHint: payShortcut.nativeText
     }
+
+    Connections {
+        target: page.screen
+        function onConfirmingLeaveChanged() {
+            if (page.screen.confirmingLeave) leaveQuestion.open(); else leaveQuestion.close()
+        }
+    }
+
+    // "Back" while the order has no answer.
+    Dialog {
+        id: leaveQuestion
+        objectName: "leaveUnresolvedQuestion"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Leave without an answer?")
+        font.capitalization: Font.MixedCase
+        background: PanelBackground {}
+        standardButtons: Dialog.Ok | Dialog.Cancel
+        closePolicy: Popup.CloseOnEscape
+        focus: true
+        onAccepted: page.screen.leaveUnresolved()
+        onRejected: page.screen.stay()
+        // Closed any other way (Escape): the same as Cancel. Deferred, so an
+        // OK handled in the same turn is seen first.
+        onClosed: Qt.callLater(() => { if (page.screen) page.screen.stay() })
+
+        Label {
+            text: qsTr("The order may already be on the backend. Leave it without an answer?")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            width: Math.min(page.width - 64, 480)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
 }

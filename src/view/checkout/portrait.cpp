@@ -1,7 +1,9 @@
 #include "portrait.h"
 #include "proceedorder.h"
 #include "app/myapp.h"
+#include "app/mytoast.h"
 #include "database/databasehelper.h"
+#include "model/cart.h"
 #include "model/customermodel.h"
 #include "model/deliverycompanymodel.h"
 #include "model/ordermodel.h"
@@ -15,23 +17,9 @@
 
 namespace {
 
-Portrait::PlaceOrder &placeOrderFunction()
-{
-    static Portrait::PlaceOrder function = &OrderModel::placeOrder;
-    return function;
-}
-
 QString amount(double value)
 {
     return NumberText::twoDecimals(value) + QStringLiteral(" AED");
-}
-
-// The payment type word sent with the order; "" for no known type.
-QString paymentWord(int type)
-{
-    static const QStringList words = {QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Cash & card"),
-                                      QStringLiteral("Delivery company")};
-    return type >= 1 && type <= 4 ? words[type - 1] : QString();
 }
 
 // Runs a load to its end; a failure is logged and changes nothing.
@@ -49,16 +37,37 @@ QCoro::Task<> logged(QCoro::Task<> task, QString what)
 Portrait::Portrait(ProceedOrder &screen)
     : QObject(&screen), m_screen(screen)
 {
+    connect(&cart(), &Cart::placementChanged, this, &Portrait::changed);
 }
 
-void Portrait::setPlaceOrderForTesting(PlaceOrder placeOrder)
+Cart &Portrait::cart() const
 {
-    placeOrderFunction() = placeOrder ? std::move(placeOrder) : PlaceOrder(&OrderModel::placeOrder);
+    return m_screen.app().cart();
+}
+
+bool Portrait::placing() const
+{
+    return cart().isPlacing();
+}
+
+bool Portrait::unresolved() const
+{
+    return cart().isUnresolved();
+}
+
+bool Portrait::locked() const
+{
+    return cart().isLocked();
+}
+
+QString Portrait::unresolvedText()
+{
+    return tr("No answer from the backend: the order may not have been placed");
 }
 
 void Portrait::setText(QString &field, const QString &text)
 {
-    if (field == text)
+    if (field == text || locked())
         return;
     field = text;
     emit changed();
@@ -128,14 +137,33 @@ void Portrait::manageTotalData(const QString &discountText)
     Tasks::detach(recompute(discountText), QStringLiteral("recompute"));
 }
 
+bool Portrait::discountAccepted(double value, DiscountType type, double subtotal)
+{
+    if (type == DiscountType::Percentage) {
+        if (value >= 0 && value <= 100)
+            return true;
+        MyToast::show(tr("The discount must be between 0 and 100 %"));
+        return false;
+    }
+    if (value >= 0 && value <= subtotal)
+        return true;
+    MyToast::show(tr("The discount must be between 0 and the subtotal"));
+    return false;
+}
+
 QCoro::Task<> Portrait::recompute(QString discountText)
 {
     QPointer<Portrait> self(this);
+    if (locked())
+        co_return;
     const double value = NumberText::tryParseDouble(discountText).value_or(0.0);
     const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
-    if (!self)
+    if (!self || locked())
         co_return;
-    const int type = m_discountType;
+    // A refused discount leaves the figures as they were.
+    if (!discountAccepted(value, m_discountType, TaxManagement::getSubTotal(cart)))
+        co_return;
+    const int type = int(m_discountType);
     const double total = TaxManagement::getTotalWithDiscount(cart, value, type);
     const double totalTax = TaxManagement::getTotalTaxWithDiscount(cart, value, type);
     const double discount = TaxManagement::getDiscount(cart, value, type);
@@ -150,31 +178,39 @@ QCoro::Task<> Portrait::recompute(QString discountText)
 
 void Portrait::changeDis(int index)
 {
-    m_discountType = index;
+    if (locked())
+        return;
+    m_discountType = DiscountType(index);
     emit changed();
 }
 
 void Portrait::changeCard(int index)
 {
+    if (locked())
+        return;
     m_cardType = index;
     emit changed();
 }
 
 void Portrait::changeDelivery(int id)
 {
+    if (locked())
+        return;
     m_deliveryCompanyId = id;
     emit changed();
 }
 
 void Portrait::choosePaymentType(int type)
 {
-    m_paymentType = type;
-    switch (type) {
-    case 2:
+    if (locked())
+        return;
+    m_paymentType = PaymentType(type);
+    switch (m_paymentType) {
+    case PaymentType::Card:
         m_change = 0;
         m_cardAmountText = NumberText::shortest(m_total);
         break;
-    case 3:
+    case PaymentType::CashAndCard:
         if (const auto cash = NumberText::tryParseDouble(m_cashText)) {
             if (*cash > m_total) {
                 m_cashText = NumberText::shortest(m_total);
@@ -183,14 +219,14 @@ void Portrait::choosePaymentType(int type)
             m_change = 0;
         }
         break;
-    case 4:
+    case PaymentType::DeliveryCompany:
         m_change = 0;
         // The card number is optional for a delivery company payment: a
         // warning left from a card payment does not apply here.
         m_cardNumberMissing = false;
         loadDeliveryCompanies();
         break;
-    default:
+    case PaymentType::Cash:
         break;
     }
     emit changed();
@@ -198,24 +234,28 @@ void Portrait::choosePaymentType(int type)
 
 void Portrait::chooseOrderType(int type)
 {
-    m_orderType = type;
+    if (locked())
+        return;
+    m_orderType = OrderType(type);
     emit changed();
 }
 
 void Portrait::confirmCash(const QString &text)
 {
+    if (locked())
+        return;
     m_cashText = text;
     const auto cash = NumberText::tryParseDouble(text);
     if (!cash) {
         emit changed();
         return;
     }
-    if (m_paymentType == 1) {
+    if (paidIn(PaymentType::Cash)) {
         if (*cash >= m_total)
             m_change = *cash - m_total;
         else
             m_cashText = NumberText::shortest(m_total);
-    } else if (m_paymentType == 3) {
+    } else if (paidIn(PaymentType::CashAndCard)) {
         if (*cash > m_total)
             m_cashText = NumberText::shortest(m_total);
         m_cardAmountText = NumberText::shortest(m_total - NumberText::parseDouble(m_cashText));
@@ -344,7 +384,7 @@ QString Portrait::subtotalText() const
 
 QString Portrait::discountLineText() const
 {
-    return m_discountText + (m_discountType == 1 ? QStringLiteral("AED") : QStringLiteral("%"));
+    return m_discountText + (m_discountType == DiscountType::Amount ? QStringLiteral("AED") : QStringLiteral("%"));
 }
 
 QString Portrait::totalTaxText() const
@@ -371,23 +411,22 @@ QStringList Portrait::cardTypes()
 
 void Portrait::validateAndPay()
 {
-    if (m_placing)
+    if (locked())
         return;
     Tasks::detach(pay(), QStringLiteral("Validate And Pay"));
 }
 
 QCoro::Task<> Portrait::pay()
 {
-    if (m_placing)
+    if (locked())
         co_return;
-    const QString payWord = paymentWord(m_paymentType);
-    const QString cardWord = cardTypes().value(m_cardType);
-    const QString discountWord =
-        m_discountType == 0 ? QStringLiteral("DISCOUNT_BY_PERCENTAGE") : QStringLiteral("DISCOUNT_BY_AMOUNT");
+    const QString payWord = PaymentWords::payType(int(m_paymentType));
+    const QString cardWord = PaymentWords::cardType(m_cardType);
+    const QString discountWord = PaymentWords::discountType(m_discountType);
 
     // Adjustments by payment type.
     switch (m_paymentType) {
-    case 1: {
+    case PaymentType::Cash: {
         const auto cash = NumberText::tryParseDouble(m_cashText);
         if (!cash)
             co_return;
@@ -397,11 +436,11 @@ QCoro::Task<> Portrait::pay()
         }
         break;
     }
-    case 2:
+    case PaymentType::Card:
         m_cardNumberMissing = m_cardNumberText.isEmpty();
         emit changed();
         break;
-    case 3: {
+    case PaymentType::CashAndCard: {
         const auto cash = NumberText::tryParseDouble(m_cashText);
         if (!cash)
             co_return;
@@ -411,7 +450,7 @@ QCoro::Task<> Portrait::pay()
         emit changed();
         break;
     }
-    case 4:
+    case PaymentType::DeliveryCompany:
         // The card number is optional here; a flag left by a card payment
         // never keeps the order from being placed.
         if (m_cardNumberMissing) {
@@ -419,41 +458,69 @@ QCoro::Task<> Portrait::pay()
             emit changed();
         }
         break;
-    default:
-        break;
     }
-    if ((m_paymentType == 2 || m_paymentType == 3) && m_cardNumberMissing)
+    if (takesCard() && m_cardNumberMissing)
         co_return;
 
-    const double cardAmount = m_paymentType == 2 ? m_total : m_cardAmount;
+    const double cardAmount = paidIn(PaymentType::Card) ? m_total : m_cardAmount;
     const auto discount = NumberText::tryParseDouble(m_discountText);
-    if (!discount)
+    if (!discount || !discountAccepted(*discount, m_discountType, m_subtotal))
         co_return;
 
+    const PaymentDetails payment{NumberText::shortest(cardAmount), m_cardNumberText, cardWord, m_cashText, *discount,
+                                 m_discountAmount, discountWord, payWord, m_subtotal, m_total, m_totalTax};
     QPointer<Portrait> self(this);
-    QPointer<ProceedOrder> screen(&m_screen);
-    MyApp &app = m_screen.app();
-    m_placing = true;
-    emit changed();
-    bool placed = false;
     try {
-        const QString cardAmountText = NumberText::shortest(cardAmount);
-        const PlaceOrder place = placeOrderFunction();
-        placed = co_await place(cardAmountText, m_cardNumberText, cardWord, m_cashText, *discount, m_discountAmount,
-                                discountWord, payWord, m_subtotal, m_total, m_totalTax);
+        const PlacementOutcome outcome = co_await cart().place(payment);
+        if (self)
+            showOutcome(outcome);
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order placement failed:" << describeError(std::current_exception());
-        if (self) {
-            m_placing = false;
-            emit changed();
-        }
-        co_return;
     }
-    if (!self || !screen)
-        co_return;
-    m_placing = false;
-    emit changed();
+}
+
+void Portrait::retryOrder()
+{
+    if (!placing() && unresolved())
+        Tasks::detach(retry(), QStringLiteral("Retry"));
+}
+
+void Portrait::queueOrder()
+{
+    if (!placing() && unresolved())
+        Tasks::detach(queue(), QStringLiteral("Queue Order"));
+}
+
+QCoro::Task<> Portrait::retry()
+{
+    QPointer<Portrait> self(this);
+    try {
+        const PlacementOutcome outcome = co_await cart().retry();
+        if (self)
+            showOutcome(outcome);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order sent again, failed:" << describeError(std::current_exception());
+    }
+}
+
+QCoro::Task<> Portrait::queue()
+{
+    QPointer<Portrait> self(this);
+    try {
+        const PlacementOutcome outcome = co_await cart().queueUnresolved();
+        if (self)
+            showOutcome(outcome);
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order not queued:" << describeError(std::current_exception());
+    }
+}
+
+void Portrait::showOutcome(PlacementOutcome outcome)
+{
+    if (outcome == PlacementOutcome::Unknown)
+        return; // the form says so and offers "Retry" and "Queue Order"
+    MyApp &app = m_screen.app();
     ScreenStack &stack = app.stack();
-    if (stack.top() == screen)
-        stack.replace(new ResponsePage(app, placed));
+    if (stack.top() == &m_screen)
+        stack.replace(new ResponsePage(app, outcome == PlacementOutcome::Placed));
 }

@@ -7,6 +7,8 @@
 #include "model/customer.h"
 #include "model/deliverycompany.h"
 #include "model/driver.h"
+#include "model/ordermodel.h"
+#include "model/paymenttypes.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class Cart;
 class ProceedOrder;
 
 class Portrait : public QObject
@@ -78,8 +81,14 @@ class Portrait : public QObject
     Q_PROPERTY(QString driverTitle READ driverTitle NOTIFY changed)
     Q_PROPERTY(QString driverButtonText READ driverButtonText NOTIFY changed)
 
-    // A placement started by "Validate And Pay" is running.
+    // A placement of the cart is running.
     Q_PROPERTY(bool placing READ placing NOTIFY changed)
+    // The last placement got no answer (or a server error): the order may or
+    // may not be on the backend. "Retry" and "Queue Order" settle it.
+    Q_PROPERTY(bool unresolved READ unresolved NOTIFY changed)
+    Q_PROPERTY(QString unresolvedText READ unresolvedText CONSTANT)
+    // The cart and the payment details cannot change (placing or unresolved).
+    Q_PROPERTY(bool locked READ locked NOTIFY changed)
 
 public:
     explicit Portrait(ProceedOrder &screen);
@@ -111,21 +120,21 @@ public:
     // "Add/Update Customer" and "Add/Update Delivery".
     Q_INVOKABLE void openCustomer();
     Q_INVOKABLE void openDriver();
-    // "Validate And Pay"; ignored while a placement runs.
+    // "Validate And Pay": places the cart with the payment details; ignored
+    // while the cart is locked.
     Q_INVOKABLE void validateAndPay();
     QCoro::Task<> pay();
-
-    // The placement the pay button calls (OrderModel::placeOrder unless a
-    // test replaces it), with its eleven arguments in order.
-    using PlaceOrder = std::function<QCoro::Task<bool>(QString, QString, QString, QString, double, std::optional<double>,
-                                                       QString, QString, double, std::optional<double>,
-                                                       std::optional<double>)>;
-    static void setPlaceOrderForTesting(PlaceOrder placeOrder);
+    // The two ways on from an unknown outcome: the same order sent again
+    // (same bytes, same key), or queued under its key.
+    Q_INVOKABLE void retryOrder();
+    Q_INVOKABLE void queueOrder();
+    QCoro::Task<> retry();
+    QCoro::Task<> queue();
 
     // --- values -------------------------------------------------------------
-    [[nodiscard]] int paymentType() const { return m_paymentType; }
-    [[nodiscard]] int orderType() const { return m_orderType; }
-    [[nodiscard]] int discountType() const { return m_discountType; }
+    [[nodiscard]] int paymentType() const { return int(m_paymentType); }
+    [[nodiscard]] int orderType() const { return int(m_orderType); }
+    [[nodiscard]] int discountType() const { return int(m_discountType); }
     [[nodiscard]] int cardType() const { return m_cardType; }
     [[nodiscard]] int deliveryCompanyId() const { return int(m_deliveryCompanyId); }
     [[nodiscard]] bool cardNumberMissing() const { return m_cardNumberMissing; }
@@ -157,13 +166,13 @@ public:
     [[nodiscard]] QString discountLineText() const;
     [[nodiscard]] QString totalTaxText() const;
     [[nodiscard]] QString changeText() const;
-    [[nodiscard]] bool showCash() const { return m_paymentType == 1 || m_paymentType == 3; }
-    [[nodiscard]] bool showCardAmount() const { return m_paymentType == 2 || m_paymentType == 3; }
-    [[nodiscard]] bool showCardNumber() const { return m_paymentType >= 2 && m_paymentType <= 4; }
+    [[nodiscard]] bool showCash() const { return paidIn(PaymentType::Cash) || paidIn(PaymentType::CashAndCard); }
+    [[nodiscard]] bool showCardAmount() const { return takesCard(); }
+    [[nodiscard]] bool showCardNumber() const { return takesCard() || paidIn(PaymentType::DeliveryCompany); }
     [[nodiscard]] bool showCardWarning() const { return showCardNumber() && m_cardNumberMissing; }
-    [[nodiscard]] bool showCardType() const { return m_paymentType == 2 || m_paymentType == 3; }
-    [[nodiscard]] bool showDeliverySelector() const { return m_paymentType == 4; }
-    [[nodiscard]] bool showCustomerSection() const { return m_orderType == 2; }
+    [[nodiscard]] bool showCardType() const { return takesCard(); }
+    [[nodiscard]] bool showDeliverySelector() const { return paidIn(PaymentType::DeliveryCompany); }
+    [[nodiscard]] bool showCustomerSection() const { return m_orderType == OrderType::Delivery; }
     [[nodiscard]] static QStringList discountKinds();
     [[nodiscard]] static QStringList cardTypes();
 
@@ -177,20 +186,30 @@ public:
     [[nodiscard]] bool driverFound() const { return matchedDriver().has_value(); }
     [[nodiscard]] QString driverTitle() const;
     [[nodiscard]] QString driverButtonText() const;
-    [[nodiscard]] bool placing() const { return m_placing; }
+    [[nodiscard]] bool placing() const;
+    [[nodiscard]] bool unresolved() const;
+    [[nodiscard]] bool locked() const;
+    [[nodiscard]] static QString unresolvedText();
 
 signals:
     void changed();
 
 private:
+    [[nodiscard]] bool paidIn(PaymentType type) const { return m_paymentType == type; }
+    [[nodiscard]] bool takesCard() const { return paidIn(PaymentType::Card) || paidIn(PaymentType::CashAndCard); }
+    [[nodiscard]] Cart &cart() const;
+    // Refuses a discount outside 0-100 % or above the subtotal, saying why.
+    [[nodiscard]] static bool discountAccepted(double value, DiscountType type, double subtotal);
+    // Leaves the form for the result screen, or stays when nobody knows.
+    void showOutcome(PlacementOutcome outcome);
     void setText(QString &field, const QString &text);
     [[nodiscard]] std::optional<Customer> matchedCustomer() const;
     [[nodiscard]] std::optional<Driver> matchedDriver() const;
 
     ProceedOrder &m_screen;
-    int m_paymentType = 1;
-    int m_orderType = 1;
-    int m_discountType = 0;
+    PaymentType m_paymentType = PaymentType::Cash;
+    OrderType m_orderType = OrderType::DineIn;
+    DiscountType m_discountType = DiscountType::Percentage;
     int m_cardType = 0;
     qint64 m_deliveryCompanyId = 0;
     bool m_cardNumberMissing = false;
@@ -210,5 +229,4 @@ private:
     QString m_cardNumberText;
     QString m_contactText;
     QString m_driverText;
-    bool m_placing = false;
 };

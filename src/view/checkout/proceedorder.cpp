@@ -1,6 +1,6 @@
 #include "proceedorder.h"
 #include "app/myapp.h"
-#include "database/databasehelper.h"
+#include "model/cart.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 
@@ -24,18 +24,56 @@ bool ProceedOrder::back()
 
 void ProceedOrder::goBack()
 {
+    const Cart &cart = app().cart();
+    if (cart.isPlacing())
+        return;
+    if (cart.isUnresolved()) {
+        setConfirmingLeave(true);
+        return;
+    }
+    showSelling();
+}
+
+void ProceedOrder::showSelling()
+{
     stack().clearAndShow(new POSPage(app()));
 }
 
 void ProceedOrder::cancel()
 {
-    Tasks::detach(runCancel(), QStringLiteral("cancel"));
+    if (!app().cart().isLocked())
+        Tasks::detach(runCancel(), QStringLiteral("cancel"));
 }
 
 QCoro::Task<> ProceedOrder::runCancel()
 {
     QPointer<ProceedOrder> self(this);
-    co_await DatabaseHelper::instance().truncateCart();
+    Cart &cart = app().cart();
+    if (cart.isLocked())
+        co_return;
+    co_await cart.emptyCart();
     if (self)
         goBack();
+}
+
+void ProceedOrder::leaveUnresolved()
+{
+    if (!m_confirmingLeave)
+        return;
+    setConfirmingLeave(false);
+    app().cart().abandonUnresolved();
+    showSelling();
+}
+
+void ProceedOrder::stay()
+{
+    setConfirmingLeave(false);
+}
+
+void ProceedOrder::setConfirmingLeave(bool confirming)
+{
+    if (m_confirmingLeave == confirming)
+        return;
+    m_confirmingLeave = confirming;
+    emit confirmingLeaveChanged();
 }

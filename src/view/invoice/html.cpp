@@ -1,6 +1,7 @@
 #include "html.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 
 namespace {
@@ -108,19 +109,19 @@ QString html::logoSource(const QString &url, const QString &logo)
 
 QCoro::Task<QUrl> html::logoUrl()
 {
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
-    const QString logo = co_await OfflineData::getOfflineData(QStringLiteral("logo"));
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
+    const QString logo = co_await OfflineData::getOfflineData(PrefKey::logo);
     co_return QUrl(logoSource(url, logo));
 }
 
 QCoro::Task<QString> html::invoiceGenerator(Order order)
 {
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
-    const QString logo = co_await OfflineData::getOfflineData(QStringLiteral("logo"));
-    const QString outletName = co_await OfflineData::getOfflineData(QStringLiteral("outletname"));
-    const QString outletAddress = co_await OfflineData::getOfflineData(QStringLiteral("outletaddress"));
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
+    const QString logo = co_await OfflineData::getOfflineData(PrefKey::logo);
+    const QString outletName = co_await OfflineData::getOfflineData(PrefKey::outletName);
+    const QString outletAddress = co_await OfflineData::getOfflineData(PrefKey::outletAddress);
     const QString document = head() + header(logoSource(url, logo), outletName, outletAddress, order)
         + lineTable(order) + summary(order);
-    const QString footerText = co_await OfflineData::getOfflineData(QStringLiteral("footer"));
+    const QString footerText = co_await OfflineData::getOfflineData(PrefKey::footer);
     co_return document + footer(footerText);
 }

@@ -1,6 +1,7 @@
 #include "loginpage.h"
 #include "app/myapp.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "utils/tasks.h"
 #include "view/pinlock/pinlock.h"
 
@@ -20,7 +21,7 @@ QCoro::Task<> LoginPage::checkLogin()
 {
     QPointer<LoginPage> self(this);
     MyApp &app = this->app();
-    const QString token = co_await OfflineData::getOfflineData(QStringLiteral("token"));
+    const QString token = co_await OfflineData::getOfflineData(PrefKey::token);
     if (self && !token.isEmpty() && app.stack().top() == self.data())
         app.stack().clearAndShow(new PinLock(app));
 }

@@ -2,6 +2,7 @@
 #include "app/myapp.h"
 #include "model/outletmodel.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 #include "view/login/loginpage.h"
@@ -83,7 +84,7 @@ QCoro::Task<> OutletPage::doChoose(QString outletId)
 {
     QPointer<OutletPage> self(this);
     MyApp &app = this->app();
-    co_await OfflineData::addOfflineData(QStringLiteral("outlet"), outletId);
+    co_await OfflineData::addOfflineData(PrefKey::outlet, outletId);
     if (self)
         app.stack().push(new LoginPage(app));
 }

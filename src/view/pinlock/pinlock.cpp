@@ -4,6 +4,7 @@
 #include "model/passwordverifier.h"
 #include "networking/offlinedata.h"
 #include "utils/clock.h"
+#include "networking/prefkey.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 
@@ -103,7 +104,7 @@ void PinLock::logout()
 QCoro::Task<> PinLock::getName()
 {
     QPointer<PinLock> self(this);
-    const QString name = co_await OfflineData::getOfflineData(QStringLiteral("username"));
+    const QString name = co_await OfflineData::getOfflineData(PrefKey::username);
     if (!self || self->m_name == name)
         co_return;
     m_name = name;
@@ -132,7 +133,7 @@ QCoro::Task<> PinLock::doLogin()
     const QString entered = m_entered;
     bool unlocked = false;
     try {
-        const QString verifier = co_await OfflineData::getOfflineData(QStringLiteral("password"));
+        const QString verifier = co_await OfflineData::getOfflineData(PrefKey::password);
         unlocked = co_await PasswordVerifier::verify(verifier, entered);
         if (unlocked && self && m_attempts.failures() > 0)
             co_await PinAttempts::reset();

@@ -1,9 +1,14 @@
 #include "cartlistmodel.h"
+#include "model/cart.h"
 #include "networking/url.h"
 
-CartListModel::CartListModel(QObject *parent)
-    : QAbstractListModel(parent)
+CartListModel::CartListModel(const Cart &cart, QObject *parent)
+    : QAbstractListModel(parent), m_cart(cart), m_lines(cart.lines())
 {
+    connect(&cart, &Cart::lineInserted, this, &CartListModel::insertLine);
+    connect(&cart, &Cart::lineChanged, this, &CartListModel::changeLine);
+    connect(&cart, &Cart::lineRemoved, this, &CartListModel::removeLine);
+    connect(&cart, &Cart::linesReset, this, &CartListModel::reset);
 }
 
 int CartListModel::rowCount(const QModelIndex &parent) const
@@ -36,49 +41,34 @@ QHash<int, QByteArray> CartListModel::roleNames() const
     return {{NameRole, "name"}, {SubtitleRole, "subtitle"}, {ImageUrlRole, "imageUrl"}, {CountRole, "count"}};
 }
 
-int CartListModel::find(qint64 productId, const std::optional<QString> &category) const
+void CartListModel::insertLine(int row)
 {
-    for (int row = 0; row < m_lines.size(); ++row) {
-        const CartProduct &line = m_lines.at(row);
-        if (line.productId == productId && line.category == category)
-            return row;
-    }
-    return -1;
-}
-
-void CartListModel::setLines(QList<CartProduct> lines)
-{
-    beginResetModel();
-    m_lines = std::move(lines);
-    endResetModel();
-    emit linesChanged();
-}
-
-void CartListModel::append(const CartProduct &line)
-{
-    const int row = int(m_lines.size());
     beginInsertRows({}, row, row);
-    m_lines.append(line);
+    m_lines.insert(row, m_cart.lines().at(row));
     endInsertRows();
     emit linesChanged();
 }
 
-void CartListModel::replace(int row, const CartProduct &line)
+void CartListModel::changeLine(int row)
 {
-    if (row < 0 || row >= m_lines.size())
-        return;
-    m_lines[row] = line;
+    m_lines[row] = m_cart.lines().at(row);
     emit dataChanged(index(row), index(row));
     emit linesChanged();
 }
 
-void CartListModel::remove(int row)
+void CartListModel::removeLine(int row)
 {
-    if (row < 0 || row >= m_lines.size())
-        return;
     beginRemoveRows({}, row, row);
     m_lines.removeAt(row);
     endRemoveRows();
+    emit linesChanged();
+}
+
+void CartListModel::reset()
+{
+    beginResetModel();
+    m_lines = m_cart.lines();
+    endResetModel();
     emit linesChanged();
 }
 

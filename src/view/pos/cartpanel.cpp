@@ -1,7 +1,7 @@
 #include "cartpanel.h"
-#include "cartlistmodel.h"
 #include "app/myapp.h"
 #include "app/mytoast.h"
+#include "model/cart.h"
 #include "model/taxmanagement.h"
 #include "utils/errors.h"
 #include "utils/log.h"
@@ -17,10 +17,10 @@ QString amount(const QList<CartProduct> &lines, double (*figure)(const QList<Car
 
 } // namespace
 
-CartPanel::CartPanel(MyApp &app, const CartListModel &cart, RemoveOperation remove, QObject *parent)
+CartPanel::CartPanel(MyApp &app, const Cart &cart, RemoveOperation remove, QObject *parent)
     : QObject(parent), m_app(app), m_cart(cart), m_remove(std::move(remove))
 {
-    connect(&cart, &CartListModel::linesChanged, this, &CartPanel::update);
+    connect(&cart, &Cart::linesChanged, this, &CartPanel::update);
     update();
 }
 

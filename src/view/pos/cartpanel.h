@@ -1,6 +1,7 @@
 // The cart panel beside the product grid: its subtotal and total texts, the
 // remove marks of the lines and "Place Order". It has no lines of its own:
-// it shows the selling screen's cart list and removes through the screen.
+// it shows the cart's and removes through the given operation (the cart's
+// removeProduct on the selling screen).
 #pragma once
 #include "database/cartproduct.h"
 
@@ -9,7 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
-class CartListModel;
+class Cart;
 class MyApp;
 
 class CartPanel : public QObject
@@ -25,7 +26,7 @@ class CartPanel : public QObject
 public:
     using RemoveOperation = std::function<void(const CartProduct &)>;
 
-    CartPanel(MyApp &app, const CartListModel &cart, RemoveOperation remove, QObject *parent = nullptr);
+    CartPanel(MyApp &app, const Cart &cart, RemoveOperation remove, QObject *parent = nullptr);
 
     [[nodiscard]] QString subTotalText() const { return m_subTotalText; }
     [[nodiscard]] QString totalText() const { return m_totalText; }
@@ -52,7 +53,7 @@ private:
     void update();
 
     MyApp &m_app;
-    const CartListModel &m_cart;
+    const Cart &m_cart;
     RemoveOperation m_remove;
     QString m_subTotalText;
     QString m_totalText;

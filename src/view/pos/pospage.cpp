@@ -1,8 +1,7 @@
 #include "pospage.h"
-#include "serialqueue.h"
 #include "app/myapp.h"
-#include "app/mytoast.h"
 #include "database/databasehelper.h"
+#include "model/cart.h"
 #include "model/auth.h"
 #include "model/groupsmodel.h"
 #include "model/offlinemodel.h"
@@ -11,6 +10,7 @@
 #include "model/refusedorders.h"
 #include "networking/connectionstate.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/errors.h"
 #include "utils/log.h"
@@ -22,33 +22,6 @@
 #include <QPointer>
 
 namespace {
-
-QVariant nullable(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
-// The tbl_cart row of a new line: one unit of the tapped product, its price
-// text unchanged, its tax in shortest text form (5 is written 5.0).
-Row cartRow(const CartProduct &product)
-{
-    return Row{
-        {QStringLiteral("cart_productid"), product.productId},
-        {QStringLiteral("cart_productcode"), nullable(product.productCode)},
-        {QStringLiteral("cart_productcat"), nullable(product.category)},
-        {QStringLiteral("cart_productname"), nullable(product.name)},
-        {QStringLiteral("cart_productimage"), product.image},
-        {QStringLiteral("cart_productprice"), product.price},
-        {QStringLiteral("cart_productTax"), product.tax ? QVariant(NumberText::shortest(*product.tax)) : QVariant()},
-        {QStringLiteral("cart_productcount"), 1},
-    };
-}
-
-// A row that sets only the count.
-Row countRow(int count)
-{
-    return Row{{QStringLiteral("cart_productcount"), count}};
-}
 
 // Awaits a task started earlier, writing its failure to the log.
 template<typename T>
@@ -65,17 +38,23 @@ QCoro::Task<> logFailure(QCoro::Task<T> task, QString what)
 
 POSPage::POSPage(MyApp &app)
     : Screen(app, QStringLiteral("/pos")),
+      m_cart(app.cart()),
       m_products(new ProductListModel(this)),
       m_groups(new GroupListModel(this)),
-      m_cart(new CartListModel(this)),
+      m_cartList(new CartListModel(m_cart, this)),
       m_cartPanel(nullptr),
-      m_scanner(new BarcodeScanner(this)),
-      m_cartQueue(new SerialQueue(this))
+      m_scanner(new BarcodeScanner(this))
 {
-    m_cartPanel = new CartPanel(app, *m_cart, [this](const CartProduct &line) {
-        Tasks::detach(removeProduct(line), QStringLiteral("Remove from cart"));
+    Cart *cart = &m_cart;
+    m_cartPanel = new CartPanel(app, m_cart, [cart](const CartProduct &line) {
+        Tasks::detach(cart->removeProduct(line), QStringLiteral("Remove from cart"));
     }, this);
-    connect(m_cart, &CartListModel::linesChanged, this, &POSPage::cartLineCountChanged);
+    // Codes are looked up in the catalogue this screen shows.
+    m_cart.setProductLookup([products = QPointer<ProductListModel>(m_products)](const QString &code) {
+        const std::optional<Products> product = products ? products->productByCode(code) : std::nullopt;
+        return product ? std::optional<CartProduct>(ProductListModel::toCartProduct(*product)) : std::nullopt;
+    });
+    connect(m_cartList, &CartListModel::linesChanged, this, &POSPage::cartLineCountChanged);
     connect(m_products, &ProductListModel::searchTextChanged, this, &POSPage::searchTextChanged);
     connect(&app.stack(), &ScreenStack::changed, this, &POSPage::onStackChanged);
     connect(this, &POSPage::queuedOrdersChanged, this, &POSPage::connectionChanged);
@@ -87,8 +66,8 @@ POSPage::POSPage(MyApp &app)
     });
     // Scans count while this screen is on top and no dialog asks a question.
     m_scanner->setActive([this] { return stack().top() == this && !m_confirmingRemoveAll; });
-    connect(m_scanner, &BarcodeScanner::scanned, this, [this](const QString &code) {
-        Tasks::detach(addByCode(code), QStringLiteral("Scanned code"));
+    connect(m_scanner, &BarcodeScanner::scanned, this, [cart](const QString &code) {
+        Tasks::detach(cart->addByCode(code), QStringLiteral("Scanned code"));
     });
 }
 
@@ -114,7 +93,7 @@ void POSPage::onStackChanged()
 
 int POSPage::cartLineCount() const
 {
-    return m_cart->rowCount();
+    return m_cartList->rowCount();
 }
 
 bool POSPage::isOnline() const
@@ -185,7 +164,7 @@ QCoro::Task<> POSPage::opening()
     const QString completedWhat = QStringLiteral("Refreshing completed orders");
     const QString catalogueWhat = QStringLiteral("Reading the catalogue");
     const QString imagesWhat = QStringLiteral("Reading the image host");
-    auto cart = logFailure(getCart(), cartWhat);
+    auto cart = logFailure(m_cart.getCart(), cartWhat);
     auto queued = logFailure(getOfflieOrder(), queuedWhat);
     auto completed = logFailure(OrderModel::getOrderData(), completedWhat);
     auto catalogue = logFailure(loadCatalogue(), catalogueWhat);
@@ -195,109 +174,6 @@ QCoro::Task<> POSPage::opening()
     co_await completed;
     co_await catalogue;
     co_await images;
-}
-
-// ---- cart operations ----------------------------------------------------
-
-QCoro::Task<> POSPage::getCart()
-{
-    const SerialQueue::Job job = [this] { return doGetCart(); };
-    co_await m_cartQueue->run(job);
-}
-
-QCoro::Task<> POSPage::addToCart(CartProduct product)
-{
-    const SerialQueue::Job job = [this, product] { return doAddToCart(product); };
-    co_await m_cartQueue->run(job);
-}
-
-QCoro::Task<> POSPage::removeProduct(CartProduct line)
-{
-    const SerialQueue::Job job = [this, line] { return doRemoveProduct(line); };
-    co_await m_cartQueue->run(job);
-}
-
-QCoro::Task<> POSPage::addByCode(QString code)
-{
-    const std::optional<Products> product = m_products->productByCode(code);
-    if (!product) {
-        MyToast::show(QStringLiteral("Unknown code: %1").arg(code));
-        co_return;
-    }
-    co_await addToCart(ProductListModel::toCartProduct(*product));
-}
-
-QCoro::Task<> POSPage::cartSettled()
-{
-    co_await m_cartQueue->settled();
-}
-
-QCoro::Task<> POSPage::doGetCart()
-{
-    QPointer<POSPage> self(this);
-    QList<CartProduct> lines = co_await DatabaseHelper::instance().queryCart();
-    if (self)
-        m_cart->setLines(std::move(lines));
-}
-
-QCoro::Task<> POSPage::doAddToCart(CartProduct product)
-{
-    QPointer<POSPage> self(this);
-    DatabaseHelper &db = DatabaseHelper::instance();
-    const int row = m_cart->find(product.productId, product.category);
-    if (row >= 0) {
-        // Only the count is written back; the line takes the tapped product's
-        // current name, price, image and tax.
-        CartProduct line = product;
-        line.count = m_cart->lines().at(row).count + 1;
-        const Row countChange = countRow(line.count);
-        co_await db.updateCart(countChange, line.productId, line.category);
-        if (!self)
-            co_return;
-        m_cart->replace(row, line);
-        MyToast::show(QStringLiteral("Cart Updated"));
-        co_return;
-    }
-    m_cart->append(product);
-    const Row newRow = cartRow(product);
-    co_await db.insertCart(newRow);
-    if (self)
-        MyToast::show(QStringLiteral("New Product Added"));
-}
-
-QCoro::Task<> POSPage::doRemoveProduct(CartProduct line)
-{
-    const int row = m_cart->find(line.productId, line.category);
-    if (row < 0)
-        co_return;
-    CartProduct updated = line;
-    updated.name = line.name.value_or(QString());
-    updated.count = m_cart->lines().at(row).count - 1;
-
-    // Both statements are issued now, the update first; the list changes
-    // at once, without waiting for them.
-    DatabaseHelper &db = DatabaseHelper::instance();
-    const Row countChange = countRow(updated.count);
-    const QString updateWhat = QStringLiteral("Updating a cart line");
-    auto update = logFailure(db.updateCart(countChange, line.productId, line.category), updateWhat);
-    if (updated.count > 0) {
-        m_cart->replace(row, updated);
-        co_await update;
-        co_return;
-    }
-    const QString removalWhat = QStringLiteral("Deleting a cart line");
-    auto removal = logFailure(db.deleteCart(line.productId, line.category), removalWhat);
-    m_cart->remove(row);
-    co_await update;
-    co_await removal;
-}
-
-QCoro::Task<> POSPage::emptyCart()
-{
-    QPointer<POSPage> self(this);
-    co_await DatabaseHelper::instance().truncateCart();
-    if (self)
-        m_cart->clear();
 }
 
 // ---- product grid and groups -------------------------------------------
@@ -329,7 +205,7 @@ void POSPage::addProduct(int row)
     const std::optional<Products> product = m_products->productAt(row);
     if (!product)
         return;
-    Tasks::detach(addToCart(ProductListModel::toCartProduct(*product)), QStringLiteral("Add to cart"));
+    Tasks::detach(m_cart.addToCart(ProductListModel::toCartProduct(*product)), QStringLiteral("Add to cart"));
 }
 
 QCoro::Task<> POSPage::loadCatalogue()
@@ -382,8 +258,7 @@ QCoro::Task<> POSPage::loadGroups()
 QCoro::Task<> POSPage::loadImageBase()
 {
     QPointer<POSPage> self(this);
-    const QString key = QStringLiteral("url");
-    const QString url = co_await OfflineData::getOfflineData(key);
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     // Without a stored backend address there is no image host: no picture.
     if (self && !url.isEmpty())
         m_products->setImageBase(Url::api() + url);
@@ -488,17 +363,15 @@ QCoro::Task<> POSPage::runLogout()
 QCoro::Task<> POSPage::runUpdateProducts()
 {
     QPointer<POSPage> self(this);
-    const SerialQueue::Job truncate = [] { return DatabaseHelper::instance().truncateCart(); };
-    co_await m_cartQueue->run(truncate);
-    const QString key = QStringLiteral("outlet");
-    const QString outlet = co_await OfflineData::getOfflineData(key);
+    Cart &cart = m_cart;
+    co_await cart.emptyCart();
+    const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
     co_await OfflineModel::appOffline(outlet);
     if (!self)
         co_return;
-    // Emptied again with the list, in turn with the cart operations: a unit
-    // added while the catalogue was refreshed leaves no row behind.
-    const SerialQueue::Job empty = [this] { return emptyCart(); };
-    co_await m_cartQueue->run(empty);
+    // Emptied again, in turn with the cart operations: a unit added while
+    // the catalogue was refreshed leaves no row behind.
+    co_await cart.emptyCart();
     if (!self)
         co_return;
     co_await loadCatalogue();

@@ -1,17 +1,12 @@
-// The selling screen: the product grid filtered by group, the cart with its
-// operations (add a unit, remove a unit, load), the cart panel, the side
-// panel with the groups, and the screen's menu (Logout, Update Products,
-// Sync Orders, Remove All Orders) with the number of queued orders.
-//
-// Cart operations run one after another through a queue, so an operation
-// always starts from the cart as the one before left it; none of them makes
-// the interface thread wait for the database.
+// The selling screen: the product grid filtered by group, the application's
+// cart (a tap on a tile or a scan adds to it) with its list and panel, the
+// side panel with the groups, and the screen's menu (Logout, Update
+// Products, Sync Orders, Remove All Orders) with the number of queued orders.
 #pragma once
 #include "app/screen.h"
 #include "barcodescanner.h"
 #include "cartlistmodel.h"
 #include "cartpanel.h"
-#include "database/cartproduct.h"
 #include "grouplistmodel.h"
 #include "productlistmodel.h"
 #include "model/workprogress.h"
@@ -20,7 +15,7 @@
 #include <QCoro/QCoroTask>
 #include <optional>
 
-class SerialQueue;
+class Cart;
 
 class POSPage : public Screen
 {
@@ -68,7 +63,7 @@ public:
 
     [[nodiscard]] ProductListModel *products() const { return m_products; }
     [[nodiscard]] GroupListModel *groups() const { return m_groups; }
-    [[nodiscard]] CartListModel *cart() const { return m_cart; }
+    [[nodiscard]] CartListModel *cart() const { return m_cartList; }
     [[nodiscard]] CartPanel *cartPanel() const { return m_cartPanel; }
     [[nodiscard]] BarcodeScanner *scanner() const { return m_scanner; }
     [[nodiscard]] ListStatus productsStatus() const { return m_productsStatus; }
@@ -111,18 +106,6 @@ public:
     // refresh, the catalogue and groups read and the tiles' image host;
     // completes when all have ended.
     QCoro::Task<> opening();
-
-    // Cart operations. Each completes when it has been applied (after the
-    // operations queued before it).
-    QCoro::Task<> getCart();
-    QCoro::Task<> addToCart(CartProduct product);
-    QCoro::Task<> removeProduct(CartProduct line);
-    // A scanned code: one unit of the catalogue product whose item code is
-    // exactly 'code', as a tap on its tile adds; an unknown code shows a
-    // toast naming it and adds nothing.
-    QCoro::Task<> addByCode(QString code);
-    // Completes when every cart operation queued so far has ended.
-    QCoro::Task<> cartSettled();
 
     // The group filter: a group id, or none for all products.
     void setCategory(std::optional<qint64> category);
@@ -172,10 +155,6 @@ signals:
     void refusedOrdersChanged();
 
 private:
-    QCoro::Task<> doGetCart();
-    QCoro::Task<> doAddToCart(CartProduct product);
-    QCoro::Task<> doRemoveProduct(CartProduct line);
-    QCoro::Task<> emptyCart();
     QCoro::Task<> loadProducts();
     QCoro::Task<> loadGroups();
     QCoro::Task<> loadImageBase();
@@ -186,12 +165,12 @@ private:
     void setConfirmingRemoveAll(bool confirming);
     void onStackChanged();
 
+    Cart &m_cart;
     ProductListModel *m_products;
     GroupListModel *m_groups;
-    CartListModel *m_cart;
+    CartListModel *m_cartList;
     CartPanel *m_cartPanel;
     BarcodeScanner *m_scanner;
-    SerialQueue *m_cartQueue;
     std::optional<qint64> m_category;
     ListStatus m_productsStatus = ListStatus::Loading;
     ListStatus m_groupsStatus = ListStatus::Loading;

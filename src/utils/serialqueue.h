@@ -1,7 +1,7 @@
 // Runs asynchronous jobs strictly one after another, in the order they were
 // queued: a job starts only when every job queued before it has ended. The
-// cart operations of the selling screen go through one, so two quick taps on
-// a tile always add two units. Nothing here blocks the thread.
+// cart operations go through one, so two quick taps on a tile always add two
+// units. Nothing here blocks the thread.
 #pragma once
 #include <QCoro/QCoroTask>
 #include <QObject>
