@@ -20,6 +20,7 @@
 #include "view/invoice/receiptprinterloader.h"
 
 #include <QApplication>
+#include <QCoro/QCoroFuture>
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QThread>

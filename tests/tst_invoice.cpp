@@ -6,6 +6,9 @@
 #include "app/qmlsetup.h"
 #include "view/invoice/html.h"
 #include "view/invoice/invoicepage.h"
+#include "model/receiptprinting.h"
+#include "networking/installation.h"
+#include "virtualprinter.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
@@ -15,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QtQml/qqmlextensionplugin.h>
@@ -226,6 +230,56 @@ private slots:
         QVERIFY2(qAbs(totalsRect.width() - table->parentItem()->width() * 2 / 3) < 1,
                  qPrintable(QStringLiteral("%1 of %2").arg(totalsRect.width()).arg(table->parentItem()->width())));
         QVERIFY(qAbs(totalsRect.right() - table->parentItem()->width()) < 1);
+    }
+
+    // With a receipt printer "print" prints on it, no dialog; a receipt it
+    // refused is kept and "Print Again" shows until it has printed.
+    void printAgainAfterARefusedReceipt()
+    {
+        TestEnv env;
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(VirtualPrinter::State::PaperOut);
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] {
+            Installation::setCurrent(original);
+            ReceiptPrinting::instance()->forget();
+        });
+        Installation installation = original;
+        installation.receiptPrinter = printer.address();
+        Installation::setCurrent(installation);
+
+        MyApp app;
+        InvoicePage page(app, sampleOrder());
+        QQmlApplicationEngine engine;
+        QmlSetup::configure(engine);
+        QQuickWindow window;
+        window.resize(360, 640);
+        QQmlComponent component(&engine, page.view());
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(&page)}}));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(view.get());
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *again = item->findChild<QQuickItem *>(QStringLiteral("printAgainButton"));
+        QVERIFY(again);
+        QVERIFY(!again->isVisible());
+
+        QVERIFY(!TestEnv::wait(page.printReceipt()));
+        QCOMPARE(env.toasts(), QStringList{QStringLiteral("Receipt printer: out of paper")});
+        QTRY_VERIFY(again->isVisible());
+        auto *label = again->property("contentItem").value<QQuickItem *>();
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Print Again"));
+        QCOMPARE(printer.received(), QByteArray());
+
+        printer.setState(VirtualPrinter::State::Ready);
+        page.printAgain();
+        QTRY_VERIFY(!again->isVisible());
+        QTRY_VERIFY(printer.received().contains("Inv.: INV-0042"));
     }
 
     void receiptDocument()

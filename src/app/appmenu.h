@@ -1,7 +1,7 @@
 // The small menu of the title bar of most screens after login: "Logout" and
 // "Sync Data", and "Open Drawer" on a till with a cash drawer. Owned by the
-// screen that shows it. The menu stays open while
-// an action runs; the action closes it when it ends.
+// screen that shows it. The menu stays open while an action runs; the action
+// closes it when it ends.
 #pragma once
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -29,7 +29,7 @@ public:
     Q_INVOKABLE void openDrawer();
     [[nodiscard]] static bool hasDrawer();
 
-    // The two actions, awaitable.
+    // The actions, awaitable.
     QCoro::Task<> runLogout();
     QCoro::Task<> runSyncData();
     QCoro::Task<> runOpenDrawer();

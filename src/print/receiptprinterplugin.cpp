@@ -64,7 +64,7 @@ public:
         if (event->type() != QEvent::Show || m_done.contains(watched))
             return false;
         auto *pageSetup = qobject_cast<QDialog *>(watched);
-        if (pageSetup && pageSetup != m_dialog && m_dialog->isAncestorOf(pageSetup)) {
+        if (pageSetup && pageSetup != m_dialog && descends(pageSetup)) {
             m_done.insert(watched);
             setRoll(pageSetup);
         }
@@ -72,6 +72,16 @@ public:
     }
 
 private:
+    // Within the print dialog's objects (QWidget::isAncestorOf stops at a
+    // window, and the page set-up is one).
+    [[nodiscard]] bool descends(const QObject *object) const
+    {
+        for (const QObject *parent = object->parent(); parent; parent = parent->parent())
+            if (parent == m_dialog)
+                return true;
+        return false;
+    }
+
     void setRoll(QWidget *pageSetup) const
     {
         auto *sizes = pageSetup->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
@@ -81,7 +91,11 @@ private:
         if (!sizes || !units || !width || !height)
             return;
         const int millimetres = units->findData(QVariant::fromValue(QPageLayout::Millimeter));
-        const int custom = sizes->findData(QVariant());
+        // The one entry without a page size is "Custom".
+        int custom = -1;
+        for (int i = 0; i < sizes->count() && custom < 0; ++i)
+            if (!sizes->itemData(i).isValid())
+                custom = i;
         if (millimetres < 0 || custom < 0)
             return;
         units->setCurrentIndex(millimetres);
