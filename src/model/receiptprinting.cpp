@@ -3,6 +3,7 @@
 #include "receiptlogo.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "networking/url.h"
 #include "utils/clock.h"
 #include "utils/log.h"
@@ -22,11 +23,11 @@ PrinterBounds bounds()
 QCoro::Task<ReceiptOutlet> outlet()
 {
     ReceiptOutlet result;
-    const QString url = co_await OfflineData::getOfflineData(QStringLiteral("url"));
-    const QString logo = co_await OfflineData::getOfflineData(QStringLiteral("logo"));
-    result.name = co_await OfflineData::getOfflineData(QStringLiteral("outletname"));
-    result.address = co_await OfflineData::getOfflineData(QStringLiteral("outletaddress"));
-    result.footer = co_await OfflineData::getOfflineData(QStringLiteral("footer"));
+    const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
+    const QString logo = co_await OfflineData::getOfflineData(PrefKey::logo);
+    result.name = co_await OfflineData::getOfflineData(PrefKey::outletName);
+    result.address = co_await OfflineData::getOfflineData(PrefKey::outletAddress);
+    result.footer = co_await OfflineData::getOfflineData(PrefKey::footer);
     if (!logo.isEmpty())
         result.logo = ReceiptLogo::cached(QUrl(Url::api() + url + logo));
     co_return result;
@@ -125,7 +126,7 @@ QCoro::Task<PrinterState> ReceiptPrinting::openDrawer()
     const int pin = Installation::current().cashDrawer;
     if (!pin || !direct())
         co_return PrinterState::Unreachable;
-    const QString user = co_await OfflineData::getOfflineData(QStringLiteral("username"));
+    const QString user = co_await OfflineData::getOfflineData(PrefKey::username);
     qCInfo(lcTarvik).noquote() << "cash drawer opened with no sale by" << (user.isEmpty() ? QStringLiteral("?") : user);
     co_return co_await send(EscPos::drawerPulse(pin), false);
 }

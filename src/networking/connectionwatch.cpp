@@ -1,4 +1,5 @@
 #include "connectionwatch.h"
+#include "prefkey.h"
 #include "connectionstate.h"
 #include "httpclient.h"
 #include "networking.h"
@@ -23,7 +24,7 @@ int unsettledMs = kUnsettledMs;
 // says is not read. HttpClient records the outcome in ConnectionState.
 QCoro::Task<> touchBackend()
 {
-    const QString key = QStringLiteral("url");
+    const QString key = PrefKey::url;
     const QString stored = co_await OfflineData::getOfflineData(key);
     if (stored.isEmpty())
         co_return;
