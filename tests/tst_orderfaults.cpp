@@ -159,9 +159,10 @@ private slots:
             if (withSecond) {
                 // Refused by then, or about to take the folder over.
                 QTest::qWait(int(random.bounded(0, 300)));
-                if (second.state() != QProcess::NotRunning)
+                if (second.state() != QProcess::NotRunning) {
                     ::kill(pid_t(second.processId()), SIGKILL);
-                QVERIFY(second.waitForFinished());
+                    QVERIFY(second.waitForFinished());
+                }
             }
             const Output output = readOutput(program);
             ++killsIn[output.phase];
