@@ -14,7 +14,9 @@
 // TARVIK_POWERCUT_CUTS sets the number of cut points of a run (52 by
 // default, about half of them on the order road); TARVIK_POWERCUT_LONG=1
 // runs the long pass (180); TARVIK_POWERCUT_KEEP=DIR keeps what each cut
-// left, its log and the rebuilt folder, and stops at the first fault.
+// left, its log and the rebuilt folder, and stops at the first fault. Run
+// outside ctest, a long pass needs Qt Test's bound per function raised
+// (QTEST_FUNCTION_TIMEOUT, in ms; ctest sets it).
 #include "faults/faultharness.h"
 #include "powercutrebuild.h"
 
