@@ -5,7 +5,7 @@
 // data folder (tests/powercut/powercut.c). At a cut point, chosen by time
 // or by counting the program's syncs, the program is killed and the folder
 // rebuilt as the disk would hold it: everything not synced lost, or a random
-// part of it kept (powercutrebuild.cpp). Then the client starts on the
+// prefix of it kept as well (powercutrebuild.cpp). Then the client starts on the
 // rebuilt folder against the same backend, comes to the selling screen and
 // sends its queue; every order told placed or queued before the cut is at
 // the backend exactly once, the catalogue and the completed-orders cache
@@ -13,11 +13,13 @@
 //
 // TARVIK_POWERCUT_CUTS sets the number of cut points of a run (52 by
 // default, about half of them on the order road); TARVIK_POWERCUT_LONG=1
-// runs the long pass (180).
+// runs the long pass (180); TARVIK_POWERCUT_KEEP=DIR keeps what each cut
+// left, its log and the rebuilt folder, and stops at the first fault. Run
+// outside ctest, a long pass needs Qt Test's bound per function raised
+// (QTEST_FUNCTION_TIMEOUT, in ms; ctest sets it).
 #include "faults/faultharness.h"
 #include "powercutrebuild.h"
 
-#include "database/databasehelper.h"
 #include "utils/json.h"
 
 #include <QDir>

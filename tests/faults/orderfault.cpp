@@ -78,8 +78,12 @@ QCoro::Task<> work(qint64 next, unsigned seed)
         const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
         qint64 order = cart.value(0).productId;
         // A line stored just before a kill may not have been announced:
-        // its id is taken all the same.
+        // its id is taken all the same, and said, so the next run skips it too.
         next = std::max(next, order + 1);
+        if (!cart.isEmpty()) {
+            std::printf("cart %lld\n", static_cast<long long>(order));
+            std::fflush(stdout);
+        }
         if (cart.isEmpty()) {
             const qint64 id = next++;
             order = id;
