@@ -12,7 +12,8 @@ ToolButton {
     text: "\u22EE"
     font.pixelSize: 22
     font.bold: true
-    Accessible.name: "Menu"
+    //: Accessible name of the title bar's menu button (three dots).
+    Accessible.name: qsTr("Menu")
     onClicked: button.menu.open = true
     FocusRing { shown: button.activeFocus }
 
@@ -40,8 +41,8 @@ ToolButton {
         contentItem: Column {
             Repeater {
                 model: [
-                    { label: "Logout", act: () => button.menu.logout() },
-                    { label: "Sync Data", act: () => button.menu.syncData() }
+                    { label: qsTr("Logout"), act: () => button.menu.logout() },
+                    { label: qsTr("Sync Data"), act: () => button.menu.syncData() }
                 ]
                 delegate: Item {
                     required property var modelData

@@ -14,7 +14,8 @@ ToolButton {
     text: "\u2190"
     font.pixelSize: 22
     Material.foreground: Colors.light
-    Accessible.name: "Back"
+    //: Accessible name of the arrow that returns to the previous screen.
+    Accessible.name: qsTr("Back")
     onClicked: arrow.screen.goBack()
     FocusRing { shown: arrow.activeFocus }
 }

@@ -12,10 +12,11 @@
 #include "queuekey.h"
 #include "utils/errors.h"
 #include "utils/log.h"
+#include <QCoreApplication>
 
 namespace {
 
-const QString kCreated = QStringLiteral("Order Created Successfully");
+const char *const kCreated = QT_TRANSLATE_NOOP("OrderModel", "Order Created Successfully");
 
 Row queueRow(const QString &key)
 {
@@ -26,7 +27,7 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
 {
     const bool sessionClosed = co_await Posmodel::getPosdata();
     if (sessionClosed) {
-        Notices::post(QStringLiteral("No Pos session found"));
+        Notices::post(QCoreApplication::translate("OrderModel", "No Pos session found"));
         co_return false;
     }
     const OrderTarget target = co_await OrderTarget::current();
@@ -34,7 +35,7 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
     const HttpResponse response = co_await client.postJson(target.address, body, target.headersFor(key));
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
-        Notices::post(QStringLiteral("Order Creation fail"));
+        Notices::post(QCoreApplication::translate("OrderModel", "Order Creation fail"));
         co_return false;
     }
     // The backend has the order now: a cart that cannot be emptied must not
@@ -44,10 +45,10 @@ QCoro::Task<bool> postOrder(QByteArray body, QString key)
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
                                       << describeError(std::current_exception());
-        Notices::post(QStringLiteral("The cart could not be emptied: remove its lines before the next order"));
+        Notices::post(QCoreApplication::translate("OrderModel", "The cart could not be emptied: remove its lines before the next order"));
         co_return true;
     }
-    Notices::post(kCreated);
+    Notices::post(QCoreApplication::translate("OrderModel", kCreated));
     co_return true;
 }
 
@@ -88,7 +89,7 @@ QCoro::Task<bool> queueOrder(QByteArray body, QString key)
         std::rethrow_exception(failure);
     }
     qCInfo(lcTarvik).noquote() << "order queued as" << key;
-    Notices::post(kCreated);
+    Notices::post(QCoreApplication::translate("OrderModel", kCreated));
     co_return true;
 }
 
@@ -97,13 +98,13 @@ QString notPlacedText(const StorageError &error)
 {
     switch (error.cause()) {
     case StorageError::Cause::DiskFull:
-        return QStringLiteral("Order not placed: the disk is full");
+        return QCoreApplication::translate("OrderModel", "Order not placed: the disk is full");
     case StorageError::Cause::Damaged:
-        return QStringLiteral("Order not placed: the local database is damaged");
+        return QCoreApplication::translate("OrderModel", "Order not placed: the local database is damaged");
     case StorageError::Cause::Other:
         break;
     }
-    return QStringLiteral("Order not placed: the device cannot save its data");
+    return QCoreApplication::translate("OrderModel", "Order not placed: the device cannot save its data");
 }
 
 QCoro::Task<bool> place(PaymentDetails payment)

@@ -40,12 +40,14 @@ ScrollView {
             Layout.margins: 16
             spacing: 16
             SolidButton {
-                text: "Back"
+                //: Button that returns to the selling screen, keeping the cart.
+                text: qsTr("Back")
                 fill: Colors.secondary
                 onClicked: view.screen.goBack()
             }
             SolidButton {
-                text: "cancel"
+                //: Button that cancels the payment and returns to the selling screen.
+                text: qsTr("cancel")
                 fill: Colors.secondary
                 onClicked: view.screen.cancel()
             }
@@ -62,7 +64,7 @@ ScrollView {
             HintToolTip {
                 control: payButton
                 hovered: payButton.hovered
-                text: "Validate And Pay"
+                text: qsTr("Validate And Pay")
                 hint: view.payHint
             }
         }
@@ -76,8 +78,9 @@ ScrollView {
             ColumnLayout {
                 width: parent.width
                 spacing: 6
-                Label { text: "Payment Details"; font.bold: true; font.pixelSize: 20; Accessible.name: text }
-                Label { text: "Amount To be paid "; Accessible.name: text }
+                Label { text: qsTr("Payment Details"); font.bold: true; font.pixelSize: 20; Accessible.name: text }
+                //: Label above the amount due; the trailing space is part of the text.
+                Label { text: qsTr("Amount To be paid "); Accessible.name: text }
                 Label {
                     objectName: "amountDue"
                     text: view.form.amountDueText
@@ -88,10 +91,11 @@ ScrollView {
                 }
                 Repeater {
                     model: [
-                        { label: "Subtotal: ", value: view.form.subtotalText },
-                        { label: "Discount: ", value: view.form.discountLineText },
-                        { label: "Total tax: ", value: view.form.totalTaxText },
-                        { label: "Change remaining: ", value: view.form.changeText }
+                        //: Figure labels of the payment details; each ends with a space before the amount.
+                        { label: qsTr("Subtotal: "), value: view.form.subtotalText },
+                        { label: qsTr("Discount: "), value: view.form.discountLineText },
+                        { label: qsTr("Total tax: "), value: view.form.totalTaxText },
+                        { label: qsTr("Change remaining: "), value: view.form.changeText }
                     ]
                     delegate: RowLayout {
                         required property var modelData
@@ -104,7 +108,7 @@ ScrollView {
 
         Label {
             Layout.leftMargin: 16
-            text: "Select payment type"
+            text: qsTr("Select payment type")
             font.bold: true
             Accessible.name: text
         }
@@ -114,7 +118,8 @@ ScrollView {
             Layout.rightMargin: 16
             columns: 4
             Repeater {
-                model: ["Cash", "Card", "Cash & card", "Delivery company"]
+                //: Payment types: only the shown names change; the order keeps its English words.
+                model: [QT_TR_NOOP("Cash"), QT_TR_NOOP("Card"), QT_TR_NOOP("Cash & card"), QT_TR_NOOP("Delivery company")]
                 delegate: Rectangle {
                     required property string modelData
                     required property int index
@@ -126,9 +131,9 @@ ScrollView {
                     color: current ? Qt.rgba(Colors.primary.r, Colors.primary.g, Colors.primary.b, 0.2)
                                    : Qt.rgba(1, 1, 1, 0.1)
                     border.color: Colors.primary
-                    Label { anchors.centerIn: parent; text: parent.modelData; font.bold: true }
+                    Label { anchors.centerIn: parent; text: qsTr(parent.modelData); font.bold: true }
                     Accessible.role: Accessible.Button
-                    Accessible.name: modelData
+                    Accessible.name: qsTr(modelData)
                     Accessible.onPressAction: view.form.choosePaymentType(index + 1)
                     TapHandler { onTapped: view.form.choosePaymentType(parent.index + 1) }
                     activeFocusOnTab: true
@@ -158,7 +163,8 @@ ScrollView {
                 RowLayout {
                     Layout.fillWidth: true
                     Repeater {
-                        model: ["Dine in", "Delivery", "Take away"]
+                        //: Order types: eat at the restaurant, delivered, or taken away.
+                        model: [QT_TR_NOOP("Dine in"), QT_TR_NOOP("Delivery"), QT_TR_NOOP("Take away")]
                         delegate: Rectangle {
                             required property string modelData
                             required property int index
@@ -171,12 +177,12 @@ ScrollView {
                             color: current ? Colors.dark : Qt.rgba(1, 1, 1, 0.1)
                             Label {
                                 anchors.centerIn: parent
-                                text: parent.modelData
+                                text: qsTr(parent.modelData)
                                 font.bold: true
                                 color: parent.current ? Colors.light : Colors.dark
                             }
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData
+                            Accessible.name: qsTr(modelData)
                             Accessible.onPressAction: view.form.chooseOrderType(index + 1)
                             TapHandler { onTapped: view.form.chooseOrderType(parent.index + 1) }
                             activeFocusOnTab: true
@@ -191,7 +197,7 @@ ScrollView {
                 InputField {
                     Layout.fillWidth: true
                     payment: true
-                    label: "Discount:"
+                    label: qsTr("Discount:")
                     fieldFocus: true
                     text: view.form.discountText
                     onTextChanged: view.form.discountText = text
@@ -199,7 +205,8 @@ ScrollView {
                 }
                 CustomDropdown {
                     Layout.fillWidth: true
-                    label: "Distype Type"
+                    //: Label of the discount kind selector (percentage or amount).
+                    label: qsTr("Distype Type")
                     items: view.form.discountKinds
                     selectedIndex: view.form.discountType
                     onChanged: index => view.form.changeDis(index)
@@ -212,7 +219,7 @@ ScrollView {
                     visible: view.form.showCash
                     Layout.fillWidth: true
                     payment: true
-                    label: "Cash:"
+                    label: qsTr("Cash:")
                     text: view.form.cashText
                     onTextChanged: view.form.cashText = text
                     onConfirmed: text => {
@@ -225,28 +232,28 @@ ScrollView {
                     Layout.fillWidth: true
                     payment: true
                     editable: false
-                    label: "Card:"
+                    label: qsTr("Card:")
                     text: view.form.cardAmountText
                 }
                 InputField {
                     visible: view.form.showCardNumber
                     Layout.fillWidth: true
                     payment: true
-                    label: "Card No.:"
+                    label: qsTr("Card No.:")
                     text: view.form.cardNumberText
                     onTextChanged: view.form.cardNumberText = text
                     onConfirmed: view.dropFocus()
                 }
                 Label {
                     visible: view.form.showCardWarning
-                    text: "Please enter card no"
+                    text: qsTr("Please enter card no")
                     color: Colors.danger
                     Accessible.name: text
                 }
                 CustomDropdown {
                     visible: view.form.showCardType
                     Layout.fillWidth: true
-                    label: "Card Type"
+                    label: qsTr("Card Type")
                     items: view.form.cardTypes
                     selectedIndex: view.form.cardType
                     onChanged: index => view.form.changeCard(index)
@@ -285,12 +292,13 @@ ScrollView {
                 running: visible
                 palette.dark: Colors.secondary
                 background: Rectangle { color: Colors.primary; radius: width / 2 }
-                Accessible.name: "Loading"
+                Accessible.name: qsTr("Loading")
             }
             Label {
                 anchors.centerIn: parent
                 visible: view.form.companiesState === "error" || view.form.companiesState === "empty"
-                text: view.form.companiesState === "error" ? "error" : "No Delivery Company found"
+                //: Shown when the delivery companies could not be loaded.
+                text: view.form.companiesState === "error" ? qsTr("error") : qsTr("No Delivery Company found")
                 Accessible.name: text
             }
             DynamicDropdown {

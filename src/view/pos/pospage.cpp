@@ -118,13 +118,13 @@ bool POSPage::isOnline() const
 QString POSPage::connectionText() const
 {
     const std::optional<bool> online = ConnectionState::instance().online();
-    QString text = !online ? QStringLiteral("Checking connection")
-                   : *online ? QStringLiteral("Online")
-                             : QStringLiteral("Offline");
+    QString text = !online ? tr("Checking connection")
+                   : *online ? tr("Online")
+                             : tr("Offline");
     if (m_queuedOrders == 1)
-        text += QStringLiteral(" \u00b7 1 order waiting");
+        text += tr(" \u00b7 1 order waiting");
     else if (m_queuedOrders > 1)
-        text += QStringLiteral(" \u00b7 %1 orders waiting").arg(m_queuedOrders);
+        text += tr(" \u00b7 %1 orders waiting").arg(m_queuedOrders);
     return text;
 }
 
@@ -185,7 +185,8 @@ QCoro::Task<> POSPage::addByCode(QString code)
 {
     const std::optional<Products> product = m_products->productByCode(code);
     if (!product) {
-        MyToast::show(QStringLiteral("Unknown code: %1").arg(code));
+        //: A scanned barcode that matches no product; %1 is the code.
+        MyToast::show(tr("Unknown code: %1").arg(code));
         co_return;
     }
     co_await addToCart(ProductListModel::toCartProduct(*product));
@@ -219,14 +220,14 @@ QCoro::Task<> POSPage::doAddToCart(CartProduct product)
         if (!self)
             co_return;
         m_cart->replace(row, line);
-        MyToast::show(QStringLiteral("Cart Updated"));
+        MyToast::show(tr("Cart Updated"));
         co_return;
     }
     m_cart->append(product);
     const Row newRow = cartRow(product);
     co_await db.insertCart(newRow);
     if (self)
-        MyToast::show(QStringLiteral("New Product Added"));
+        MyToast::show(tr("New Product Added"));
 }
 
 QCoro::Task<> POSPage::doRemoveProduct(CartProduct line)
