@@ -1,4 +1,5 @@
 // Entry: platform set-up, the application root, the QML window, the event loop.
+#include "app/language.h"
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "networking/installation.h"
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     const bool selfTest = commandLine.parser.isSet(commandLine.selfTest);
     const bool firstFrameOnly = commandLine.parser.isSet(commandLine.firstFrame);
     Installation::setCurrent(Installation::fromFiles(Installation::filePaths()));
+    Language::use(Installation::current().language);
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root(/*deferStart=*/true);

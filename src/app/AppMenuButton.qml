@@ -30,7 +30,7 @@ ToolButton {
     Popup {
         id: popup
         y: button.height
-        x: button.width - width
+        x: button.mirrored ? 0 : button.width - width
         width: 200
         padding: 0
         font.capitalization: Font.MixedCase

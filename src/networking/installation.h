@@ -15,6 +15,8 @@ struct Installation
     QString probeHost = QStringLiteral("www.google.com");              // host name the connectivity probe resolves
     QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
     int receiptRollMm = 52;                                             // receipt roll width: 52, 58 or 80 mm
+    // Language of the texts on screen ("ar", "en", …); empty: the system's.
+    QString language;
     QString dataDir;                                                    // empty: the per-user application data directory
     // Bounds on every backend call and on the probe's name lookup: the time
     // to connect (lookup, TCP and TLS set-up), and the longest time without

@@ -227,7 +227,8 @@ Page {
     Drawer {
         id: sidePanel
         objectName: "sidePanel"
-        edge: Qt.LeftEdge
+        // At the side where reading starts, as the button that opens it.
+        edge: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.RightEdge : Qt.LeftEdge
         font.capitalization: Font.MixedCase
         background: PanelBackground {}
         width: Math.min(page.width * 0.8, 280)
@@ -332,7 +333,8 @@ Page {
     Drawer {
         id: cartPanel
         objectName: "cartPanel"
-        edge: Qt.RightEdge
+        // At the side of the cart button, opposite the side panel.
+        edge: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.LeftEdge : Qt.RightEdge
         font.capitalization: Font.MixedCase
         background: PanelBackground {}
         width: Math.min(page.width * 0.9, 420)

@@ -33,7 +33,7 @@ ToolButton {
         background: PanelBackground {}
         objectName: "posMenu"
         y: button.height
-        x: button.width - width
+        x: button.mirrored ? 0 : button.width - width
         width: 240
         padding: 0
         font.capitalization: Font.MixedCase
