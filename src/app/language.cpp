@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTranslator>
-#include <QtQuick/private/qquickitem_p.h>
 #include <memory>
 
 namespace {
@@ -76,12 +78,14 @@ QString Language::use(const QString &language)
     return name;
 }
 
-void Language::mirror(QQuickItem *root)
+void Language::mirror(QQuickWindow *window)
 {
-    if (!root)
+    if (!window)
         return;
-    auto *mirroring = qobject_cast<QQuickLayoutMirroringAttached *>(
-        qmlAttachedPropertiesObject<QQuickLayoutMirroringAttached>(root, true));
-    mirroring->setEnabled(QGuiApplication::isRightToLeft());
-    mirroring->setChildrenInherit(true);
+    // The window's root item has no QML context of its own: the window's
+    // context knows Qt Quick's attached LayoutMirroring.
+    QQmlContext *context = qmlContext(window);
+    QQuickItem *root = window->contentItem();
+    QQmlProperty(root, QStringLiteral("LayoutMirroring.enabled"), context).write(QGuiApplication::isRightToLeft());
+    QQmlProperty(root, QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true);
 }

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <QQuickItem>
+#include <QQuickWindow>
 
 class Language : public QObject
 {
@@ -26,8 +26,8 @@ public:
     // installed ("tarvik_ar"), or "" when the texts stay English.
     static QString use(const QString &language);
 
-    // Mirrors 'root' and every item below it (anchors, rows, layouts, text
-    // alignment, the controls' own parts) when the layout direction is
-    // right to left; undoes it otherwise.
-    Q_INVOKABLE static void mirror(QQuickItem *root);
+    // Mirrors everything the window shows (anchors, rows, layouts, text
+    // alignment, the controls' own parts, the popups) when the layout
+    // direction is right to left; undoes it otherwise.
+    Q_INVOKABLE static void mirror(QQuickWindow *window);
 };
