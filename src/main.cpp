@@ -1,4 +1,5 @@
 // Entry: platform set-up, the application root, the QML window, the event loop.
+#include "app/language.h"
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "networking/apppaths.h"
@@ -136,6 +137,7 @@ int main(int argc, char *argv[])
     const bool selfTest = commandLine.parser.isSet(commandLine.selfTest);
     const bool firstFrameOnly = commandLine.parser.isSet(commandLine.firstFrame);
     Installation::setCurrent(Installation::fromFiles(Installation::filePaths()));
+    Language::use(Installation::current().language);
     // The self-test and the start-up benchmark read no data.
     std::unique_ptr<DataFolderLock> folderLock;
     if (!selfTest && !firstFrameOnly) {

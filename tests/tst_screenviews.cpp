@@ -4,6 +4,7 @@
 // entry at every window size of the selling screen; names from the backend
 // and the cashier drawn as the text they are, never as markup.
 #include "accessfixture.h"
+#include "app/language.h"
 #include "checkoutfixture.h"
 #include "shellfixture.h"
 
@@ -25,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QWheelEvent>
 #include <private/qquicktext_p_p.h>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
@@ -105,9 +108,10 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
 {
     if (scene == u"login, password shown") {
         QQuickItem *show = nullptr;
-        QTRY_VERIFY((show = w.button(QStringLiteral("Show Password"))));
+        // By the names in the language in use.
+        QTRY_VERIFY((show = w.button(QCoreApplication::translate("TabletView", "Show Password"))));
         w.tap(show);
-        QTRY_VERIFY(w.button(QStringLiteral("Hide Password")));
+        QTRY_VERIFY(w.button(QCoreApplication::translate("TabletView", "Hide Password")));
     } else if (scene == u"selling, menu") {
         app.stack().topAs<POSPage>()->setMenuOpen(true);
     } else if (scene == u"selling, side panel") {
@@ -131,6 +135,95 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
     }
 }
 
+// The screen states the visible-text tests visit, each with texts it shows
+// in English.
+void sceneRows()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QStringList>("texts");
+    const auto row = [](const char *scene, const QStringList &texts) {
+        QTest::newRow(scene) << QString::fromUtf8(scene) << texts;
+    };
+    row("company code", {"Company Code", "Verify", "Powered by morvane"});
+    row("outlet list", {"Outlets", "\u2190", "Main Street", "1 Main Street", "Harbour", "2 Quay"});
+    row("login", {"Username", "Password", "Show Password", "Login", "Powered by Ostrelund"});
+    row("login, password shown", {"Hide Password", "Login"});
+    row("PIN lock", {"Hey cashier1,", "Logout", "Welcome Back Please Enter Your Last Password", "Login"});
+    row("selling", {"TARVIK", "Product 1"});
+    row("selling, menu", {"Logout", "Update Products", "Sync Orders", "Remove All Orders"});
+    row("selling, side panel", {"Completed", "See All Products", "Drinks", "Food"});
+    row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
+    row("selling, shortcut hint", {"Open navigation menu", "Ctrl+B"});
+    row("selling, remove all", {"Are You Sure ?", "All data will be removed permanently.", "OK", "Cancel"});
+    row("payment", {"TARVIK", "\u2190", "Back", "cancel", "Validate And Pay 26.50 AED", "Payment Details",
+                    "Amount To be paid ", "Subtotal: ", "Select payment type", "Cash", "Card", "Cash & card",
+                    "Delivery company", "Dine in", "Delivery", "Take away", "Discount:", "Distype Type",
+                    "Discount %", "Cash:"});
+    row("payment, shortcut hint", {"Validate And Pay", "Ctrl+Return"});
+    row("payment, discount kinds", {"Discount %", "Discount AED"});
+    row("payment, app menu", {"Logout", "Sync Data"});
+    row("orders list", {"\u2190", "All Orders"});
+    row("invoice", {"\u2190", "Invoice", "print", "Details"});
+    row("order placed", {"Order Response", "Order Placed", "Thank for order in tarvik", "Continue"});
+    row("order failed", {"Order Response", "Something went wrong", "Please try again", "Try again"});
+    row("create customer", {"\u2190", "Create Customer", "Mobile No.", "Customer Name", "Address", "Land Mark", "Add"});
+    row("create driver", {"\u2190", "Create Driver", "Mobile No.", "Driver Name", "Add"});
+}
+
+// The stored data every scene starts from: a cashier, a cart and a catalogue.
+void prepare(TestEnv &env, const QString &scene)
+{
+    scriptBackend(env);
+    env.store(QStringLiteral("username"), QStringLiteral("cashier1"));
+    if (scene.startsWith(u"login"))
+        env.store(QStringLiteral("token"), {}); // else the login screen hands over to the PIN lock
+    Checkout::addExampleCart();
+    TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
+    TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+}
+
+// The texts of the window while another language is in use; back to
+// English at the end of the test, whatever its result.
+struct LanguageInUse
+{
+    explicit LanguageInUse(const QString &language) { Language::use(language); }
+    ~LanguageInUse() { Language::use(QStringLiteral("en")); }
+    LanguageInUse(const LanguageInUse &) = delete;
+    LanguageInUse &operator=(const LanguageInUse &) = delete;
+};
+
+
+// Texts that come from data, not from the client: the fixture's names and
+// addresses, amounts with their currency, numbers and signs, key names.
+bool isData(const QString &text)
+{
+    static const QStringList names = {"Product 1", "Product 2", "Product 3", "Falafel", "Tea", "Drinks", "Food",
+                                      "Main Street", "1 Main Street", "Harbour", "2 Quay", "Fast", "cashier1"};
+    static const QRegularExpression money(QStringLiteral("^-?[0-9.,]+ ?AED$"));
+    static const QRegularExpression keys(QStringLiteral("^((Ctrl|Shift|Alt|Meta)\\+)+\\S+$"));
+    const QString trimmed = text.trimmed();
+    return std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter(); })
+        || names.contains(trimmed) || money.match(trimmed).hasMatch() || keys.match(trimmed).hasMatch();
+}
+
+// What is left of a text in the pseudo language once its translated parts
+// ("\u27e6…\u27e7") are taken out.
+QString untranslatedPart(const QString &text)
+{
+    static const QRegularExpression translated(QStringLiteral("\u27e6[^\u27e7]*\u27e7"));
+    return QString(text).remove(translated);
+}
+
+// An item of the window by its objectName, its text or its accessible name.
+QQuickItem *item(const Shell::Window &w, const QString &name)
+{
+    if (QQuickItem *found = w.named(name))
+        return found;
+    if (QQuickItem *found = w.text(name))
+        return found;
+    return Shell::find(w.root(), [&](QQuickItem *item) { return Shell::accessibleName(item) == name; });
+}
+
 } // namespace
 
 class TestScreenViews : public QObject
@@ -142,50 +235,13 @@ private slots:
 
     // Each screen shows its texts exactly as written, and no text anywhere
     // in the window is shown in another case or cut.
-    void textsAsWritten_data()
-    {
-        QTest::addColumn<QString>("scene");
-        QTest::addColumn<QStringList>("texts");
-        const auto row = [](const char *scene, const QStringList &texts) {
-            QTest::newRow(scene) << QString::fromUtf8(scene) << texts;
-        };
-        row("company code", {"Company Code", "Verify", "Powered by morvane"});
-        row("outlet list", {"Outlets", "\u2190", "Main Street", "1 Main Street", "Harbour", "2 Quay"});
-        row("login", {"Username", "Password", "Show Password", "Login", "Powered by Ostrelund"});
-        row("login, password shown", {"Hide Password", "Login"});
-        row("PIN lock", {"Hey cashier1,", "Logout", "Welcome Back Please Enter Your Last Password", "Login"});
-        row("selling", {"TARVIK", "Product 1"});
-        row("selling, menu", {"Logout", "Update Products", "Sync Orders", "Remove All Orders"});
-        row("selling, side panel", {"Completed", "See All Products", "Drinks", "Food"});
-        row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
-        row("selling, shortcut hint", {"Open navigation menu", "Ctrl+B"});
-        row("selling, remove all", {"Are You Sure ?", "All data will be removed permanently.", "OK", "Cancel"});
-        row("payment", {"TARVIK", "\u2190", "Back", "cancel", "Validate And Pay 26.50 AED", "Payment Details",
-                        "Amount To be paid ", "Subtotal: ", "Select payment type", "Cash", "Card", "Cash & card",
-                        "Delivery company", "Dine in", "Delivery", "Take away", "Discount:", "Distype Type",
-                        "Discount %", "Cash:"});
-        row("payment, shortcut hint", {"Validate And Pay", "Ctrl+Return"});
-        row("payment, discount kinds", {"Discount %", "Discount AED"});
-        row("payment, app menu", {"Logout", "Sync Data"});
-        row("orders list", {"\u2190", "All Orders"});
-        row("invoice", {"\u2190", "Invoice", "print", "Details"});
-        row("order placed", {"Order Response", "Order Placed", "Thank for order in tarvik", "Continue"});
-        row("order failed", {"Order Response", "Something went wrong", "Please try again", "Try again"});
-        row("create customer", {"\u2190", "Create Customer", "Mobile No.", "Customer Name", "Address", "Land Mark", "Add"});
-        row("create driver", {"\u2190", "Create Driver", "Mobile No.", "Driver Name", "Add"});
-    }
+    void textsAsWritten_data() { sceneRows(); }
     void textsAsWritten()
     {
         QFETCH(QString, scene);
         QFETCH(QStringList, texts);
         TestEnv env;
-        scriptBackend(env);
-        env.store(QStringLiteral("username"), QStringLiteral("cashier1"));
-        if (scene.startsWith(u"login"))
-            env.store(QStringLiteral("token"), {}); // else the login screen hands over to the PIN lock
-        Checkout::addExampleCart();
-        TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
-        TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
+        prepare(env, scene);
         MyApp app;
         showScene(scene, app);
         Shell::Window w(app);
@@ -284,6 +340,122 @@ private slots:
                      qPrintable(QStringLiteral("\"%1\" is drawn as markup").arg(Shell::written(item))));
         }
         QCOMPARE(env.backend().count(QStringLiteral("GET"), QStringLiteral("/x")), 0);
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
+    }
+
+    // In the pseudo language every text the client translates is drawn
+    // between brackets: a text drawn without them on any screen state,
+    // and not taken from data, escaped translation.
+    void pseudoLanguage_data() { sceneRows(); }
+    void pseudoLanguage()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QStringList, texts);
+        LanguageInUse language(QStringLiteral("en_XA"));
+        TestEnv env;
+        prepare(env, scene);
+        MyApp app;
+        showScene(scene, app);
+        Shell::Window w(app);
+        QVERIFY(w.window);
+        QVERIFY(w.settle());
+        act(scene, app, w);
+        QVERIFY(w.settle());
+
+        QStringList shown;
+        for (const QString &text : texts) {
+            const QString expected = isData(text) ? text : QString(QChar(0x27e6)) + text + QChar(0x27e7);
+            QTRY_VERIFY2_WITH_TIMEOUT((shown = w.renderedTexts()).contains(expected),
+                                      qPrintable(QStringLiteral("\"%1\" not among: %2").arg(expected, shown.join(u'|'))),
+                                      10000);
+        }
+        QStringList escaped;
+        for (const QString &text : w.renderedTexts()) {
+            if (!isData(untranslatedPart(text)))
+                escaped << text;
+        }
+        QVERIFY2(escaped.isEmpty(), qPrintable(QStringLiteral("not translated: ") + escaped.join(u'|')));
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
+    }
+
+    // In Arabic the window is laid out right to left: the back arrow at the
+    // right pointing right, the menu and the cart button at the left, the
+    // side panel from the right and the cart panel from the left. The texts
+    // are Arabic, amounts keep their English form, and no text is cut.
+    void arabicMirrored_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("atLeft");
+        QTest::addColumn<QStringList>("atRight");
+        const auto row = [](const char *scene, const QStringList &texts, const QStringList &atLeft,
+                            const QStringList &atRight) {
+            QTest::newRow(scene) << QString::fromUtf8(scene) << texts << atLeft << atRight;
+        };
+        row("company code", {"رمز الشركة", "تحقّق", "بدعم من morvane"}, {}, {});
+        row("outlet list", {"الفروع", "\u2192", "Main Street", "1 Main Street"}, {}, {"backArrow"});
+        row("login", {"اسم المستخدم", "كلمة المرور", "إظهار كلمة المرور", "تسجيل الدخول"}, {}, {});
+        row("PIN lock", {"مرحبًا cashier1،", "تسجيل الخروج", "مرحبًا بعودتك، يرجى إدخال آخر كلمة مرور استخدمتها"},
+            {}, {});
+        row("selling", {"TARVIK", "Product 1"}, {"menuButton", "cartButton"}, {"sidePanelButton"});
+        row("selling, menu", {"تسجيل الخروج", "تحديث المنتجات", "مزامنة الطلبات", "حذف جميع الطلبات"},
+            {"تسجيل الخروج"}, {});
+        row("selling, side panel", {"المكتملة", "عرض جميع المنتجات", "Drinks"}, {}, {"عرض جميع المنتجات"});
+        row("selling, cart panel", {"Falafel", "Tea", "تقديم الطلب"}, {"تقديم الطلب"}, {});
+        row("selling, remove all", {"هل أنت متأكد؟", "ستُحذف جميع البيانات نهائيًا.", "موافق", "إلغاء"}, {}, {});
+        row("payment", {"\u2192", "رجوع", "إلغاء", "تحقّق وادفع 26.50 AED", "26.50 AED", "تفاصيل الدفع", "نقدًا",
+                        "تناول في المطعم", "نوع الخصم"},
+            {"القائمة"}, {"backArrow"});
+        row("payment, app menu", {"تسجيل الخروج", "مزامنة البيانات"}, {"تسجيل الخروج"}, {});
+        row("orders list", {"\u2192", "جميع الطلبات"}, {"القائمة"}, {"backArrow"});
+        row("invoice", {"\u2192", "الفاتورة", "طباعة", "التفاصيل"}, {}, {"backArrow"});
+        row("order placed", {"نتيجة الطلب", "تم تقديم الطلب", "متابعة"}, {}, {});
+        row("create customer", {"\u2192", "إضافة عميل", "رقم الجوال", "معلم قريب"}, {}, {"backArrow"});
+    }
+    void arabicMirrored()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, atLeft);
+        QFETCH(QStringList, atRight);
+        LanguageInUse language(QStringLiteral("ar"));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        TestEnv env;
+        prepare(env, scene);
+        MyApp app;
+        showScene(scene, app);
+        Shell::Window w(app);
+        QVERIFY(w.window);
+        QVERIFY(w.settle());
+        act(scene, app, w);
+        QVERIFY(w.settle());
+
+        QStringList shown;
+        for (const QString &text : texts) {
+            QTRY_VERIFY2_WITH_TIMEOUT((shown = w.renderedTexts()).contains(text),
+                                      qPrintable(QStringLiteral("\"%1\" not among: %2").arg(text, shown.join(u'|'))),
+                                      10000);
+        }
+        const qreal middle = w.window->width() / 2.0;
+        const auto centre = [&](const QString &name) {
+            QQuickItem *found = item(w, name);
+            return found ? found->mapToScene({found->width() / 2, found->height() / 2}).x() : qreal(-1);
+        };
+        for (const QString &name : atLeft) {
+            QTRY_VERIFY2(centre(name) >= 0 && centre(name) < middle,
+                         qPrintable(QStringLiteral("\"%1\" at x %2, not at the left").arg(name).arg(centre(name))));
+        }
+        for (const QString &name : atRight) {
+            QTRY_VERIFY2(centre(name) > middle,
+                         qPrintable(QStringLiteral("\"%1\" at x %2, not at the right").arg(name).arg(centre(name))));
+        }
+        QList<QQuickItem *> items;
+        Shell::findAll(w.root(), Shell::isText, items);
+        for (QQuickItem *text : items) {
+            const QString written = Shell::written(text);
+            QVERIFY2(Shell::rendered(text) == written,
+                     qPrintable(QStringLiteral("\"%1\" is shown as \"%2\"").arg(written, Shell::rendered(text))));
+        }
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
     }
 

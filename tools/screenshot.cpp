@@ -4,6 +4,8 @@
 //   readme-screenshot <backend host:port> <output directory> [<tour directory>]
 // With a tour directory it goes on through the other screens and saves a
 // picture of each there, for a look at every screen on this renderer.
+// Last, the selling and payment screens are saved again in Arabic.
+#include "app/language.h"
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "networking/installation.h"
@@ -85,6 +87,33 @@ void tour(MyApp &root, QQuickWindow *window, const QDir &dir)
     save(window, dir.filePath(QStringLiteral("invoice.png")));
 }
 
+// The selling screen with its cart panel and the payment screen in Arabic,
+// in a window of their own laid out right to left.
+void arabic(MyApp &root, QQuickWindow *english, const QDir &out)
+{
+    while (!root.stack().topAs<POSPage>() && root.stack().top()->canGoBack())
+        root.stack().top()->goBack();
+    auto *pos = waitForTop<POSPage>(root);
+    english->hide();
+    Language::use(QStringLiteral("ar"));
+    QQmlApplicationEngine engine;
+    QmlSetup::configure(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1280, 800);
+    QTest::qWait(2500); // tiles and their images
+    pos->cartPanel()->setOpen(true);
+    save(window, out.filePath(QStringLiteral("screenshot-ar.png")));
+    pos->cartPanel()->placeOrder();
+    auto *payment = waitForTop<ProceedOrder>(root);
+    save(window, out.filePath(QStringLiteral("screenshot-ar-payment.png")));
+    payment->goBack();
+    waitForTop<POSPage>(root);
+    QmlSetup::tearDown(engine);
+    Language::use(QStringLiteral("en"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -147,6 +176,7 @@ int main(int argc, char *argv[])
     pos->clearSearch();
     if (argc > 3)
         tour(root, window, QDir(QString::fromLocal8Bit(argv[3])));
+    arabic(root, window, out);
 
     // Leave nothing behind in the credential store.
     for (const char *key : {"token", "password"})

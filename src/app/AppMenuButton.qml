@@ -13,7 +13,8 @@ ToolButton {
     text: "\u22EE"
     font.pixelSize: 22
     font.bold: true
-    Accessible.name: "Menu"
+    //: Accessible name of the title bar's menu button (three dots).
+    Accessible.name: qsTr("Menu")
     onClicked: button.menu.open = true
     FocusRing { shown: button.activeFocus }
 
@@ -32,7 +33,7 @@ ToolButton {
     Popup {
         id: popup
         y: button.height
-        x: button.width - width
+        x: button.mirrored ? 0 : button.width - width
         width: 200
         padding: 0
         font.capitalization: Font.MixedCase
@@ -43,8 +44,8 @@ ToolButton {
         contentItem: Column {
             Repeater {
                 model: [
-                    { label: "Logout", act: () => button.menu.logout() },
-                    { label: "Sync Data", act: () => button.menu.syncData() }
+                    { label: qsTr("Logout"), act: () => button.menu.logout() },
+                    { label: qsTr("Sync Data"), act: () => button.menu.syncData() }
                 ].concat(button.menu.hasDrawer
                          ? [{ label: qsTr("Open Drawer"), act: () => button.menu.openDrawer() }] : [])
                 delegate: Item {

@@ -11,10 +11,12 @@ ToolButton {
 
     objectName: "backArrow"
     visible: arrow.screen.canGoBack
-    text: "\u2190"
+    // Back points to where reading starts: left, or right in a right-to-left language.
+    text: arrow.mirrored ? "\u2192" : "\u2190"
     font.pixelSize: 22
     Material.foreground: Colors.light
-    Accessible.name: "Back"
+    //: Accessible name of the arrow that returns to the previous screen.
+    Accessible.name: qsTr("Back")
     onClicked: arrow.screen.goBack()
     FocusRing { shown: arrow.activeFocus }
 }

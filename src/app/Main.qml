@@ -12,6 +12,9 @@ Window {
     visible: true
     title: app.title
     color: "white"
+    // A right-to-left language mirrors everything the window shows, the
+    // popups and panels included.
+    Component.onCompleted: Language.mirror(window)
 
     // Only until the shell is up: an empty source then releases the image
     // (a hidden Image would keep its 4 MB picture for the whole session).

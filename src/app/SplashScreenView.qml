@@ -10,6 +10,7 @@ Item {
         source: "qrc:/Tarvik/assets/splash/tarvik.jpg"
         fillMode: Image.PreserveAspectCrop
         Accessible.role: Accessible.Graphic
-        Accessible.name: "Tarvik"
+        //: Accessible name of the start picture: the product's name, usually kept as written.
+        Accessible.name: qsTr("Tarvik")
     }
 }

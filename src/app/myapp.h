@@ -24,7 +24,11 @@ public:
     // its first frame). Tests leave it false.
     explicit MyApp(bool deferStart = false, QObject *parent = nullptr);
 
-    [[nodiscard]] QString title() const { return QStringLiteral("Tarvik"); }
+    [[nodiscard]] QString title() const
+    {
+        //: The window title: the product's name.
+        return tr("Tarvik");
+    }
     [[nodiscard]] QColor primaryColor() const { return QColor(Qt::blue); }
     [[nodiscard]] ScreenStack &stack() { return m_stack; }
     [[nodiscard]] ScreenStack *stackObject() { return &m_stack; }

@@ -17,7 +17,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
-        text: "Delivery Company"
+        text: qsTr("Delivery Company")
         font.bold: true
         font.pixelSize: 16
         Accessible.ignored: true
@@ -38,9 +38,9 @@ ColumnLayout {
             textRole: "name"
             valueRole: "id"
             currentIndex: DropdownLogic.rowForCompany(root.companies.map(company => company.id), root.selectedId)
-            displayText: currentIndex < 0 ? "Please select delivery company" : currentText
+            displayText: currentIndex < 0 ? qsTr("Please select delivery company") : currentText
             onActivated: index => root.changed(root.companies[index].id)
-            Accessible.name: "Delivery Company"
+            Accessible.name: qsTr("Delivery Company")
             popup.background: PanelBackground {}
             delegate: PlainItemDelegate {
                 required property int index

@@ -14,11 +14,12 @@
 #include "utils/json.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
+#include <QCoreApplication>
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("Please Check Internet Connection");
-const QString kInvalidCredentials = QStringLiteral("Invalid credentials");
+const char *const kNoConnection = QT_TRANSLATE_NOOP("Auth", "Please Check Internet Connection");
+const char *const kInvalidCredentials = QT_TRANSLATE_NOOP("Auth", "Invalid credentials");
 
 // Whether 'username' is among the working employees of 'outlet' in the
 // company's outlet list (ids compared in their text form; names exactly).
@@ -67,15 +68,15 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
 {
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
-        Notices::post(kNoConnection);
+        Notices::post(QCoreApplication::translate("Auth", kNoConnection));
         co_return false;
     }
     if (username.isEmpty()) {
-        Notices::post(QStringLiteral("Enter valid username"));
+        Notices::post(QCoreApplication::translate("Auth", "Enter valid username"));
         co_return false;
     }
     if (password.isEmpty()) {
-        Notices::post(QStringLiteral("Enter valid password"));
+        Notices::post(QCoreApplication::translate("Auth", "Enter valid password"));
         co_return false;
     }
 
@@ -87,7 +88,7 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
         const HttpResponse outlets = co_await client.get(Url::route(url, QStringLiteral("outlets"), key));
         const QString outlet = co_await OfflineData::getOfflineData(PrefKey::outlet);
         if (outlets.status == 200 && !worksAt(JsonUtil::parse(outlets.body), outlet, username)) {
-            Notices::post(kInvalidCredentials);
+            Notices::post(QCoreApplication::translate("Auth", kInvalidCredentials));
             co_return false;
         }
 
@@ -130,16 +131,16 @@ QCoro::Task<bool> Auth::checkAuth(QString username, QString password)
     } catch (const HttpError &e) {
         qCWarning(lcTarvik).noquote() << "login failed:" << e.message();
         if (e.status() == 403)
-            Notices::post(QStringLiteral("User is logged in from another device"));
+            Notices::post(QCoreApplication::translate("Auth", "User is logged in from another device"));
         else if (e.status() == 400)
-            Notices::post(kInvalidCredentials);
+            Notices::post(QCoreApplication::translate("Auth", kInvalidCredentials));
         else
-            Notices::post(QStringLiteral("Something went wrong"));
+            Notices::post(QCoreApplication::translate("Auth", "Something went wrong"));
     } catch (const CredentialStoreSilent &e) {
         qCWarning(lcTarvik).noquote() << "login failed:" << e.message(); // the store has told the cashier
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "login failed:" << describeError(std::current_exception());
-        Notices::post(QStringLiteral("Something went wrong"));
+        Notices::post(QCoreApplication::translate("Auth", "Something went wrong"));
     }
     co_return answer;
 }
@@ -148,7 +149,7 @@ QCoro::Task<> Auth::logout()
 {
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
-        Notices::post(kNoConnection);
+        Notices::post(QCoreApplication::translate("Auth", kNoConnection));
         co_return;
     }
     QString token;

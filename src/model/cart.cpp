@@ -157,14 +157,14 @@ QCoro::Task<> Cart::doAddToCart(CartProduct product)
         if (!self)
             co_return;
         replace(row, line);
-        Notices::post(QStringLiteral("Cart Updated"));
+        Notices::post(tr("Cart Updated"));
         co_return;
     }
     append(product);
     const Row newRow = cartRow(product);
     co_await db.insertCart(newRow);
     if (self)
-        Notices::post(QStringLiteral("New Product Added"));
+        Notices::post(tr("New Product Added"));
 }
 
 QCoro::Task<> Cart::doRemoveProduct(CartProduct line)

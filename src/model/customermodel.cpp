@@ -1,5 +1,6 @@
 #include "customermodel.h"
 #include "outletrequest.h"
+#include <QCoreApplication>
 
 namespace {
 // Form fields in the order the backend reads them. (Kept out of the
@@ -22,5 +23,5 @@ QCoro::Task<bool> CustomerModel::addCustomer(QString address, QString landmark, 
 {
     const FormFields fields = customerFields(address, landmark, mobileNo, name);
     co_return co_await OutletRequest::create(QStringLiteral("managecustomer"), fields,
-                                             QStringLiteral("Customer data added"));
+                                             QCoreApplication::translate("CustomerModel", "Customer data added"));
 }

@@ -1,5 +1,6 @@
 #include "deliverycompanymodel.h"
 #include "outletrequest.h"
+#include <QCoreApplication>
 
 namespace {
 // Form fields in the order the backend reads them. (Kept out of the
@@ -26,5 +27,5 @@ QCoro::Task<bool> DeliveryCompanyModel::addDriver(qint64 deliveryCompanyId, QStr
 {
     const FormFields fields = driverFields(deliveryCompanyId, mobileNo, name);
     co_return co_await OutletRequest::create(QStringLiteral("managedriver"), fields,
-                                             QStringLiteral("Driver data added"));
+                                             QCoreApplication::translate("DeliveryCompanyModel", "Driver data added"));
 }

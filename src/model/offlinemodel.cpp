@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <QCoreApplication>
 
 namespace {
 
@@ -67,12 +68,12 @@ QCoro::Task<bool> OfflineModel::appOffline(QString outlet)
     const QString opentime = co_await OfflineData::getOfflineData(PrefKey::openTime);
     const QString closetime = co_await OfflineData::getOfflineData(PrefKey::closeTime);
     if (opentime.isEmpty() || closetime.isEmpty()) {
-        Notices::post(QStringLiteral("Please check internet connection"));
+        Notices::post(QCoreApplication::translate("OfflineModel", "Please check internet connection"));
         co_return answer;
     }
     answer = isOpen(opentime, closetime, Clock::now());
     if (!answer)
-        Notices::post(QStringLiteral("POS session is closed"));
+        Notices::post(QCoreApplication::translate("OfflineModel", "POS session is closed"));
     co_return answer;
 }
 

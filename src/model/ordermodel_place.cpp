@@ -15,10 +15,11 @@
 #include "utils/errors.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
+#include <QCoreApplication>
 
 namespace {
 
-const QString kCreated = QStringLiteral("Order Created Successfully");
+const char *const kCreated = QT_TRANSLATE_NOOP("OrderModel", "Order Created Successfully");
 
 Row queueRow(const QString &key)
 {
@@ -37,7 +38,7 @@ QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
 {
     const bool sessionClosed = co_await Posmodel::getPosdata();
     if (sessionClosed) {
-        Notices::post(QStringLiteral("No Pos session found"));
+        Notices::post(QCoreApplication::translate("OrderModel", "No Pos session found"));
         co_return PostResult{};
     }
     const OrderTarget target = co_await OrderTarget::current();
@@ -51,7 +52,7 @@ QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
     }
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
-        Notices::post(QStringLiteral("Order Creation fail"));
+        Notices::post(QCoreApplication::translate("OrderModel", "Order Creation fail"));
         // A server error may come after the order was made.
         const bool serverError = response.status >= 500 && response.status <= 599;
         co_return PostResult{serverError ? PlacementOutcome::Unknown : PlacementOutcome::Refused, {}};
@@ -63,10 +64,10 @@ QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
                                       << describeError(std::current_exception());
-        Notices::post(QStringLiteral("The cart could not be emptied: remove its lines before the next order"));
+        Notices::post(QCoreApplication::translate("OrderModel", "The cart could not be emptied: remove its lines before the next order"));
         co_return PostResult{PlacementOutcome::Placed, {}};
     }
-    Notices::post(kCreated);
+    Notices::post(QCoreApplication::translate("OrderModel", kCreated));
     co_return PostResult{PlacementOutcome::Placed, {}};
 }
 
@@ -107,7 +108,7 @@ QCoro::Task<bool> queueOrder(QByteArray body, QString key)
         std::rethrow_exception(failure);
     }
     qCInfo(lcTarvik).noquote() << "order queued as" << key;
-    Notices::post(kCreated);
+    Notices::post(QCoreApplication::translate("OrderModel", kCreated));
     co_return true;
 }
 
@@ -116,13 +117,13 @@ QString notPlacedText(const StorageError &error)
 {
     switch (error.cause()) {
     case StorageError::Cause::DiskFull:
-        return QStringLiteral("Order not placed: the disk is full");
+        return QCoreApplication::translate("OrderModel", "Order not placed: the disk is full");
     case StorageError::Cause::Damaged:
-        return QStringLiteral("Order not placed: the local database is damaged");
+        return QCoreApplication::translate("OrderModel", "Order not placed: the local database is damaged");
     case StorageError::Cause::Other:
         break;
     }
-    return QStringLiteral("Order not placed: the device cannot save its data");
+    return QCoreApplication::translate("OrderModel", "Order not placed: the device cannot save its data");
 }
 
 // Builds the attempt from the cart and places it: posted online, queued

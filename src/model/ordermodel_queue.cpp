@@ -16,6 +16,7 @@
 #include "workprogress.h"
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
 
 // Synchronisation passes and "remove all" run one at a time, in the order
 // they were asked for: a pass started while another runs waits for it to end
@@ -137,7 +138,7 @@ QCoro::Task<> syncPass(bool tellOffline)
     const bool connected = co_await Networking::checkConnectivity();
     if (!connected) {
         if (tellOffline)
-            Notices::post(QStringLiteral("Please Check Your Internet Connectivity"));
+            Notices::post(QCoreApplication::translate("OrderModel", "Please Check Your Internet Connectivity"));
         co_return;
     }
     const bool sessionClosed = co_await Posmodel::getPosdata();

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QCoreApplication>
 
 namespace OutletRequest {
 
@@ -49,7 +50,7 @@ QCoro::Task<QList<T>> list(QString route)
 inline QCoro::Task<bool> create(QString route, FormFields fields, QString added)
 {
     if (fields.value(0).second.isEmpty()) {
-        Notices::plain(QStringLiteral("Enter Valid Mobile No."));
+        Notices::plain(QCoreApplication::translate("OutletRequest", "Enter Valid Mobile No."));
         co_return false;
     }
     const Access call = co_await access(route);
@@ -60,7 +61,7 @@ inline QCoro::Task<bool> create(QString route, FormFields fields, QString added)
         Notices::plain(added);
         co_return true;
     }
-    Notices::plain(QStringLiteral("Something went wrong"));
+    Notices::plain(QCoreApplication::translate("OutletRequest", "Something went wrong"));
     co_return false;
 }
 

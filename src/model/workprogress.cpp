@@ -29,19 +29,19 @@ WorkProgress::WorkProgress(Kind kind, QString text, QObject *parent)
 
 WorkProgress &WorkProgress::orderSending()
 {
-    static WorkProgress progress(Kind::Counted, QStringLiteral("Sending orders: %1 of %2 sent"));
+    static WorkProgress progress(Kind::Counted, QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Sending orders: %1 of %2 sent")));
     return progress;
 }
 
 WorkProgress &WorkProgress::catalogueRefresh()
 {
-    static WorkProgress progress(Kind::Running, QStringLiteral("Updating products"));
+    static WorkProgress progress(Kind::Running, QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Updating products")));
     return progress;
 }
 
 WorkProgress &WorkProgress::completedOrdersRefresh()
 {
-    static WorkProgress progress(Kind::Running, QStringLiteral("Refreshing completed orders"));
+    static WorkProgress progress(Kind::Running, QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Refreshing completed orders")));
     return progress;
 }
 
@@ -49,7 +49,8 @@ QString WorkProgress::text() const
 {
     if (!isRunning())
         return {};
-    return isCounted() ? m_text.arg(m_done).arg(m_total) : m_text;
+    const QString text = tr(m_text.toUtf8().constData());
+    return isCounted() ? text.arg(m_done).arg(m_total) : text;
 }
 
 // Runs of one work may overlap (two refreshes asked for at once): it shows

@@ -99,6 +99,7 @@ Installation Installation::fromFile(const QString &path, const Installation &bas
     result.directoryService = file.value(QStringLiteral("directoryService"), result.directoryService).toString();
     result.probeHost = file.value(QStringLiteral("probeHost"), result.probeHost).toString();
     result.keychainService = file.value(QStringLiteral("keychainService"), result.keychainService).toString();
+    result.language = file.value(QStringLiteral("language"), result.language).toString();
     result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
     result.connectTimeoutMs = milliseconds(file.value(QStringLiteral("connectTimeout")), result.connectTimeoutMs);
     result.idleTimeoutMs = milliseconds(file.value(QStringLiteral("idleTimeout")), result.idleTimeoutMs);

@@ -23,6 +23,8 @@ struct Installation
     QString receiptCodePage = QStringLiteral("cp437");                  // cp437, cp850, cp858, cp866 or cp1252
     bool printAfterPay = false;                                         // print each order's receipt once placed
     int cashDrawer = 0;                                                 // drawer port of the printer: 0 (none), 2 or 5
+    // Language of the texts on screen ("ar", "en", …); empty: the system's.
+    QString language;
     QString dataDir;                                                    // empty: the per-user application data directory
     // Bounds on every backend call and on the probe's name lookup: the time
     // to connect (lookup, TCP and TLS set-up), and the longest time without

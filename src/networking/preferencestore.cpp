@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QCoreApplication>
 
 // Lives on the writer thread and owns the QSettings object there.
 class SettingsWriter : public QObject
@@ -115,7 +116,7 @@ QHash<QString, QVariant> PreferenceStore::read(const QString &path)
         qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read; kept as" << aside;
     else
         qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read nor set aside";
-    Notices::post(QStringLiteral("The saved settings could not be read and were set aside"));
+    Notices::post(QCoreApplication::translate("PreferenceStore", "The saved settings could not be read and were set aside"));
     return values;
 }
 

@@ -35,7 +35,8 @@ Page {
                 source: "qrc:/Tarvik/assets/images/1.jpg"
                 fillMode: Image.PreserveAspectFit
                 Accessible.role: Accessible.Graphic
-                Accessible.name: "Tarvik"
+                //: Accessible name of the logo: the product's name, usually kept as written.
+                Accessible.name: qsTr("Tarvik")
             }
 
             InputField {
@@ -44,7 +45,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                label: "Company Code"
+                label: qsTr("Company Code")
                 fieldFocus: true
                 text: page.screen.companyCode
                 onTextChanged: page.screen.companyCode = text
@@ -55,7 +56,7 @@ Page {
                 objectName: "verify"
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                text: "Verify"
+                text: qsTr("Verify")
                 fill: Colors.success
                 onClicked: page.screen.validateKey()
             }
@@ -63,7 +64,8 @@ Page {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 24
-                text: "Powered by morvane"
+                //: Footer; "morvane" is a company name, kept as written.
+                text: qsTr("Powered by morvane")
                 font.pixelSize: 20
                 font.bold: true
                 Accessible.name: text

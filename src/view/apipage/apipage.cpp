@@ -61,6 +61,6 @@ QCoro::Task<> ApiPage::doValidateKey()
             app.stack().push(new OutletPage(app));
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "company code lookup failed:" << describeError(std::current_exception());
-        MyToast::show(QStringLiteral("Invalid key"));
+        MyToast::show(tr("Invalid key"));
     }
 }

@@ -14,7 +14,7 @@ ColumnLayout {
     InputField {
         Layout.fillWidth: true
         payment: true
-        label: "Contact No:"
+        label: qsTr("Contact No:")
         text: section.form.contactText
         onTextChanged: section.form.contactText = text
     }
@@ -32,7 +32,7 @@ ColumnLayout {
     InputField {
         Layout.fillWidth: true
         payment: true
-        label: "Driver No:"
+        label: qsTr("Driver No:")
         text: section.form.driverText
         onTextChanged: section.form.driverText = text
     }

@@ -41,7 +41,8 @@ ScrollView {
             spacing: 16
             SolidButton {
                 objectName: "backButton"
-                text: "Back"
+                //: Button that returns to the selling screen, keeping the cart.
+                text: qsTr("Back")
                 fill: Colors.secondary
                 // Not while the cart is being placed; with no answer it asks.
                 enabled: !view.form.placing
@@ -49,7 +50,8 @@ ScrollView {
             }
             SolidButton {
                 objectName: "cancelButton"
-                text: "cancel"
+                //: Button that cancels the payment and returns to the selling screen.
+                text: qsTr("cancel")
                 fill: Colors.secondary
                 enabled: !view.form.locked
                 onClicked: view.screen.cancel()
@@ -107,7 +109,7 @@ ScrollView {
             HintToolTip {
                 control: payButton
                 hovered: payButton.hovered
-                text: "Validate And Pay"
+                text: qsTr("Validate And Pay")
                 hint: view.payHint
             }
         }
@@ -121,8 +123,9 @@ ScrollView {
             ColumnLayout {
                 width: parent.width
                 spacing: 6
-                Label { text: "Payment Details"; font.bold: true; font.pixelSize: 20; Accessible.name: text }
-                Label { text: "Amount To be paid "; Accessible.name: text }
+                Label { text: qsTr("Payment Details"); font.bold: true; font.pixelSize: 20; Accessible.name: text }
+                //: Label above the amount due; the trailing space is part of the text.
+                Label { text: qsTr("Amount To be paid "); Accessible.name: text }
                 Label {
                     objectName: "amountDue"
                     text: view.form.amountDueText
@@ -134,10 +137,11 @@ ScrollView {
                 }
                 Repeater {
                     model: [
-                        { label: "Subtotal: ", value: view.form.subtotalText },
-                        { label: "Discount: ", value: view.form.discountLineText },
-                        { label: "Total tax: ", value: view.form.totalTaxText },
-                        { label: "Change remaining: ", value: view.form.changeText }
+                        //: Figure labels of the payment details; each ends with a space before the amount.
+                        { label: qsTr("Subtotal: "), value: view.form.subtotalText },
+                        { label: qsTr("Discount: "), value: view.form.discountLineText },
+                        { label: qsTr("Total tax: "), value: view.form.totalTaxText },
+                        { label: qsTr("Change remaining: "), value: view.form.changeText }
                     ]
                     delegate: RowLayout {
                         required property var modelData
@@ -150,7 +154,7 @@ ScrollView {
 
         Label {
             Layout.leftMargin: 16
-            text: "Select payment type"
+            text: qsTr("Select payment type")
             font.bold: true
             Accessible.name: text
         }
@@ -162,7 +166,8 @@ ScrollView {
             // The payment details cannot change while the cart is placed.
             enabled: !view.form.locked
             Repeater {
-                model: ["Cash", "Card", "Cash & card", "Delivery company"]
+                //: Payment types: only the shown names change; the order keeps its English words.
+                model: [QT_TR_NOOP("Cash"), QT_TR_NOOP("Card"), QT_TR_NOOP("Cash & card"), QT_TR_NOOP("Delivery company")]
                 delegate: Rectangle {
                     required property string modelData
                     required property int index
@@ -174,9 +179,9 @@ ScrollView {
                     color: current ? Qt.rgba(Colors.primary.r, Colors.primary.g, Colors.primary.b, 0.2)
                                    : Qt.rgba(1, 1, 1, 0.1)
                     border.color: Colors.primary
-                    Label { anchors.centerIn: parent; textFormat: Text.PlainText; text: parent.modelData; font.bold: true }
+                    Label { anchors.centerIn: parent; textFormat: Text.PlainText; text: qsTr(parent.modelData); font.bold: true }
                     Accessible.role: Accessible.Button
-                    Accessible.name: modelData
+                    Accessible.name: qsTr(modelData)
                     Accessible.onPressAction: view.form.choosePaymentType(index + 1)
                     TapHandler { onTapped: view.form.choosePaymentType(parent.index + 1) }
                     activeFocusOnTab: true
@@ -207,7 +212,8 @@ ScrollView {
                 RowLayout {
                     Layout.fillWidth: true
                     Repeater {
-                        model: ["Dine in", "Delivery", "Take away"]
+                        //: Order types: eat at the restaurant, delivered, or taken away.
+                        model: [QT_TR_NOOP("Dine in"), QT_TR_NOOP("Delivery"), QT_TR_NOOP("Take away")]
                         delegate: Rectangle {
                             required property string modelData
                             required property int index
@@ -220,13 +226,13 @@ ScrollView {
                             color: current ? Colors.dark : Qt.rgba(1, 1, 1, 0.1)
                             Label {
                                 anchors.centerIn: parent
-                                text: parent.modelData
+                                text: qsTr(parent.modelData)
                                 textFormat: Text.PlainText
                                 font.bold: true
                                 color: parent.current ? Colors.light : Colors.dark
                             }
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData
+                            Accessible.name: qsTr(modelData)
                             Accessible.onPressAction: view.form.chooseOrderType(index + 1)
                             TapHandler { onTapped: view.form.chooseOrderType(parent.index + 1) }
                             activeFocusOnTab: true
@@ -241,7 +247,7 @@ ScrollView {
                 InputField {
                     Layout.fillWidth: true
                     payment: true
-                    label: "Discount:"
+                    label: qsTr("Discount:")
                     fieldFocus: true
                     text: view.form.discountText
                     onTextChanged: view.form.discountText = text
@@ -249,7 +255,8 @@ ScrollView {
                 }
                 CustomDropdown {
                     Layout.fillWidth: true
-                    label: "Distype Type"
+                    //: Label of the discount kind selector (percentage or amount).
+                    label: qsTr("Distype Type")
                     items: view.form.discountKinds
                     selectedIndex: view.form.discountType
                     onChanged: index => view.form.changeDis(index)
@@ -262,7 +269,7 @@ ScrollView {
                     visible: view.form.showCash
                     Layout.fillWidth: true
                     payment: true
-                    label: "Cash:"
+                    label: qsTr("Cash:")
                     text: view.form.cashText
                     onTextChanged: view.form.cashText = text
                     onConfirmed: text => {
@@ -275,28 +282,28 @@ ScrollView {
                     Layout.fillWidth: true
                     payment: true
                     editable: false
-                    label: "Card:"
+                    label: qsTr("Card:")
                     text: view.form.cardAmountText
                 }
                 InputField {
                     visible: view.form.showCardNumber
                     Layout.fillWidth: true
                     payment: true
-                    label: "Card No.:"
+                    label: qsTr("Card No.:")
                     text: view.form.cardNumberText
                     onTextChanged: view.form.cardNumberText = text
                     onConfirmed: view.dropFocus()
                 }
                 Label {
                     visible: view.form.showCardWarning
-                    text: "Please enter card no"
+                    text: qsTr("Please enter card no")
                     color: Colors.danger
                     Accessible.name: text
                 }
                 CustomDropdown {
                     visible: view.form.showCardType
                     Layout.fillWidth: true
-                    label: "Card Type"
+                    label: qsTr("Card Type")
                     items: view.form.cardTypes
                     selectedIndex: view.form.cardType
                     onChanged: index => view.form.changeCard(index)
@@ -335,12 +342,13 @@ ScrollView {
                 running: visible
                 palette.dark: Colors.secondary
                 background: Rectangle { color: Colors.primary; radius: width / 2 }
-                Accessible.name: "Loading"
+                Accessible.name: qsTr("Loading")
             }
             Label {
                 anchors.centerIn: parent
                 visible: view.form.companiesState === "error" || view.form.companiesState === "empty"
-                text: view.form.companiesState === "error" ? "error" : "No Delivery Company found"
+                //: Shown when the delivery companies could not be loaded.
+                text: view.form.companiesState === "error" ? qsTr("error") : qsTr("No Delivery Company found")
                 Accessible.name: text
             }
             DynamicDropdown {

@@ -24,7 +24,8 @@ Page {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: backArrow.visible ? 0 : 16
-                text: "TARVIK"
+                //: Title of the payment screen: the product's name in capitals, usually kept as written.
+                text: qsTr("TARVIK")
                 color: Colors.light
                 font.pixelSize: 32
                 Accessible.name: text

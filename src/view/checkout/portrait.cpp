@@ -323,30 +323,30 @@ std::optional<Driver> Portrait::matchedDriver() const
 QString Portrait::customerTitle() const
 {
     const auto customer = matchedCustomer();
-    return customer ? QStringLiteral("Name: ") + customer->name : QString();
+    return customer ? tr("Name: %1").arg(customer->name) : QString();
 }
 
 QString Portrait::customerSubtitle() const
 {
     const auto customer = matchedCustomer();
-    return customer ? QStringLiteral("Address: ") + customer->address + QStringLiteral("\n Landmark: ") + customer->landmark
+    return customer ? tr("Address: %1\n Landmark: %2").arg(customer->address, customer->landmark)
                     : QString();
 }
 
 QString Portrait::customerButtonText() const
 {
-    return customerFound() ? QStringLiteral("Update Customer") : QStringLiteral("Add Customer");
+    return customerFound() ? tr("Update Customer") : tr("Add Customer");
 }
 
 QString Portrait::driverTitle() const
 {
     const auto driver = matchedDriver();
-    return driver ? QStringLiteral("Name: ") + driver->name : QString();
+    return driver ? tr("Name: %1").arg(driver->name) : QString();
 }
 
 QString Portrait::driverButtonText() const
 {
-    return driverFound() ? QStringLiteral("Update Delivery") : QStringLiteral("Add Delivery");
+    return driverFound() ? tr("Update Delivery") : tr("Add Delivery");
 }
 
 void Portrait::openCustomer()
@@ -369,7 +369,8 @@ void Portrait::openDriver()
 
 QString Portrait::payButtonText() const
 {
-    return QStringLiteral("Validate And Pay ") + amount(m_total);
+    //: The pay button; %1 is the amount due with its currency, as "26.50 AED".
+    return tr("Validate And Pay %1").arg(amount(m_total));
 }
 
 QString Portrait::amountDueText() const
@@ -399,7 +400,8 @@ QString Portrait::changeText() const
 
 QStringList Portrait::discountKinds()
 {
-    return {QStringLiteral("Discount %"), QStringLiteral("Discount AED")};
+    //: Kinds of discount: a percentage of the total, or an amount in dirhams.
+    return {tr("Discount %"), tr("Discount AED")};
 }
 
 QStringList Portrait::cardTypes()

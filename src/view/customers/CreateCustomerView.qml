@@ -17,7 +17,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: backArrow.visible ? 0 : 16
-                text: "Create Customer"
+                text: qsTr("Create Customer")
                 color: Colors.light
                 font.pixelSize: 20
                 Accessible.name: text
@@ -37,14 +37,14 @@ Page {
             spacing: 16
             Label {
                 Layout.topMargin: 16
-                text: "Create Customer"
+                text: qsTr("Create Customer")
                 font.bold: true
                 font.pixelSize: 32
                 Accessible.name: text
             }
             InputField {
                 Layout.fillWidth: true
-                label: "Mobile No."
+                label: qsTr("Mobile No.")
                 numeric: true
                 fieldFocus: true
                 onConfirmed: nameField.field.forceActiveFocus(Qt.TabFocusReason)
@@ -54,7 +54,7 @@ Page {
             InputField {
                 id: nameField
                 Layout.fillWidth: true
-                label: "Customer Name"
+                label: qsTr("Customer Name")
                 onConfirmed: addressField.field.forceActiveFocus(Qt.TabFocusReason)
                 text: page.screen.name
                 onTextChanged: page.screen.name = text
@@ -62,7 +62,7 @@ Page {
             InputField {
                 id: addressField
                 Layout.fillWidth: true
-                label: "Address"
+                label: qsTr("Address")
                 onConfirmed: landmarkField.field.forceActiveFocus(Qt.TabFocusReason)
                 text: page.screen.address
                 onTextChanged: page.screen.address = text
@@ -70,14 +70,16 @@ Page {
             InputField {
                 id: landmarkField
                 Layout.fillWidth: true
-                label: "Land Mark"
+                //: A landmark near the customer's address that helps the driver.
+                label: qsTr("Land Mark")
                 onConfirmed: page.screen.add()
                 text: page.screen.landmark
                 onTextChanged: page.screen.landmark = text
             }
             SolidButton {
                 Layout.bottomMargin: 16
-                text: "Add"
+                //: Button that adds the customer (a verb).
+                text: qsTr("Add")
                 fill: Colors.primary
                 onClicked: page.screen.add()
             }

@@ -16,7 +16,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: backArrow.visible ? 0 : 16
-                text: "Create Driver"
+                text: qsTr("Create Driver")
                 color: Colors.light
                 font.pixelSize: 20
                 Accessible.name: text
@@ -36,14 +36,14 @@ Page {
             spacing: 16
             Label {
                 Layout.topMargin: 16
-                text: "Create Driver"
+                text: qsTr("Create Driver")
                 font.bold: true
                 font.pixelSize: 32
                 Accessible.name: text
             }
             InputField {
                 Layout.fillWidth: true
-                label: "Mobile No."
+                label: qsTr("Mobile No.")
                 numeric: true
                 fieldFocus: true
                 onConfirmed: nameField.field.forceActiveFocus(Qt.TabFocusReason)
@@ -53,33 +53,34 @@ Page {
             InputField {
                 id: nameField
                 Layout.fillWidth: true
-                label: "Driver Name"
+                label: qsTr("Driver Name")
                 onConfirmed: page.screen.add()
                 text: page.screen.name
                 onTextChanged: page.screen.name = text
             }
             Label {
-                text: "Delivery Company"
+                text: qsTr("Delivery Company")
                 font.bold: true
                 font.pixelSize: 24
                 Accessible.name: text
             }
             Label {
                 visible: page.screen.companiesState !== "ready"
-                text: page.screen.companiesState === "empty" ? "No Company found" : "Please Wait"
+                text: page.screen.companiesState === "empty" ? qsTr("No Company found") : qsTr("Please Wait")
                 Accessible.name: text
             }
             DropDown {
                 visible: page.screen.companiesState === "ready"
                 Layout.fillWidth: true
-                name: "Delivery Company"
+                name: qsTr("Delivery Company")
                 items: page.screen.companyItems
                 selectedValue: page.screen.companyId
                 onChanged: value => page.screen.chooseCompany(value)
             }
             SolidButton {
                 Layout.bottomMargin: 16
-                text: "Add"
+                //: Button that adds the driver (a verb).
+                text: qsTr("Add")
                 fill: Colors.primary
                 onClicked: page.screen.add()
             }

@@ -18,7 +18,7 @@ Page {
             anchors.fill: parent
             BackArrow { screen: page.screen }
             Label {
-                text: "Invoice"
+                text: qsTr("Invoice")
                 color: Colors.light
                 font.pixelSize: 20
                 font.bold: true
@@ -59,12 +59,14 @@ Page {
                 Button {
                     objectName: "printButton"
                     Layout.alignment: Qt.AlignRight
-                    Accessible.name: "print"
+                    //: Button that prints the receipt (a verb).
+                    Accessible.name: qsTr("print")
                     onClicked: page.screen.print()
                     contentItem: RowLayout {
                         spacing: 8
                         PrintIcon { color: Colors.light }
-                        Label { text: "print"; color: Colors.light; font.pixelSize: 16 }
+                        //: Button that prints the receipt (a verb).
+                        Label { text: qsTr("print"); color: Colors.light; font.pixelSize: 16 }
                     }
                     background: Rectangle {
                         radius: 6
@@ -103,7 +105,8 @@ Page {
                 }
                 Item { implicitHeight: 24 }
                 Label {
-                    text: "Details"
+                    //: Heading of the order's figures on the invoice.
+                    text: qsTr("Details")
                     font.pixelSize: 24
                     font.bold: true
                     Accessible.name: text
@@ -138,7 +141,7 @@ Page {
                         id: table
                         Row {
                             Repeater {
-                                model: ["#", "Item", "Quantity", "Subtotal", "VAT Amount", "Total"]
+                                model: ["#", qsTr("Item"), qsTr("Quantity"), qsTr("Subtotal"), qsTr("VAT Amount"), qsTr("Total")]
                                 Label {
                                     id: heading
                                     required property string modelData
@@ -151,7 +154,8 @@ Page {
                                     Accessible.name: text
                                     HoverHandler { id: hover }
                                     ToolTip.visible: heading.index === 0 && hover.hovered
-                                    ToolTip.text: "S/No."
+                                    //: Tooltip of the "#" column: the line's serial number.
+                                    ToolTip.text: qsTr("S/No.")
                                 }
                             }
                         }
@@ -197,9 +201,9 @@ Page {
                     Layout.fillWidth: false
                     Layout.preferredWidth: scroller.availableWidth * 2 / 3
                     spacing: 24
-                    InvoiceTotalRow { Layout.fillWidth: true; label: "Subtotal:"; value: page.screen.subtotalText }
-                    InvoiceTotalRow { Layout.fillWidth: true; label: "VAT:"; value: page.screen.vatText }
-                    InvoiceTotalRow { Layout.fillWidth: true; label: "Discount:"; value: page.screen.discountText }
+                    InvoiceTotalRow { Layout.fillWidth: true; label: qsTr("Subtotal:"); value: page.screen.subtotalText }
+                    InvoiceTotalRow { Layout.fillWidth: true; label: qsTr("VAT:"); value: page.screen.vatText }
+                    InvoiceTotalRow { Layout.fillWidth: true; label: qsTr("Discount:"); value: page.screen.discountText }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 8
@@ -208,7 +212,7 @@ Page {
                             implicitHeight: 2
                             color: Colors.dark
                         }
-                        InvoiceTotalRow { Layout.fillWidth: true; label: "Total:"; value: page.screen.totalText; strong: true }
+                        InvoiceTotalRow { Layout.fillWidth: true; label: qsTr("Total:"); value: page.screen.totalText; strong: true }
                     }
                 }
 

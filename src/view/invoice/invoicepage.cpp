@@ -20,16 +20,15 @@ InvoicePage::InvoicePage(MyApp &app, Order order)
     connect(ReceiptPrinting::instance(), &ReceiptPrinting::keptChanged, this, &InvoicePage::canPrintAgainChanged);
 }
 
-QString InvoicePage::invoiceNumberText() const { return QStringLiteral("Invoice No. ") + m_order.invoiceNumber; }
+QString InvoicePage::invoiceNumberText() const { return tr("Invoice No. %1").arg(m_order.invoiceNumber); }
 
 QString InvoicePage::ticketText() const
 {
-    return QStringLiteral("Ticket No. ")
-        + (m_order.ticketNumber ? QString::number(*m_order.ticketNumber) : QStringLiteral("null"));
+    return tr("Ticket No. %1").arg(m_order.ticketNumber ? QString::number(*m_order.ticketNumber) : QStringLiteral("null"));
 }
 
-QString InvoicePage::invoiceDateText() const { return QStringLiteral("Invoice date: ") + m_order.invoiceDate; }
-QString InvoicePage::deliveryStatusText() const { return QStringLiteral("Delivery Status: ") + m_order.deliveryStatus; }
+QString InvoicePage::invoiceDateText() const { return tr("Invoice date: %1").arg(m_order.invoiceDate); }
+QString InvoicePage::deliveryStatusText() const { return tr("Delivery Status: %1").arg(m_order.deliveryStatus); }
 QString InvoicePage::subtotalText() const { return m_order.grossTotal + kAed; }
 QString InvoicePage::vatText() const { return m_order.vatAmount + kAed; }
 QString InvoicePage::discountText() const { return m_order.discount + kAed; }

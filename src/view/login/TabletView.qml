@@ -33,7 +33,8 @@ Item {
                 source: "qrc:/Tarvik/assets/images/1.jpg"
                 fillMode: Image.PreserveAspectFit
                 Accessible.role: Accessible.Graphic
-                Accessible.name: "Tarvik"
+                //: Accessible name of the logo: the product's name, usually kept as written.
+                Accessible.name: qsTr("Tarvik")
             }
 
             InputField {
@@ -41,7 +42,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                label: "Username"
+                label: qsTr("Username")
                 fieldFocus: true
                 text: view.form.username
                 onTextChanged: view.form.username = text
@@ -54,7 +55,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                label: "Password"
+                label: qsTr("Password")
                 obscure: view.form.hide
                 text: view.form.password
                 onTextChanged: view.form.password = text
@@ -66,7 +67,7 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 Layout.rightMargin: 24
                 flat: true
-                text: view.form.hide ? "Show Password" : "Hide Password"
+                text: view.form.hide ? qsTr("Show Password") : qsTr("Hide Password")
                 Accessible.name: text
                 FocusRing { shown: parent.activeFocus }
                 onClicked: view.form.toggleHide()
@@ -77,7 +78,7 @@ Item {
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 visible: view.form.idle
-                text: "Login"
+                text: qsTr("Login")
                 fill: Colors.success
                 onClicked: view.form.login()
             }
@@ -88,13 +89,14 @@ Item {
                 Material.accent: Colors.secondary
                 visible: !view.form.idle
                 running: visible
-                Accessible.name: "Logging in"
+                Accessible.name: qsTr("Logging in")
             }
 
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 24
-                text: "Powered by Ostrelund"
+                //: Footer; "Ostrelund" is a company name, kept as written.
+                text: qsTr("Powered by Ostrelund")
                 font.pixelSize: 20
                 font.bold: true
                 Accessible.name: text

@@ -64,7 +64,8 @@ Pane {
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 56
             implicitHeight: 44
-            Accessible.name: "View"
+            //: Accessible name of the eye button that opens the order's invoice (a verb).
+            Accessible.name: qsTr("View")
             onClicked: card.view(card.index)
             Keys.onReturnPressed: card.view(card.index)
             Keys.onEnterPressed: card.view(card.index)

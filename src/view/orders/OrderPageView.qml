@@ -14,7 +14,7 @@ Page {
             anchors.fill: parent
             BackArrow { screen: page.screen }
             Label {
-                text: "All Orders"
+                text: qsTr("All Orders")
                 color: Colors.light
                 font.pixelSize: 20
                 font.bold: true
@@ -33,7 +33,7 @@ Page {
         anchors.centerIn: parent
         running: page.screen.loading
         visible: running
-        Accessible.name: "Loading"
+        Accessible.name: qsTr("Loading")
     }
 
     Label {
@@ -42,7 +42,7 @@ Page {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 24
         padding: 8
-        text: "No Order Found"
+        text: qsTr("No Order Found")
         font.pixelSize: 24
         font.bold: true
         Accessible.name: text
@@ -75,7 +75,8 @@ Page {
         anchors.margins: 16
         width: 56
         height: 56
-        Accessible.name: "Refresh"
+        //: Button that loads the orders again (a verb).
+        Accessible.name: qsTr("Refresh")
         onClicked: page.screen.refresh()
         contentItem: Item {
             RefreshIcon { anchors.centerIn: parent; color: Colors.light }

@@ -22,9 +22,9 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("#") + (order.ticketNumber ? QString::number(*order.ticketNumber) : QStringLiteral("null"));
     case Qt::DisplayRole:
     case InvoiceNumberRole: return order.invoiceNumber;
-    case DateRole: return QStringLiteral("Date:- ") + order.invoiceDate;
-    case StatusRole: return QStringLiteral("Status:- ") + order.paymentStatus;
-    case DeliveryStatusRole: return QStringLiteral("Delivery Status:- ") + order.deliveryStatus;
+    case DateRole: return tr("Date:- %1").arg(order.invoiceDate);
+    case StatusRole: return tr("Status:- %1").arg(order.paymentStatus);
+    case DeliveryStatusRole: return tr("Delivery Status:- %1").arg(order.deliveryStatus);
     default: return {};
     }
 }

@@ -25,7 +25,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: backArrow.visible ? 0 : 16
-                text: "Outlets"
+                text: qsTr("Outlets")
                 color: Colors.light
                 font.pixelSize: 20
                 font.bold: true
@@ -41,20 +41,20 @@ Page {
         Material.accent: Colors.secondary
         running: page.screen.state === OutletPage.Loading
         visible: running
-        Accessible.name: "Loading"
+        Accessible.name: qsTr("Loading")
     }
 
     Label {
         anchors.centerIn: parent
         visible: page.screen.state === OutletPage.Failed
-        text: "Something went wrong please try after sometime"
+        text: qsTr("Something went wrong please try after sometime")
         Accessible.name: text
     }
 
     Label {
         anchors.centerIn: parent
         visible: page.screen.state === OutletPage.Empty
-        text: "No outlet found for you"
+        text: qsTr("No outlet found for you")
         Accessible.name: text
     }
 
@@ -162,7 +162,8 @@ Page {
         text: "\u21bb"
         font.pixelSize: 26
         Material.foreground: Colors.light
-        Accessible.name: "Refresh"
+        //: Button that loads the outlet list again (a verb).
+        Accessible.name: qsTr("Refresh")
         onClicked: page.screen.refresh()
     }
 }

@@ -69,7 +69,7 @@ Page {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             flat: true
-                            text: "Logout"
+                            text: qsTr("Logout")
                             Accessible.name: text
                             FocusRing { shown: parent.activeFocus }
                             onClicked: page.screen.logout()
@@ -78,7 +78,7 @@ Page {
 
                     Label {
                         Layout.fillWidth: true
-                        text: "Welcome Back Please Enter Your Last Password"
+                        text: qsTr("Welcome Back Please Enter Your Last Password")
                         font.pixelSize: page.screen.instructionFontSize(page.width, page.height)
                         wrapMode: Text.Wrap
                         Accessible.name: text
@@ -88,7 +88,7 @@ Page {
                         objectName: "pinPassword"
                         Layout.fillWidth: true
                         obscure: true
-                        placeholder: "Password"
+                        placeholder: qsTr("Password")
                         fieldFocus: true
                         text: page.screen.entered
                         onTextChanged: page.screen.entered = text
@@ -98,7 +98,7 @@ Page {
                     Label {
                         objectName: "invalid"
                         visible: page.screen.invalid
-                        text: "Please Enter Valid Password"
+                        text: qsTr("Please Enter Valid Password")
                         color: Colors.danger
                         Accessible.name: text
                     }
@@ -116,7 +116,7 @@ Page {
 
                     SolidButton {
                         objectName: "unlock"
-                        text: "Login"
+                        text: qsTr("Login")
                         fill: Colors.primary
                         enabled: !page.screen.waiting
                         onClicked: page.screen.login()
@@ -145,7 +145,7 @@ Page {
         TextField {
             objectName: "keyboardLayerPassword"
             anchors.fill: parent
-            placeholderText: "Password"
+            placeholderText: qsTr("Password")
             echoMode: TextInput.Password
             passwordCharacter: "•"
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
@@ -154,7 +154,7 @@ Page {
             Accessible.role: Accessible.EditableText
             Accessible.passwordEdit: true
             Accessible.name: placeholderText
-            PasswordAccess { label: "Password" }
+            PasswordAccess { label: qsTr("Password") }
         }
     }
 }

@@ -62,7 +62,8 @@ QString PinLock::waitTextFor(qint64 seconds)
 
 QString PinLock::greeting() const
 {
-    return QStringLiteral("Hey ") + m_name + u',';
+    //: Greeting of the cashier whose password unlocks the till; %1 is the user name.
+    return tr("Hey %1,").arg(m_name);
 }
 
 void PinLock::setEntered(const QString &text)

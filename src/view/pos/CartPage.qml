@@ -117,10 +117,12 @@ Item {
                 width: 32
                 height: 32
                 padding: 0
-                text: "X"
+                //: Button that removes one unit of the line.
+                text: qsTr("X")
                 Accessible.name: text
                 FocusRing { shown: mark.activeFocus }
-                Accessible.description: "Remove one " + entry.name
+                //: %1 is the product's name.
+                Accessible.description: qsTr("Remove one %1").arg(entry.name)
                 onClicked: cartPage.panel.removeLine(entry.index)
                 contentItem: Label {
                     text: mark.text
@@ -142,7 +144,7 @@ Item {
         objectName: "noProductSelected"
         anchors.centerIn: parent
         visible: cartPage.panel.empty
-        text: "No Product Selected"
+        text: qsTr("No Product Selected")
         font.pixelSize: 16
         color: Colors.dark
         Accessible.role: Accessible.StaticText
@@ -154,7 +156,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 12
-        text: "Place Order"
+        text: qsTr("Place Order")
         onClicked: cartPage.panel.placeOrder()
         // A bare Enter on the selling screen belongs to the barcode
         // scanner: a scan too slow to be read as one must not place the
@@ -163,7 +165,7 @@ Item {
         HintToolTip {
             control: parent
             hovered: parent.hovered
-            text: "Place Order"
+            text: qsTr("Place Order")
             hint: cartPage.placeOrderHint
         }
     }

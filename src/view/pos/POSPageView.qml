@@ -37,13 +37,14 @@ Page {
                 objectName: "sidePanelButton"
                 text: "\u2630"
                 font.pixelSize: 20
-                Accessible.name: "Open side panel"
+                Accessible.name: qsTr("Open side panel")
                 FocusRing { shown: parent.activeFocus }
                 onClicked: page.screen.sidePanelOpen = true
             }
             Label {
                 Layout.fillWidth: true
-                text: "TARVIK"
+                //: Title of the selling screen: the product's name in capitals, usually kept as written.
+                text: qsTr("TARVIK")
                 font.pixelSize: 20
                 font.bold: true
                 color: Colors.light
@@ -156,13 +157,13 @@ Page {
             running: visible
             visible: page.screen.productsStatus === POSPage.Loading
             Material.accent: Colors.primary
-            Accessible.name: "Loading products"
+            Accessible.name: qsTr("Loading products")
         }
 
         Label {
             anchors.centerIn: parent
             visible: page.screen.productsStatus === POSPage.Empty
-            text: "No Products"
+            text: qsTr("No Products")
             font.pixelSize: 16
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -172,7 +173,7 @@ Page {
             objectName: "noMatch"
             anchors.centerIn: parent
             visible: page.screen.productsStatus === POSPage.Ready && page.screen.products.count === 0
-            text: "No matching products"
+            text: qsTr("No matching products")
             font.pixelSize: 16
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -213,11 +214,12 @@ Page {
         width: 64
         height: 64
         fill: Colors.secondary
-        Accessible.name: "Open navigation menu"
+        //: The floating button that opens the cart panel.
+        Accessible.name: qsTr("Open navigation menu")
         HintToolTip {
             control: cartButton
             hovered: cartButton.hovered
-            text: "Open navigation menu"
+            text: qsTr("Open navigation menu")
             hint: cartShortcut.nativeText
         }
         onClicked: page.screen.cartPanel.open = true
@@ -245,7 +247,8 @@ Page {
                 font.pixelSize: 12
                 font.bold: true
                 color: Colors.light
-                Accessible.name: "Cart lines " + text
+                //: Accessible name of the cart button's badge; %1 is the number of lines.
+                Accessible.name: qsTr("Cart lines %1").arg(text)
             }
         }
     }
@@ -254,7 +257,8 @@ Page {
     Drawer {
         id: sidePanel
         objectName: "sidePanel"
-        edge: Qt.LeftEdge
+        // At the side where reading starts, as the button that opens it.
+        edge: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.RightEdge : Qt.LeftEdge
         font.capitalization: Font.MixedCase
         background: PanelBackground {}
         width: Math.min(page.width * 0.8, 280)
@@ -287,13 +291,15 @@ Page {
                     Layout.fillWidth: true
                     Layout.margins: 8
                     implicitHeight: 48
-                    text: "Completed"
+                    //: Button that opens the list of completed orders.
+                    text: qsTr("Completed")
                     Accessible.name: text
                     onClicked: page.screen.openCompleted()
                     HintToolTip {
                         control: parent
                         hovered: parent.hovered
-                        text: "Completed"
+                        //: Button that opens the list of completed orders.
+                        text: qsTr("Completed")
                         hint: completedShortcut.nativeText
                     }
                     FocusRing { shown: parent.activeFocus }
@@ -302,7 +308,8 @@ Page {
                         Item { Layout.fillWidth: true }
                         CheckBadgeIcon { color: Colors.light }
                         Label {
-                            text: "Completed"
+                            //: Button that opens the list of completed orders.
+                            text: qsTr("Completed")
                             font.bold: true
                             color: Colors.light
                         }
@@ -318,7 +325,7 @@ Page {
                 Button {
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
-                    text: "See All Products"
+                    text: qsTr("See All Products")
                     Accessible.name: text
                     FocusRing { shown: parent.activeFocus }
                     Material.foreground: Colors.primary
@@ -330,13 +337,13 @@ Page {
                     visible: page.screen.groupsStatus === POSPage.Loading
                     running: visible
                     Material.accent: Colors.primary
-                    Accessible.name: "Loading groups"
+                    Accessible.name: qsTr("Loading groups")
                 }
 
                 Label {
                     Layout.alignment: Qt.AlignHCenter
                     visible: page.screen.groupsStatus === POSPage.Empty
-                    text: "No Groups"
+                    text: qsTr("No Groups")
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -356,7 +363,8 @@ Page {
     Drawer {
         id: cartPanel
         objectName: "cartPanel"
-        edge: Qt.RightEdge
+        // At the side of the cart button, opposite the side panel.
+        edge: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.LeftEdge : Qt.RightEdge
         font.capitalization: Font.MixedCase
         background: PanelBackground {}
         width: Math.min(page.width * 0.9, 420)
@@ -397,7 +405,7 @@ Page {
         objectName: "removeAllConfirmation"
         anchors.centerIn: parent
         modal: true
-        title: "Are You Sure ?"
+        title: qsTr("Are You Sure ?")
         font.capitalization: Font.MixedCase
         background: PanelBackground {}
         standardButtons: Dialog.Ok | Dialog.Cancel
@@ -410,7 +418,7 @@ Page {
         onClosed: Qt.callLater(() => page.screen.cancelRemoveAllOrders())
 
         Label {
-            text: "All data will be removed permanently."
+            text: qsTr("All data will be removed permanently.")
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -13,7 +13,8 @@ ToolButton {
     text: "\u22EE"
     font.pixelSize: 22
     font.bold: true
-    Accessible.name: "Menu"
+    //: Accessible name of the title bar's menu button (three dots).
+    Accessible.name: qsTr("Menu")
     onClicked: button.screen.menuOpen = true
     FocusRing { shown: button.activeFocus }
 
@@ -34,7 +35,7 @@ ToolButton {
         background: PanelBackground {}
         objectName: "posMenu"
         y: button.height
-        x: button.width - width
+        x: button.mirrored ? 0 : button.width - width
         width: 240
         padding: 0
         font.capitalization: Font.MixedCase
@@ -44,10 +45,10 @@ ToolButton {
         contentItem: Column {
             Repeater {
                 model: [
-                    { label: "Logout", badge: false, act: () => button.screen.logout() },
-                    { label: "Update Products", badge: false, act: () => button.screen.updateProducts() },
-                    { label: "Sync Orders", badge: true, act: () => button.screen.syncOrders() },
-                    { label: "Remove All Orders", badge: true, act: () => button.screen.askRemoveAllOrders() }
+                    { label: qsTr("Logout"), badge: false, act: () => button.screen.logout() },
+                    { label: qsTr("Update Products"), badge: false, act: () => button.screen.updateProducts() },
+                    { label: qsTr("Sync Orders"), badge: true, act: () => button.screen.syncOrders() },
+                    { label: qsTr("Remove All Orders"), badge: true, act: () => button.screen.askRemoveAllOrders() }
                 ]
                 delegate: Item {
                     id: row

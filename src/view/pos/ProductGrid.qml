@@ -24,7 +24,7 @@ GridView {
     ScrollBar.vertical: ScrollBar {}
     activeFocusOnTab: true
     Accessible.role: Accessible.List
-    Accessible.name: "Products"
+    Accessible.name: qsTr("Products")
     // Space taps the current tile only while the cashier is choosing one:
     // after an arrow key, or when the search hands the keyboard over
     // (chooseFromKeys). Any other character typed first ends that (the

@@ -15,7 +15,7 @@ TextField {
     property bool findEnabled: true
 
     objectName: "searchField"
-    placeholderText: "Search products"
+    placeholderText: qsTr("Search products")
     text: field.screen.searchText
     onTextEdited: field.screen.searchText = text
     selectByMouse: true
@@ -57,7 +57,8 @@ TextField {
         onActivated: field.forceActiveFocus()
     }
     ToolTip.visible: hovered && !activeFocus
-    ToolTip.text: "Search products (" + findShortcut.nativeText + ")"
+    //: %1 is the keyboard shortcut, as "Ctrl+F".
+    ToolTip.text: qsTr("Search products (%1)").arg(findShortcut.nativeText)
 
     background: Rectangle {
         implicitHeight: 40
@@ -75,9 +76,9 @@ TextField {
         visible: field.text !== ""
         text: "\u2715"
         focusPolicy: Qt.NoFocus
-        Accessible.name: "Clear search"
+        Accessible.name: qsTr("Clear search")
         ToolTip.visible: hovered
-        ToolTip.text: "Clear search"
+        ToolTip.text: qsTr("Clear search")
         contentItem: Label {
             text: clearButton.text
             color: Colors.primary

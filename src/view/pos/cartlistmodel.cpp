@@ -74,5 +74,6 @@ void CartListModel::reset()
 
 QString CartListModel::subtitle(const CartProduct &line)
 {
-    return line.price + QStringLiteral(" X ") + QString::number(line.count);
+    //: A cart line's unit price times its count, as "12.0 X 2".
+    return tr("%1 X %2").arg(line.price, QString::number(line.count));
 }

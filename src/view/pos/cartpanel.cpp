@@ -26,12 +26,14 @@ CartPanel::CartPanel(MyApp &app, const Cart &cart, RemoveOperation remove, QObje
 
 QString CartPanel::subTotalTextOf(const QList<CartProduct> &lines)
 {
-    return QStringLiteral("SubTotal: ") + amount(lines, &TaxManagement::getSubTotal) + QStringLiteral("AED");
+    //: %1 is the amount followed directly by the currency, as "12.50AED".
+    return tr("SubTotal: %1").arg(amount(lines, &TaxManagement::getSubTotal) + QStringLiteral("AED"));
 }
 
 QString CartPanel::totalTextOf(const QList<CartProduct> &lines)
 {
-    return QStringLiteral("Total: ") + amount(lines, &TaxManagement::getTotal) + QStringLiteral(" AED");
+    //: %1 is the amount with its currency, as "12.50 AED".
+    return tr("Total: %1").arg(amount(lines, &TaxManagement::getTotal) + QStringLiteral(" AED"));
 }
 
 void CartPanel::update()
@@ -69,7 +71,7 @@ void CartPanel::placeOrder()
 {
     setOpen(false);
     if (m_cart.lines().isEmpty()) {
-        MyToast::plain(QStringLiteral("Please select atleast 1 product"));
+        MyToast::plain(tr("Please select atleast 1 product"));
         return;
     }
     m_app.stack().push(new ProceedOrder(m_app));

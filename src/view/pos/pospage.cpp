@@ -117,22 +117,22 @@ QString POSPage::connectionText() const
     QString text;
     switch (connectionKind()) {
     case ConnectionKind::Checking:
-        text = QStringLiteral("Checking connection");
+        text = tr("Checking connection");
         break;
     case ConnectionKind::Online:
-        text = QStringLiteral("Online");
+        text = tr("Online");
         break;
     case ConnectionKind::Offline:
-        text = QStringLiteral("Offline");
+        text = tr("Offline");
         break;
     case ConnectionKind::BackendUnreachable:
         text = tr("Backend unreachable");
         break;
     }
     if (m_queuedOrders == 1)
-        text += QStringLiteral(" \u00b7 1 order waiting");
+        text += tr(" \u00b7 1 order waiting");
     else if (m_queuedOrders > 1)
-        text += QStringLiteral(" \u00b7 %1 orders waiting").arg(m_queuedOrders);
+        text += tr(" \u00b7 %1 orders waiting").arg(m_queuedOrders);
     return text;
 }
 

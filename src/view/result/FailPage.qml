@@ -4,10 +4,10 @@ import Tarvik
 // The order was refused: "Try again" returns to the screen below.
 OutcomeLayout {
     required property var screen
-    heading: "Something went wrong"
-    subheading: "Please try again"
+    heading: qsTr("Something went wrong")
+    subheading: qsTr("Please try again")
     icon: "\u2715"
-    buttonText: "Try again"
+    buttonText: qsTr("Try again")
     color: Colors.danger
     onPressed: screen.tryAgain()
 }

@@ -15,7 +15,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
-                text: "Order Response"
+                text: qsTr("Order Response")
                 color: Colors.light
                 font.pixelSize: 20
                 Accessible.name: text

@@ -4,10 +4,10 @@ import Tarvik
 // The order went through: "Continue" shows a fresh selling screen.
 OutcomeLayout {
     required property var screen
-    heading: "Order Placed"
-    subheading: "Thank for order in tarvik"
+    heading: qsTr("Order Placed")
+    subheading: qsTr("Thank for order in tarvik")
     icon: "\u2713"
-    buttonText: "Continue"
+    buttonText: qsTr("Continue")
     color: Colors.success
     onPressed: screen.continueSelling()
 }

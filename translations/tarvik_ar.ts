@@ -1,0 +1,870 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar">
+<context>
+    <name>ApiPage</name>
+    <message>
+        <source>Invalid key</source>
+        <translation>رمز غير صالح</translation>
+    </message>
+</context>
+<context>
+    <name>ApiPageView</name>
+    <message>
+        <source>Tarvik</source>
+        <translation>Tarvik</translation>
+    </message>
+    <message>
+        <source>Company Code</source>
+        <translation>رمز الشركة</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>تحقّق</translation>
+    </message>
+    <message>
+        <source>Powered by morvane</source>
+        <translation>بدعم من morvane</translation>
+    </message>
+</context>
+<context>
+    <name>AppMenuButton</name>
+    <message>
+        <source>Menu</source>
+        <translation>القائمة</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
+    <message>
+        <source>Sync Data</source>
+        <translation>مزامنة البيانات</translation>
+    </message>
+</context>
+<context>
+    <name>Auth</name>
+    <message>
+        <source>Please Check Internet Connection</source>
+        <translation>يرجى التحقق من الاتصال بالإنترنت</translation>
+    </message>
+    <message>
+        <source>Invalid credentials</source>
+        <translation>بيانات الدخول غير صحيحة</translation>
+    </message>
+    <message>
+        <source>Enter valid username</source>
+        <translation>أدخل اسم مستخدم صالحًا</translation>
+    </message>
+    <message>
+        <source>Enter valid password</source>
+        <translation>أدخل كلمة مرور صالحة</translation>
+    </message>
+    <message>
+        <source>User is logged in from another device</source>
+        <translation>المستخدم مسجّل الدخول من جهاز آخر</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>حدث خطأ ما</translation>
+    </message>
+</context>
+<context>
+    <name>BackArrow</name>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+</context>
+<context>
+    <name>CartListModel</name>
+    <message>
+        <source>%1 X %2</source>
+        <extracomment>A cart line&apos;s unit price times its count, as &quot;12.0 X 2&quot;.</extracomment>
+        <translation>%1 × %2</translation>
+    </message>
+</context>
+<context>
+    <name>CartPage</name>
+    <message>
+        <source>X</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>Remove one %1</source>
+        <translation>إزالة وحدة واحدة من %1</translation>
+    </message>
+    <message>
+        <source>No Product Selected</source>
+        <translation>لم يتم اختيار أي منتج</translation>
+    </message>
+    <message>
+        <source>Place Order</source>
+        <translation>تقديم الطلب</translation>
+    </message>
+</context>
+<context>
+    <name>CartPanel</name>
+    <message>
+        <source>SubTotal: %1</source>
+        <extracomment>%1 is the amount followed directly by the currency, as &quot;12.50AED&quot;.</extracomment>
+        <translation>المجموع الفرعي: %1</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <extracomment>%1 is the amount with its currency, as &quot;12.50 AED&quot;.</extracomment>
+        <translation>الإجمالي: %1</translation>
+    </message>
+    <message>
+        <source>Please select atleast 1 product</source>
+        <translation>يرجى اختيار منتج واحد على الأقل</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCustomerView</name>
+    <message>
+        <source>Create Customer</source>
+        <translation>إضافة عميل</translation>
+    </message>
+    <message>
+        <source>Mobile No.</source>
+        <translation>رقم الجوال</translation>
+    </message>
+    <message>
+        <source>Customer Name</source>
+        <translation>اسم العميل</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>العنوان</translation>
+    </message>
+    <message>
+        <source>Land Mark</source>
+        <translation>معلم قريب</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>إضافة</translation>
+    </message>
+</context>
+<context>
+    <name>CreateDriverView</name>
+    <message>
+        <source>Create Driver</source>
+        <translation>إضافة سائق</translation>
+    </message>
+    <message>
+        <source>Mobile No.</source>
+        <translation>رقم الجوال</translation>
+    </message>
+    <message>
+        <source>Driver Name</source>
+        <translation>اسم السائق</translation>
+    </message>
+    <message>
+        <source>Delivery Company</source>
+        <translation>شركة التوصيل</translation>
+    </message>
+    <message>
+        <source>No Company found</source>
+        <translation>لا توجد شركة</translation>
+    </message>
+    <message>
+        <source>Please Wait</source>
+        <translation>يرجى الانتظار</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>إضافة</translation>
+    </message>
+</context>
+<context>
+    <name>CustomerModel</name>
+    <message>
+        <source>Customer data added</source>
+        <translation>تمت إضافة بيانات العميل</translation>
+    </message>
+</context>
+<context>
+    <name>CustomerSection</name>
+    <message>
+        <source>Contact No:</source>
+        <translation>رقم الاتصال:</translation>
+    </message>
+    <message>
+        <source>Driver No:</source>
+        <translation>رقم السائق:</translation>
+    </message>
+</context>
+<context>
+    <name>DeliveryCompanyModel</name>
+    <message>
+        <source>Driver data added</source>
+        <translation>تمت إضافة بيانات السائق</translation>
+    </message>
+</context>
+<context>
+    <name>DynamicDropdown</name>
+    <message>
+        <source>Delivery Company</source>
+        <translation>شركة التوصيل</translation>
+    </message>
+    <message>
+        <source>Please select delivery company</source>
+        <translation>يرجى اختيار شركة التوصيل</translation>
+    </message>
+</context>
+<context>
+    <name>FailPage</name>
+    <message>
+        <source>Something went wrong</source>
+        <translation>حدث خطأ ما</translation>
+    </message>
+    <message>
+        <source>Please try again</source>
+        <translation>يرجى المحاولة مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+</context>
+<context>
+    <name>InvoicePage</name>
+    <message>
+        <source>Invoice No. %1</source>
+        <translation>رقم الفاتورة %1</translation>
+    </message>
+    <message>
+        <source>Ticket No. %1</source>
+        <translation>رقم التذكرة %1</translation>
+    </message>
+    <message>
+        <source>Invoice date: %1</source>
+        <translation>تاريخ الفاتورة: %1</translation>
+    </message>
+    <message>
+        <source>Delivery Status: %1</source>
+        <translation>حالة التوصيل: %1</translation>
+    </message>
+</context>
+<context>
+    <name>InvoicePageView</name>
+    <message>
+        <source>Invoice</source>
+        <translation>الفاتورة</translation>
+    </message>
+    <message>
+        <source>print</source>
+        <translation>طباعة</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>التفاصيل</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>المجموع الفرعي</translation>
+    </message>
+    <message>
+        <source>VAT Amount</source>
+        <translation>مبلغ الضريبة</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>S/No.</source>
+        <translation>الرقم التسلسلي</translation>
+    </message>
+    <message>
+        <source>Subtotal:</source>
+        <translation>المجموع الفرعي:</translation>
+    </message>
+    <message>
+        <source>VAT:</source>
+        <translation>ضريبة القيمة المضافة:</translation>
+    </message>
+    <message>
+        <source>Discount:</source>
+        <translation>الخصم:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>الإجمالي:</translation>
+    </message>
+</context>
+<context>
+    <name>MyApp</name>
+    <message>
+        <source>Tarvik</source>
+        <extracomment>The window title: the product&apos;s name.</extracomment>
+        <translation>Tarvik</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineModel</name>
+    <message>
+        <source>Please check internet connection</source>
+        <translation>يرجى التحقق من الاتصال بالإنترنت</translation>
+    </message>
+    <message>
+        <source>POS session is closed</source>
+        <translation>جلسة نقطة البيع مغلقة</translation>
+    </message>
+</context>
+<context>
+    <name>OrderCard</name>
+    <message>
+        <source>View</source>
+        <translation>عرض</translation>
+    </message>
+</context>
+<context>
+    <name>OrderListModel</name>
+    <message>
+        <source>Date:- %1</source>
+        <translation>التاريخ: %1</translation>
+    </message>
+    <message>
+        <source>Status:- %1</source>
+        <translation>الحالة: %1</translation>
+    </message>
+    <message>
+        <source>Delivery Status:- %1</source>
+        <translation>حالة التوصيل: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OrderModel</name>
+    <message>
+        <source>Order Created Successfully</source>
+        <translation>تم إنشاء الطلب بنجاح</translation>
+    </message>
+    <message>
+        <source>No Pos session found</source>
+        <translation>لا توجد جلسة نقطة بيع</translation>
+    </message>
+    <message>
+        <source>Order Creation fail</source>
+        <translation>تعذّر إنشاء الطلب</translation>
+    </message>
+    <message>
+        <source>The cart could not be emptied: remove its lines before the next order</source>
+        <translation>تعذّر إفراغ السلة: احذف بنودها قبل الطلب التالي</translation>
+    </message>
+    <message>
+        <source>Order not placed: the disk is full</source>
+        <translation>لم يُقدَّم الطلب: القرص ممتلئ</translation>
+    </message>
+    <message>
+        <source>Order not placed: the local database is damaged</source>
+        <translation>لم يُقدَّم الطلب: قاعدة البيانات المحلية تالفة</translation>
+    </message>
+    <message>
+        <source>Order not placed: the device cannot save its data</source>
+        <translation>لم يُقدَّم الطلب: يتعذّر على الجهاز حفظ بياناته</translation>
+    </message>
+    <message>
+        <source>Please Check Your Internet Connectivity</source>
+        <translation>يرجى التحقق من اتصالك بالإنترنت</translation>
+    </message>
+</context>
+<context>
+    <name>OrderPageView</name>
+    <message>
+        <source>All Orders</source>
+        <translation>جميع الطلبات</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>No Order Found</source>
+        <translation>لا توجد طلبات</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+</context>
+<context>
+    <name>OutletPageView</name>
+    <message>
+        <source>Outlets</source>
+        <translation>الفروع</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>Something went wrong please try after sometime</source>
+        <translation>حدث خطأ ما، يرجى المحاولة بعد قليل</translation>
+    </message>
+    <message>
+        <source>No outlet found for you</source>
+        <translation>لا يوجد فرع مخصص لك</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+</context>
+<context>
+    <name>OutletRequest</name>
+    <message>
+        <source>Enter Valid Mobile No.</source>
+        <translation>أدخل رقم جوال صالحًا</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>حدث خطأ ما</translation>
+    </message>
+</context>
+<context>
+    <name>POSPage</name>
+    <message>
+        <source>Checking connection</source>
+        <translation>جارٍ التحقق من الاتصال</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>متصل</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>غير متصل</translation>
+    </message>
+    <message>
+        <source> · 1 order waiting</source>
+        <translation> · طلب واحد بانتظار الإرسال</translation>
+    </message>
+    <message>
+        <source> · %1 orders waiting</source>
+        <translation> · طلبات بانتظار الإرسال: %1</translation>
+    </message>
+    <message>
+        <source>Unknown code: %1</source>
+        <extracomment>A scanned barcode that matches no product; %1 is the code.</extracomment>
+        <translation>رمز غير معروف: %1</translation>
+    </message>
+    <message>
+        <source>Cart Updated</source>
+        <translation>تم تحديث السلة</translation>
+    </message>
+    <message>
+        <source>New Product Added</source>
+        <translation>تمت إضافة منتج جديد</translation>
+    </message>
+</context>
+<context>
+    <name>POSPageView</name>
+    <message>
+        <source>Open side panel</source>
+        <translation>فتح اللوحة الجانبية</translation>
+    </message>
+    <message>
+        <source>TARVIK</source>
+        <translation>TARVIK</translation>
+    </message>
+    <message>
+        <source>Loading products</source>
+        <translation>جارٍ تحميل المنتجات</translation>
+    </message>
+    <message>
+        <source>No Products</source>
+        <translation>لا توجد منتجات</translation>
+    </message>
+    <message>
+        <source>No matching products</source>
+        <translation>لا توجد منتجات مطابقة</translation>
+    </message>
+    <message>
+        <source>Open navigation menu</source>
+        <translation>فتح قائمة التنقل</translation>
+    </message>
+    <message>
+        <source>Cart lines %1</source>
+        <translation>بنود السلة %1</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>المكتملة</translation>
+    </message>
+    <message>
+        <source>See All Products</source>
+        <translation>عرض جميع المنتجات</translation>
+    </message>
+    <message>
+        <source>Loading groups</source>
+        <translation>جارٍ تحميل المجموعات</translation>
+    </message>
+    <message>
+        <source>No Groups</source>
+        <translation>لا توجد مجموعات</translation>
+    </message>
+    <message>
+        <source>Are You Sure ?</source>
+        <translation>هل أنت متأكد؟</translation>
+    </message>
+    <message>
+        <source>All data will be removed permanently.</source>
+        <translation>ستُحذف جميع البيانات نهائيًا.</translation>
+    </message>
+</context>
+<context>
+    <name>PinLock</name>
+    <message>
+        <source>Hey %1,</source>
+        <extracomment>Greeting of the cashier whose password unlocks the till; %1 is the user name.</extracomment>
+        <translation>مرحبًا %1،</translation>
+    </message>
+</context>
+<context>
+    <name>PinLockView</name>
+    <message>
+        <source>Logout</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
+    <message>
+        <source>Welcome Back Please Enter Your Last Password</source>
+        <translation>مرحبًا بعودتك، يرجى إدخال آخر كلمة مرور استخدمتها</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Please Enter Valid Password</source>
+        <translation>يرجى إدخال كلمة مرور صحيحة</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>تسجيل الدخول</translation>
+    </message>
+</context>
+<context>
+    <name>Portrait</name>
+    <message>
+        <source>Name: %1</source>
+        <translation>الاسم: %1</translation>
+    </message>
+    <message>
+        <source>Update Customer</source>
+        <translation>تحديث العميل</translation>
+    </message>
+    <message>
+        <source>Add Customer</source>
+        <translation>إضافة عميل</translation>
+    </message>
+    <message>
+        <source>Update Delivery</source>
+        <translation>تحديث التوصيل</translation>
+    </message>
+    <message>
+        <source>Add Delivery</source>
+        <translation>إضافة توصيل</translation>
+    </message>
+    <message>
+        <source>Validate And Pay %1</source>
+        <extracomment>The pay button; %1 is the amount due with its currency, as &quot;26.50 AED&quot;.</extracomment>
+        <translation>تحقّق وادفع %1</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <extracomment>Kinds of discount: a percentage of the total, or an amount in dirhams.</extracomment>
+        <translation>خصم %</translation>
+    </message>
+    <message>
+        <source>Discount AED</source>
+        <translation>خصم AED</translation>
+    </message>
+    <message>
+        <source>Address: %1
+ Landmark: %2</source>
+        <translation>العنوان: %1
+ معلم قريب: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PortraitView</name>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Validate And Pay</source>
+        <translation>تحقّق وادفع</translation>
+    </message>
+    <message>
+        <source>Payment Details</source>
+        <translation>تفاصيل الدفع</translation>
+    </message>
+    <message>
+        <source>Amount To be paid </source>
+        <translation>المبلغ المستحق </translation>
+    </message>
+    <message>
+        <source>Subtotal: </source>
+        <translation>المجموع الفرعي: </translation>
+    </message>
+    <message>
+        <source>Discount: </source>
+        <translation>الخصم: </translation>
+    </message>
+    <message>
+        <source>Total tax: </source>
+        <translation>إجمالي الضريبة: </translation>
+    </message>
+    <message>
+        <source>Change remaining: </source>
+        <translation>الباقي للعميل: </translation>
+    </message>
+    <message>
+        <source>Select payment type</source>
+        <translation>اختر طريقة الدفع</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>نقدًا</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>بطاقة</translation>
+    </message>
+    <message>
+        <source>Cash &amp; card</source>
+        <translation>نقدًا وبطاقة</translation>
+    </message>
+    <message>
+        <source>Delivery company</source>
+        <translation>شركة توصيل</translation>
+    </message>
+    <message>
+        <source>Dine in</source>
+        <translation>تناول في المطعم</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>توصيل</translation>
+    </message>
+    <message>
+        <source>Take away</source>
+        <translation>سفري</translation>
+    </message>
+    <message>
+        <source>Discount:</source>
+        <translation>الخصم:</translation>
+    </message>
+    <message>
+        <source>Distype Type</source>
+        <translation>نوع الخصم</translation>
+    </message>
+    <message>
+        <source>Cash:</source>
+        <translation>نقدًا:</translation>
+    </message>
+    <message>
+        <source>Card:</source>
+        <translation>بطاقة:</translation>
+    </message>
+    <message>
+        <source>Card No.:</source>
+        <translation>رقم البطاقة:</translation>
+    </message>
+    <message>
+        <source>Please enter card no</source>
+        <translation>يرجى إدخال رقم البطاقة</translation>
+    </message>
+    <message>
+        <source>Card Type</source>
+        <translation>نوع البطاقة</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>خطأ</translation>
+    </message>
+    <message>
+        <source>No Delivery Company found</source>
+        <translation>لا توجد شركة توصيل</translation>
+    </message>
+</context>
+<context>
+    <name>PosMenuButton</name>
+    <message>
+        <source>Menu</source>
+        <translation>القائمة</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
+    <message>
+        <source>Update Products</source>
+        <translation>تحديث المنتجات</translation>
+    </message>
+    <message>
+        <source>Sync Orders</source>
+        <translation>مزامنة الطلبات</translation>
+    </message>
+    <message>
+        <source>Remove All Orders</source>
+        <translation>حذف جميع الطلبات</translation>
+    </message>
+</context>
+<context>
+    <name>PreferenceStore</name>
+    <message>
+        <source>The saved settings could not be read and were set aside</source>
+        <translation>تعذّرت قراءة الإعدادات المحفوظة فنُحّيت جانبًا</translation>
+    </message>
+</context>
+<context>
+    <name>ProceedOrderView</name>
+    <message>
+        <source>TARVIK</source>
+        <translation>TARVIK</translation>
+    </message>
+</context>
+<context>
+    <name>ProductGrid</name>
+    <message>
+        <source>Products</source>
+        <translation>المنتجات</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <extracomment>Layout direction of the language: &quot;LTR&quot; (left to right) or &quot;RTL&quot; (right to left). Not a text on screen.</extracomment>
+        <translation>RTL</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <extracomment>Button of a confirmation dialog.</extracomment>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <extracomment>Button of a confirmation dialog.</extracomment>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>ResponsePageView</name>
+    <message>
+        <source>Order Response</source>
+        <translation>نتيجة الطلب</translation>
+    </message>
+</context>
+<context>
+    <name>SearchField</name>
+    <message>
+        <source>Search products</source>
+        <translation>البحث عن المنتجات</translation>
+    </message>
+    <message>
+        <source>Search products (%1)</source>
+        <translation>البحث عن المنتجات (%1)</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>مسح البحث</translation>
+    </message>
+</context>
+<context>
+    <name>SplashScreenView</name>
+    <message>
+        <source>Tarvik</source>
+        <translation>Tarvik</translation>
+    </message>
+</context>
+<context>
+    <name>SuccessPage</name>
+    <message>
+        <source>Order Placed</source>
+        <translation>تم تقديم الطلب</translation>
+    </message>
+    <message>
+        <source>Thank for order in tarvik</source>
+        <translation>شكرًا لطلبك في tarvik</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+</context>
+<context>
+    <name>TabletView</name>
+    <message>
+        <source>Tarvik</source>
+        <translation>Tarvik</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Show Password</source>
+        <translation>إظهار كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Hide Password</source>
+        <translation>إخفاء كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>Logging in</source>
+        <translation>جارٍ تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>Powered by Ostrelund</source>
+        <translation>بدعم من Ostrelund</translation>
+    </message>
+</context>
+<context>
+    <name>WorkProgress</name>
+    <message>
+        <source>Sending orders: %1 of %2 sent</source>
+        <translation>إرسال الطلبات: أُرسل %1 من %2</translation>
+    </message>
+    <message>
+        <source>Updating products</source>
+        <translation>جارٍ تحديث المنتجات</translation>
+    </message>
+    <message>
+        <source>Refreshing completed orders</source>
+        <translation>جارٍ تحديث الطلبات المكتملة</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,870 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_XA">
+    <context>
+        <name>ApiPage</name>
+        <message>
+            <source>Invalid key</source>
+            <translation>⟦Invalid key⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ApiPageView</name>
+        <message>
+            <source>Tarvik</source>
+            <translation>⟦Tarvik⟧</translation>
+        </message>
+        <message>
+            <source>Company Code</source>
+            <translation>⟦Company Code⟧</translation>
+        </message>
+        <message>
+            <source>Verify</source>
+            <translation>⟦Verify⟧</translation>
+        </message>
+        <message>
+            <source>Powered by morvane</source>
+            <translation>⟦Powered by morvane⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>AppMenuButton</name>
+        <message>
+            <source>Menu</source>
+            <translation>⟦Menu⟧</translation>
+        </message>
+        <message>
+            <source>Logout</source>
+            <translation>⟦Logout⟧</translation>
+        </message>
+        <message>
+            <source>Sync Data</source>
+            <translation>⟦Sync Data⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>Auth</name>
+        <message>
+            <source>Please Check Internet Connection</source>
+            <translation>⟦Please Check Internet Connection⟧</translation>
+        </message>
+        <message>
+            <source>Invalid credentials</source>
+            <translation>⟦Invalid credentials⟧</translation>
+        </message>
+        <message>
+            <source>Enter valid username</source>
+            <translation>⟦Enter valid username⟧</translation>
+        </message>
+        <message>
+            <source>Enter valid password</source>
+            <translation>⟦Enter valid password⟧</translation>
+        </message>
+        <message>
+            <source>User is logged in from another device</source>
+            <translation>⟦User is logged in from another device⟧</translation>
+        </message>
+        <message>
+            <source>Something went wrong</source>
+            <translation>⟦Something went wrong⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>BackArrow</name>
+        <message>
+            <source>Back</source>
+            <translation>⟦Back⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CartListModel</name>
+        <message>
+            <source>%1 X %2</source>
+            <extracomment>A cart line's unit price times its count, as "12.0 X 2".</extracomment>
+            <translation>⟦%1 X %2⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CartPage</name>
+        <message>
+            <source>X</source>
+            <translation>⟦X⟧</translation>
+        </message>
+        <message>
+            <source>Remove one %1</source>
+            <translation>⟦Remove one %1⟧</translation>
+        </message>
+        <message>
+            <source>No Product Selected</source>
+            <translation>⟦No Product Selected⟧</translation>
+        </message>
+        <message>
+            <source>Place Order</source>
+            <translation>⟦Place Order⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CartPanel</name>
+        <message>
+            <source>SubTotal: %1</source>
+            <extracomment>%1 is the amount followed directly by the currency, as "12.50AED".</extracomment>
+            <translation>⟦SubTotal: %1⟧</translation>
+        </message>
+        <message>
+            <source>Total: %1</source>
+            <extracomment>%1 is the amount with its currency, as "12.50 AED".</extracomment>
+            <translation>⟦Total: %1⟧</translation>
+        </message>
+        <message>
+            <source>Please select atleast 1 product</source>
+            <translation>⟦Please select atleast 1 product⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CreateCustomerView</name>
+        <message>
+            <source>Create Customer</source>
+            <translation>⟦Create Customer⟧</translation>
+        </message>
+        <message>
+            <source>Mobile No.</source>
+            <translation>⟦Mobile No.⟧</translation>
+        </message>
+        <message>
+            <source>Customer Name</source>
+            <translation>⟦Customer Name⟧</translation>
+        </message>
+        <message>
+            <source>Address</source>
+            <translation>⟦Address⟧</translation>
+        </message>
+        <message>
+            <source>Land Mark</source>
+            <translation>⟦Land Mark⟧</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>⟦Add⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CreateDriverView</name>
+        <message>
+            <source>Create Driver</source>
+            <translation>⟦Create Driver⟧</translation>
+        </message>
+        <message>
+            <source>Mobile No.</source>
+            <translation>⟦Mobile No.⟧</translation>
+        </message>
+        <message>
+            <source>Driver Name</source>
+            <translation>⟦Driver Name⟧</translation>
+        </message>
+        <message>
+            <source>Delivery Company</source>
+            <translation>⟦Delivery Company⟧</translation>
+        </message>
+        <message>
+            <source>No Company found</source>
+            <translation>⟦No Company found⟧</translation>
+        </message>
+        <message>
+            <source>Please Wait</source>
+            <translation>⟦Please Wait⟧</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>⟦Add⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomerModel</name>
+        <message>
+            <source>Customer data added</source>
+            <translation>⟦Customer data added⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomerSection</name>
+        <message>
+            <source>Contact No:</source>
+            <translation>⟦Contact No:⟧</translation>
+        </message>
+        <message>
+            <source>Driver No:</source>
+            <translation>⟦Driver No:⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeliveryCompanyModel</name>
+        <message>
+            <source>Driver data added</source>
+            <translation>⟦Driver data added⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>DynamicDropdown</name>
+        <message>
+            <source>Delivery Company</source>
+            <translation>⟦Delivery Company⟧</translation>
+        </message>
+        <message>
+            <source>Please select delivery company</source>
+            <translation>⟦Please select delivery company⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>FailPage</name>
+        <message>
+            <source>Something went wrong</source>
+            <translation>⟦Something went wrong⟧</translation>
+        </message>
+        <message>
+            <source>Please try again</source>
+            <translation>⟦Please try again⟧</translation>
+        </message>
+        <message>
+            <source>Try again</source>
+            <translation>⟦Try again⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>InvoicePage</name>
+        <message>
+            <source>Invoice No. %1</source>
+            <translation>⟦Invoice No. %1⟧</translation>
+        </message>
+        <message>
+            <source>Ticket No. %1</source>
+            <translation>⟦Ticket No. %1⟧</translation>
+        </message>
+        <message>
+            <source>Invoice date: %1</source>
+            <translation>⟦Invoice date: %1⟧</translation>
+        </message>
+        <message>
+            <source>Delivery Status: %1</source>
+            <translation>⟦Delivery Status: %1⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>InvoicePageView</name>
+        <message>
+            <source>Invoice</source>
+            <translation>⟦Invoice⟧</translation>
+        </message>
+        <message>
+            <source>print</source>
+            <translation>⟦print⟧</translation>
+        </message>
+        <message>
+            <source>Details</source>
+            <translation>⟦Details⟧</translation>
+        </message>
+        <message>
+            <source>Item</source>
+            <translation>⟦Item⟧</translation>
+        </message>
+        <message>
+            <source>Quantity</source>
+            <translation>⟦Quantity⟧</translation>
+        </message>
+        <message>
+            <source>Subtotal</source>
+            <translation>⟦Subtotal⟧</translation>
+        </message>
+        <message>
+            <source>VAT Amount</source>
+            <translation>⟦VAT Amount⟧</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>⟦Total⟧</translation>
+        </message>
+        <message>
+            <source>S/No.</source>
+            <translation>⟦S/No.⟧</translation>
+        </message>
+        <message>
+            <source>Subtotal:</source>
+            <translation>⟦Subtotal:⟧</translation>
+        </message>
+        <message>
+            <source>VAT:</source>
+            <translation>⟦VAT:⟧</translation>
+        </message>
+        <message>
+            <source>Discount:</source>
+            <translation>⟦Discount:⟧</translation>
+        </message>
+        <message>
+            <source>Total:</source>
+            <translation>⟦Total:⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>MyApp</name>
+        <message>
+            <source>Tarvik</source>
+            <extracomment>The window title: the product's name.</extracomment>
+            <translation>⟦Tarvik⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OfflineModel</name>
+        <message>
+            <source>Please check internet connection</source>
+            <translation>⟦Please check internet connection⟧</translation>
+        </message>
+        <message>
+            <source>POS session is closed</source>
+            <translation>⟦POS session is closed⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OrderCard</name>
+        <message>
+            <source>View</source>
+            <translation>⟦View⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OrderListModel</name>
+        <message>
+            <source>Date:- %1</source>
+            <translation>⟦Date:- %1⟧</translation>
+        </message>
+        <message>
+            <source>Status:- %1</source>
+            <translation>⟦Status:- %1⟧</translation>
+        </message>
+        <message>
+            <source>Delivery Status:- %1</source>
+            <translation>⟦Delivery Status:- %1⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OrderModel</name>
+        <message>
+            <source>Order Created Successfully</source>
+            <translation>⟦Order Created Successfully⟧</translation>
+        </message>
+        <message>
+            <source>No Pos session found</source>
+            <translation>⟦No Pos session found⟧</translation>
+        </message>
+        <message>
+            <source>Order Creation fail</source>
+            <translation>⟦Order Creation fail⟧</translation>
+        </message>
+        <message>
+            <source>The cart could not be emptied: remove its lines before the next order</source>
+            <translation>⟦The cart could not be emptied: remove its lines before the next order⟧</translation>
+        </message>
+        <message>
+            <source>Order not placed: the disk is full</source>
+            <translation>⟦Order not placed: the disk is full⟧</translation>
+        </message>
+        <message>
+            <source>Order not placed: the local database is damaged</source>
+            <translation>⟦Order not placed: the local database is damaged⟧</translation>
+        </message>
+        <message>
+            <source>Order not placed: the device cannot save its data</source>
+            <translation>⟦Order not placed: the device cannot save its data⟧</translation>
+        </message>
+        <message>
+            <source>Please Check Your Internet Connectivity</source>
+            <translation>⟦Please Check Your Internet Connectivity⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OrderPageView</name>
+        <message>
+            <source>All Orders</source>
+            <translation>⟦All Orders⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>No Order Found</source>
+            <translation>⟦No Order Found⟧</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>⟦Refresh⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutletPageView</name>
+        <message>
+            <source>Outlets</source>
+            <translation>⟦Outlets⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>Something went wrong please try after sometime</source>
+            <translation>⟦Something went wrong please try after sometime⟧</translation>
+        </message>
+        <message>
+            <source>No outlet found for you</source>
+            <translation>⟦No outlet found for you⟧</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>⟦Refresh⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutletRequest</name>
+        <message>
+            <source>Enter Valid Mobile No.</source>
+            <translation>⟦Enter Valid Mobile No.⟧</translation>
+        </message>
+        <message>
+            <source>Something went wrong</source>
+            <translation>⟦Something went wrong⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>POSPage</name>
+        <message>
+            <source>Checking connection</source>
+            <translation>⟦Checking connection⟧</translation>
+        </message>
+        <message>
+            <source>Online</source>
+            <translation>⟦Online⟧</translation>
+        </message>
+        <message>
+            <source>Offline</source>
+            <translation>⟦Offline⟧</translation>
+        </message>
+        <message>
+            <source> · 1 order waiting</source>
+            <translation>⟦ · 1 order waiting⟧</translation>
+        </message>
+        <message>
+            <source> · %1 orders waiting</source>
+            <translation>⟦ · %1 orders waiting⟧</translation>
+        </message>
+        <message>
+            <source>Unknown code: %1</source>
+            <extracomment>A scanned barcode that matches no product; %1 is the code.</extracomment>
+            <translation>⟦Unknown code: %1⟧</translation>
+        </message>
+        <message>
+            <source>Cart Updated</source>
+            <translation>⟦Cart Updated⟧</translation>
+        </message>
+        <message>
+            <source>New Product Added</source>
+            <translation>⟦New Product Added⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>POSPageView</name>
+        <message>
+            <source>Open side panel</source>
+            <translation>⟦Open side panel⟧</translation>
+        </message>
+        <message>
+            <source>TARVIK</source>
+            <translation>⟦TARVIK⟧</translation>
+        </message>
+        <message>
+            <source>Loading products</source>
+            <translation>⟦Loading products⟧</translation>
+        </message>
+        <message>
+            <source>No Products</source>
+            <translation>⟦No Products⟧</translation>
+        </message>
+        <message>
+            <source>No matching products</source>
+            <translation>⟦No matching products⟧</translation>
+        </message>
+        <message>
+            <source>Open navigation menu</source>
+            <translation>⟦Open navigation menu⟧</translation>
+        </message>
+        <message>
+            <source>Cart lines %1</source>
+            <translation>⟦Cart lines %1⟧</translation>
+        </message>
+        <message>
+            <source>Completed</source>
+            <translation>⟦Completed⟧</translation>
+        </message>
+        <message>
+            <source>See All Products</source>
+            <translation>⟦See All Products⟧</translation>
+        </message>
+        <message>
+            <source>Loading groups</source>
+            <translation>⟦Loading groups⟧</translation>
+        </message>
+        <message>
+            <source>No Groups</source>
+            <translation>⟦No Groups⟧</translation>
+        </message>
+        <message>
+            <source>Are You Sure ?</source>
+            <translation>⟦Are You Sure ?⟧</translation>
+        </message>
+        <message>
+            <source>All data will be removed permanently.</source>
+            <translation>⟦All data will be removed permanently.⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>PinLock</name>
+        <message>
+            <source>Hey %1,</source>
+            <extracomment>Greeting of the cashier whose password unlocks the till; %1 is the user name.</extracomment>
+            <translation>⟦Hey %1,⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>PinLockView</name>
+        <message>
+            <source>Logout</source>
+            <translation>⟦Logout⟧</translation>
+        </message>
+        <message>
+            <source>Welcome Back Please Enter Your Last Password</source>
+            <translation>⟦Welcome Back Please Enter Your Last Password⟧</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>⟦Password⟧</translation>
+        </message>
+        <message>
+            <source>Please Enter Valid Password</source>
+            <translation>⟦Please Enter Valid Password⟧</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>⟦Login⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>Portrait</name>
+        <message>
+            <source>Name: %1</source>
+            <translation>⟦Name: %1⟧</translation>
+        </message>
+        <message>
+            <source>Update Customer</source>
+            <translation>⟦Update Customer⟧</translation>
+        </message>
+        <message>
+            <source>Add Customer</source>
+            <translation>⟦Add Customer⟧</translation>
+        </message>
+        <message>
+            <source>Update Delivery</source>
+            <translation>⟦Update Delivery⟧</translation>
+        </message>
+        <message>
+            <source>Add Delivery</source>
+            <translation>⟦Add Delivery⟧</translation>
+        </message>
+        <message>
+            <source>Validate And Pay %1</source>
+            <extracomment>The pay button; %1 is the amount due with its currency, as "26.50 AED".</extracomment>
+            <translation>⟦Validate And Pay %1⟧</translation>
+        </message>
+        <message>
+            <source>Discount %</source>
+            <extracomment>Kinds of discount: a percentage of the total, or an amount in dirhams.</extracomment>
+            <translation>⟦Discount %⟧</translation>
+        </message>
+        <message>
+            <source>Discount AED</source>
+            <translation>⟦Discount AED⟧</translation>
+        </message>
+        <message>
+            <source>Address: %1
+ Landmark: %2</source>
+            <translation>⟦Address: %1
+ Landmark: %2⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>PortraitView</name>
+        <message>
+            <source>Back</source>
+            <translation>⟦Back⟧</translation>
+        </message>
+        <message>
+            <source>cancel</source>
+            <translation>⟦cancel⟧</translation>
+        </message>
+        <message>
+            <source>Validate And Pay</source>
+            <translation>⟦Validate And Pay⟧</translation>
+        </message>
+        <message>
+            <source>Payment Details</source>
+            <translation>⟦Payment Details⟧</translation>
+        </message>
+        <message>
+            <source>Amount To be paid </source>
+            <translation>⟦Amount To be paid ⟧</translation>
+        </message>
+        <message>
+            <source>Subtotal: </source>
+            <translation>⟦Subtotal: ⟧</translation>
+        </message>
+        <message>
+            <source>Discount: </source>
+            <translation>⟦Discount: ⟧</translation>
+        </message>
+        <message>
+            <source>Total tax: </source>
+            <translation>⟦Total tax: ⟧</translation>
+        </message>
+        <message>
+            <source>Change remaining: </source>
+            <translation>⟦Change remaining: ⟧</translation>
+        </message>
+        <message>
+            <source>Select payment type</source>
+            <translation>⟦Select payment type⟧</translation>
+        </message>
+        <message>
+            <source>Cash</source>
+            <translation>⟦Cash⟧</translation>
+        </message>
+        <message>
+            <source>Card</source>
+            <translation>⟦Card⟧</translation>
+        </message>
+        <message>
+            <source>Cash &amp; card</source>
+            <translation>⟦Cash &amp; card⟧</translation>
+        </message>
+        <message>
+            <source>Delivery company</source>
+            <translation>⟦Delivery company⟧</translation>
+        </message>
+        <message>
+            <source>Dine in</source>
+            <translation>⟦Dine in⟧</translation>
+        </message>
+        <message>
+            <source>Delivery</source>
+            <translation>⟦Delivery⟧</translation>
+        </message>
+        <message>
+            <source>Take away</source>
+            <translation>⟦Take away⟧</translation>
+        </message>
+        <message>
+            <source>Discount:</source>
+            <translation>⟦Discount:⟧</translation>
+        </message>
+        <message>
+            <source>Distype Type</source>
+            <translation>⟦Distype Type⟧</translation>
+        </message>
+        <message>
+            <source>Cash:</source>
+            <translation>⟦Cash:⟧</translation>
+        </message>
+        <message>
+            <source>Card:</source>
+            <translation>⟦Card:⟧</translation>
+        </message>
+        <message>
+            <source>Card No.:</source>
+            <translation>⟦Card No.:⟧</translation>
+        </message>
+        <message>
+            <source>Please enter card no</source>
+            <translation>⟦Please enter card no⟧</translation>
+        </message>
+        <message>
+            <source>Card Type</source>
+            <translation>⟦Card Type⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>error</source>
+            <translation>⟦error⟧</translation>
+        </message>
+        <message>
+            <source>No Delivery Company found</source>
+            <translation>⟦No Delivery Company found⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>PosMenuButton</name>
+        <message>
+            <source>Menu</source>
+            <translation>⟦Menu⟧</translation>
+        </message>
+        <message>
+            <source>Logout</source>
+            <translation>⟦Logout⟧</translation>
+        </message>
+        <message>
+            <source>Update Products</source>
+            <translation>⟦Update Products⟧</translation>
+        </message>
+        <message>
+            <source>Sync Orders</source>
+            <translation>⟦Sync Orders⟧</translation>
+        </message>
+        <message>
+            <source>Remove All Orders</source>
+            <translation>⟦Remove All Orders⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>PreferenceStore</name>
+        <message>
+            <source>The saved settings could not be read and were set aside</source>
+            <translation>⟦The saved settings could not be read and were set aside⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProceedOrderView</name>
+        <message>
+            <source>TARVIK</source>
+            <translation>⟦TARVIK⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProductGrid</name>
+        <message>
+            <source>Products</source>
+            <translation>⟦Products⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>QGuiApplication</name>
+        <message>
+            <source>QT_LAYOUT_DIRECTION</source>
+            <extracomment>Layout direction of the language: "LTR" (left to right) or "RTL" (right to left). Not a text on screen.</extracomment>
+            <translation>LTR</translation>
+        </message>
+    </context>
+    <context>
+        <name>QPlatformTheme</name>
+        <message>
+            <source>OK</source>
+            <extracomment>Button of a confirmation dialog.</extracomment>
+            <translation>⟦OK⟧</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <extracomment>Button of a confirmation dialog.</extracomment>
+            <translation>⟦Cancel⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResponsePageView</name>
+        <message>
+            <source>Order Response</source>
+            <translation>⟦Order Response⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchField</name>
+        <message>
+            <source>Search products</source>
+            <translation>⟦Search products⟧</translation>
+        </message>
+        <message>
+            <source>Search products (%1)</source>
+            <translation>⟦Search products (%1)⟧</translation>
+        </message>
+        <message>
+            <source>Clear search</source>
+            <translation>⟦Clear search⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>SplashScreenView</name>
+        <message>
+            <source>Tarvik</source>
+            <translation>⟦Tarvik⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>SuccessPage</name>
+        <message>
+            <source>Order Placed</source>
+            <translation>⟦Order Placed⟧</translation>
+        </message>
+        <message>
+            <source>Thank for order in tarvik</source>
+            <translation>⟦Thank for order in tarvik⟧</translation>
+        </message>
+        <message>
+            <source>Continue</source>
+            <translation>⟦Continue⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>TabletView</name>
+        <message>
+            <source>Tarvik</source>
+            <translation>⟦Tarvik⟧</translation>
+        </message>
+        <message>
+            <source>Username</source>
+            <translation>⟦Username⟧</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>⟦Password⟧</translation>
+        </message>
+        <message>
+            <source>Show Password</source>
+            <translation>⟦Show Password⟧</translation>
+        </message>
+        <message>
+            <source>Hide Password</source>
+            <translation>⟦Hide Password⟧</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>⟦Login⟧</translation>
+        </message>
+        <message>
+            <source>Logging in</source>
+            <translation>⟦Logging in⟧</translation>
+        </message>
+        <message>
+            <source>Powered by Ostrelund</source>
+            <translation>⟦Powered by Ostrelund⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkProgress</name>
+        <message>
+            <source>Sending orders: %1 of %2 sent</source>
+            <translation>⟦Sending orders: %1 of %2 sent⟧</translation>
+        </message>
+        <message>
+            <source>Updating products</source>
+            <translation>⟦Updating products⟧</translation>
+        </message>
+        <message>
+            <source>Refreshing completed orders</source>
+            <translation>⟦Refreshing completed orders⟧</translation>
+        </message>
+    </context>
+</TS>
