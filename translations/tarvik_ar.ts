@@ -12,6 +12,7 @@
     <name>ApiPageView</name>
     <message>
         <source>Tarvik</source>
+        <extracomment>Accessible name of the logo: the product&apos;s name, usually kept as written.</extracomment>
         <translation>Tarvik</translation>
     </message>
     <message>
@@ -24,6 +25,7 @@
     </message>
     <message>
         <source>Powered by morvane</source>
+        <extracomment>Footer; &quot;morvane&quot; is a company name, kept as written.</extracomment>
         <translation>بدعم من morvane</translation>
     </message>
 </context>
@@ -31,6 +33,7 @@
     <name>AppMenuButton</name>
     <message>
         <source>Menu</source>
+        <extracomment>Accessible name of the title bar&apos;s menu button (three dots).</extracomment>
         <translation>القائمة</translation>
     </message>
     <message>
@@ -40,6 +43,10 @@
     <message>
         <source>Sync Data</source>
         <translation>مزامنة البيانات</translation>
+    </message>
+    <message>
+        <source>Open Drawer</source>
+        <translation>فتح الدرج</translation>
     </message>
 </context>
 <context>
@@ -73,7 +80,23 @@
     <name>BackArrow</name>
     <message>
         <source>Back</source>
+        <extracomment>Accessible name of the arrow that returns to the previous screen.</extracomment>
         <translation>رجوع</translation>
+    </message>
+</context>
+<context>
+    <name>Cart</name>
+    <message>
+        <source>Unknown code: %1</source>
+        <translation>رمز غير معروف: %1</translation>
+    </message>
+    <message>
+        <source>Cart Updated</source>
+        <translation>تم تحديث السلة</translation>
+    </message>
+    <message>
+        <source>New Product Added</source>
+        <translation>تمت إضافة منتج جديد</translation>
     </message>
 </context>
 <context>
@@ -88,10 +111,12 @@
     <name>CartPage</name>
     <message>
         <source>X</source>
+        <extracomment>Button that removes one unit of the line.</extracomment>
         <translation>×</translation>
     </message>
     <message>
         <source>Remove one %1</source>
+        <extracomment>%1 is the product&apos;s name.</extracomment>
         <translation>إزالة وحدة واحدة من %1</translation>
     </message>
     <message>
@@ -140,10 +165,12 @@
     </message>
     <message>
         <source>Land Mark</source>
+        <extracomment>A landmark near the customer&apos;s address that helps the driver.</extracomment>
         <translation>معلم قريب</translation>
     </message>
     <message>
         <source>Add</source>
+        <extracomment>Button that adds the customer (a verb).</extracomment>
         <translation>إضافة</translation>
     </message>
 </context>
@@ -175,6 +202,7 @@
     </message>
     <message>
         <source>Add</source>
+        <extracomment>Button that adds the driver (a verb).</extracomment>
         <translation>إضافة</translation>
     </message>
 </context>
@@ -256,10 +284,12 @@
     </message>
     <message>
         <source>print</source>
+        <extracomment>Button that prints the receipt (a verb).</extracomment>
         <translation>طباعة</translation>
     </message>
     <message>
         <source>Details</source>
+        <extracomment>Heading of the order&apos;s figures on the invoice.</extracomment>
         <translation>التفاصيل</translation>
     </message>
     <message>
@@ -284,6 +314,7 @@
     </message>
     <message>
         <source>S/No.</source>
+        <extracomment>Tooltip of the &quot;#&quot; column: the line&apos;s serial number.</extracomment>
         <translation>الرقم التسلسلي</translation>
     </message>
     <message>
@@ -301,6 +332,10 @@
     <message>
         <source>Total:</source>
         <translation>الإجمالي:</translation>
+    </message>
+    <message>
+        <source>Print Again</source>
+        <translation>إعادة الطباعة</translation>
     </message>
 </context>
 <context>
@@ -326,6 +361,7 @@
     <name>OrderCard</name>
     <message>
         <source>View</source>
+        <extracomment>Accessible name of the eye button that opens the order&apos;s invoice (a verb).</extracomment>
         <translation>عرض</translation>
     </message>
 </context>
@@ -395,6 +431,7 @@
     </message>
     <message>
         <source>Refresh</source>
+        <extracomment>Button that loads the orders again (a verb).</extracomment>
         <translation>تحديث</translation>
     </message>
 </context>
@@ -418,6 +455,7 @@
     </message>
     <message>
         <source>Refresh</source>
+        <extracomment>Button that loads the outlet list again (a verb).</extracomment>
         <translation>تحديث</translation>
     </message>
 </context>
@@ -455,17 +493,16 @@
         <translation> · طلبات بانتظار الإرسال: %1</translation>
     </message>
     <message>
-        <source>Unknown code: %1</source>
-        <extracomment>A scanned barcode that matches no product; %1 is the code.</extracomment>
-        <translation>رمز غير معروف: %1</translation>
+        <source>Backend unreachable</source>
+        <translation>تعذّر الوصول إلى الخادم</translation>
     </message>
     <message>
-        <source>Cart Updated</source>
-        <translation>تم تحديث السلة</translation>
+        <source>1 order refused</source>
+        <translation>طلب واحد مرفوض</translation>
     </message>
     <message>
-        <source>New Product Added</source>
-        <translation>تمت إضافة منتج جديد</translation>
+        <source>%1 orders refused</source>
+        <translation>%1 طلبات مرفوضة</translation>
     </message>
 </context>
 <context>
@@ -476,6 +513,7 @@
     </message>
     <message>
         <source>TARVIK</source>
+        <extracomment>Title of the selling screen: the product&apos;s name in capitals, usually kept as written.</extracomment>
         <translation>TARVIK</translation>
     </message>
     <message>
@@ -492,14 +530,17 @@
     </message>
     <message>
         <source>Open navigation menu</source>
+        <extracomment>The floating button that opens the cart panel.</extracomment>
         <translation>فتح قائمة التنقل</translation>
     </message>
     <message>
         <source>Cart lines %1</source>
+        <extracomment>Accessible name of the cart button&apos;s badge; %1 is the number of lines.</extracomment>
         <translation>بنود السلة %1</translation>
     </message>
     <message>
         <source>Completed</source>
+        <extracomment>Button that opens the list of completed orders.</extracomment>
         <translation>المكتملة</translation>
     </message>
     <message>
@@ -529,6 +570,18 @@
         <source>Hey %1,</source>
         <extracomment>Greeting of the cashier whose password unlocks the till; %1 is the user name.</extracomment>
         <translation>مرحبًا %1،</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 ث</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 د %2 ث</translation>
+    </message>
+    <message>
+        <source>Too many wrong passwords. Try again in %1</source>
+        <translation>محاولات خاطئة كثيرة. حاول مرة أخرى بعد %1</translation>
     </message>
 </context>
 <context>
@@ -596,15 +649,29 @@
         <translation>العنوان: %1
  معلم قريب: %2</translation>
     </message>
+    <message>
+        <source>No answer from the backend: the order may not have been placed</source>
+        <translation>لا ردّ من الخادم: ربما لم يُسجَّل الطلب</translation>
+    </message>
+    <message>
+        <source>The discount must be between 0 and 100 %</source>
+        <translation>يجب أن يكون الخصم بين 0 و100 %</translation>
+    </message>
+    <message>
+        <source>The discount must be between 0 and the subtotal</source>
+        <translation>يجب أن يكون الخصم بين 0 والمجموع الفرعي</translation>
+    </message>
 </context>
 <context>
     <name>PortraitView</name>
     <message>
         <source>Back</source>
+        <extracomment>Button that returns to the selling screen, keeping the cart.</extracomment>
         <translation>رجوع</translation>
     </message>
     <message>
         <source>cancel</source>
+        <extracomment>Button that cancels the payment and returns to the selling screen.</extracomment>
         <translation>إلغاء</translation>
     </message>
     <message>
@@ -617,10 +684,12 @@
     </message>
     <message>
         <source>Amount To be paid </source>
+        <extracomment>Label above the amount due; the trailing space is part of the text.</extracomment>
         <translation>المبلغ المستحق </translation>
     </message>
     <message>
         <source>Subtotal: </source>
+        <extracomment>Figure labels of the payment details; each ends with a space before the amount.</extracomment>
         <translation>المجموع الفرعي: </translation>
     </message>
     <message>
@@ -641,6 +710,7 @@
     </message>
     <message>
         <source>Cash</source>
+        <extracomment>Payment types: only the shown names change; the order keeps its English words.</extracomment>
         <translation>نقدًا</translation>
     </message>
     <message>
@@ -657,6 +727,7 @@
     </message>
     <message>
         <source>Dine in</source>
+        <extracomment>Order types: eat at the restaurant, delivered, or taken away.</extracomment>
         <translation>تناول في المطعم</translation>
     </message>
     <message>
@@ -673,6 +744,7 @@
     </message>
     <message>
         <source>Distype Type</source>
+        <extracomment>Label of the discount kind selector (percentage or amount).</extracomment>
         <translation>نوع الخصم</translation>
     </message>
     <message>
@@ -701,17 +773,27 @@
     </message>
     <message>
         <source>error</source>
+        <extracomment>Shown when the delivery companies could not be loaded.</extracomment>
         <translation>خطأ</translation>
     </message>
     <message>
         <source>No Delivery Company found</source>
         <translation>لا توجد شركة توصيل</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+    <message>
+        <source>Queue Order</source>
+        <translation>إضافة الطلب إلى قائمة الانتظار</translation>
+    </message>
 </context>
 <context>
     <name>PosMenuButton</name>
     <message>
         <source>Menu</source>
+        <extracomment>Accessible name of the title bar&apos;s menu button (three dots).</extracomment>
         <translation>القائمة</translation>
     </message>
     <message>
@@ -742,7 +824,16 @@
     <name>ProceedOrderView</name>
     <message>
         <source>TARVIK</source>
+        <extracomment>Title of the payment screen: the product&apos;s name in capitals, usually kept as written.</extracomment>
         <translation>TARVIK</translation>
+    </message>
+    <message>
+        <source>Leave without an answer?</source>
+        <translation>المغادرة دون ردّ؟</translation>
+    </message>
+    <message>
+        <source>The order may already be on the backend. Leave it without an answer?</source>
+        <translation>قد يكون الطلب مسجّلًا على الخادم بالفعل. هل تريد تركه دون ردّ؟</translation>
     </message>
 </context>
 <context>
@@ -774,6 +865,79 @@
     </message>
 </context>
 <context>
+    <name>ReceiptPrinting</name>
+    <message>
+        <source>Receipt printer: out of paper</source>
+        <translation>طابعة الإيصالات: نفد الورق</translation>
+    </message>
+    <message>
+        <source>Receipt printer: cover open</source>
+        <translation>طابعة الإيصالات: الغطاء مفتوح</translation>
+    </message>
+    <message>
+        <source>Receipt printer: offline</source>
+        <translation>طابعة الإيصالات: غير متصلة</translation>
+    </message>
+    <message>
+        <source>Receipt printer: not reachable</source>
+        <translation>طابعة الإيصالات: تعذّر الوصول إليها</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedOrderListModel</name>
+    <message>
+        <source>Queued %1</source>
+        <translation>في قائمة الانتظار منذ %1</translation>
+    </message>
+    <message>
+        <source>Refused with status %1</source>
+        <translation>مرفوض بالحالة %1</translation>
+    </message>
+    <message>
+        <source>The order&apos;s document is missing</source>
+        <translation>مستند الطلب مفقود</translation>
+    </message>
+    <message>
+        <source>Total: %1 AED</source>
+        <translation>الإجمالي: %1 AED</translation>
+    </message>
+    <message>
+        <source>The order&apos;s document cannot be read</source>
+        <translation>تعذّرت قراءة مستند الطلب</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedOrdersPageView</name>
+    <message>
+        <source>Refused Orders</source>
+        <translation>الطلبات المرفوضة</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>No Refused Orders</source>
+        <translation>لا توجد طلبات مرفوضة</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>إزالة</translation>
+    </message>
+    <message>
+        <source>Are You Sure ?</source>
+        <translation>هل أنت متأكد؟</translation>
+    </message>
+    <message>
+        <source>This order will be removed permanently.</source>
+        <translation>سيُزال هذا الطلب نهائيًا.</translation>
+    </message>
+</context>
+<context>
     <name>ResponsePageView</name>
     <message>
         <source>Order Response</source>
@@ -788,6 +952,7 @@
     </message>
     <message>
         <source>Search products (%1)</source>
+        <extracomment>%1 is the keyboard shortcut, as &quot;Ctrl+F&quot;.</extracomment>
         <translation>البحث عن المنتجات (%1)</translation>
     </message>
     <message>
@@ -799,6 +964,7 @@
     <name>SplashScreenView</name>
     <message>
         <source>Tarvik</source>
+        <extracomment>Accessible name of the start picture: the product&apos;s name, usually kept as written.</extracomment>
         <translation>Tarvik</translation>
     </message>
 </context>
@@ -821,6 +987,7 @@
     <name>TabletView</name>
     <message>
         <source>Tarvik</source>
+        <extracomment>Accessible name of the logo: the product&apos;s name, usually kept as written.</extracomment>
         <translation>Tarvik</translation>
     </message>
     <message>
@@ -849,6 +1016,7 @@
     </message>
     <message>
         <source>Powered by Ostrelund</source>
+        <extracomment>Footer; &quot;Ostrelund&quot; is a company name, kept as written.</extracomment>
         <translation>بدعم من Ostrelund</translation>
     </message>
 </context>
@@ -865,6 +1033,13 @@
     <message>
         <source>Refreshing completed orders</source>
         <translation>جارٍ تحديث الطلبات المكتملة</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Tarvik POS is already running</source>
+        <translation>Tarvik POS قيد التشغيل بالفعل</translation>
     </message>
 </context>
 </TS>

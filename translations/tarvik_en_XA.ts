@@ -12,6 +12,7 @@
         <name>ApiPageView</name>
         <message>
             <source>Tarvik</source>
+            <extracomment>Accessible name of the logo: the product's name, usually kept as written.</extracomment>
             <translation>⟦Tarvik⟧</translation>
         </message>
         <message>
@@ -24,6 +25,7 @@
         </message>
         <message>
             <source>Powered by morvane</source>
+            <extracomment>Footer; "morvane" is a company name, kept as written.</extracomment>
             <translation>⟦Powered by morvane⟧</translation>
         </message>
     </context>
@@ -31,6 +33,7 @@
         <name>AppMenuButton</name>
         <message>
             <source>Menu</source>
+            <extracomment>Accessible name of the title bar's menu button (three dots).</extracomment>
             <translation>⟦Menu⟧</translation>
         </message>
         <message>
@@ -40,6 +43,10 @@
         <message>
             <source>Sync Data</source>
             <translation>⟦Sync Data⟧</translation>
+        </message>
+        <message>
+            <source>Open Drawer</source>
+            <translation>⟦Open Drawer⟧</translation>
         </message>
     </context>
     <context>
@@ -73,7 +80,23 @@
         <name>BackArrow</name>
         <message>
             <source>Back</source>
+            <extracomment>Accessible name of the arrow that returns to the previous screen.</extracomment>
             <translation>⟦Back⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>Cart</name>
+        <message>
+            <source>Unknown code: %1</source>
+            <translation>⟦Unknown code: %1⟧</translation>
+        </message>
+        <message>
+            <source>Cart Updated</source>
+            <translation>⟦Cart Updated⟧</translation>
+        </message>
+        <message>
+            <source>New Product Added</source>
+            <translation>⟦New Product Added⟧</translation>
         </message>
     </context>
     <context>
@@ -88,10 +111,12 @@
         <name>CartPage</name>
         <message>
             <source>X</source>
+            <extracomment>Button that removes one unit of the line.</extracomment>
             <translation>⟦X⟧</translation>
         </message>
         <message>
             <source>Remove one %1</source>
+            <extracomment>%1 is the product's name.</extracomment>
             <translation>⟦Remove one %1⟧</translation>
         </message>
         <message>
@@ -140,10 +165,12 @@
         </message>
         <message>
             <source>Land Mark</source>
+            <extracomment>A landmark near the customer's address that helps the driver.</extracomment>
             <translation>⟦Land Mark⟧</translation>
         </message>
         <message>
             <source>Add</source>
+            <extracomment>Button that adds the customer (a verb).</extracomment>
             <translation>⟦Add⟧</translation>
         </message>
     </context>
@@ -175,6 +202,7 @@
         </message>
         <message>
             <source>Add</source>
+            <extracomment>Button that adds the driver (a verb).</extracomment>
             <translation>⟦Add⟧</translation>
         </message>
     </context>
@@ -256,10 +284,12 @@
         </message>
         <message>
             <source>print</source>
+            <extracomment>Button that prints the receipt (a verb).</extracomment>
             <translation>⟦print⟧</translation>
         </message>
         <message>
             <source>Details</source>
+            <extracomment>Heading of the order's figures on the invoice.</extracomment>
             <translation>⟦Details⟧</translation>
         </message>
         <message>
@@ -284,6 +314,7 @@
         </message>
         <message>
             <source>S/No.</source>
+            <extracomment>Tooltip of the "#" column: the line's serial number.</extracomment>
             <translation>⟦S/No.⟧</translation>
         </message>
         <message>
@@ -301,6 +332,10 @@
         <message>
             <source>Total:</source>
             <translation>⟦Total:⟧</translation>
+        </message>
+        <message>
+            <source>Print Again</source>
+            <translation>⟦Print Again⟧</translation>
         </message>
     </context>
     <context>
@@ -326,6 +361,7 @@
         <name>OrderCard</name>
         <message>
             <source>View</source>
+            <extracomment>Accessible name of the eye button that opens the order's invoice (a verb).</extracomment>
             <translation>⟦View⟧</translation>
         </message>
     </context>
@@ -395,6 +431,7 @@
         </message>
         <message>
             <source>Refresh</source>
+            <extracomment>Button that loads the orders again (a verb).</extracomment>
             <translation>⟦Refresh⟧</translation>
         </message>
     </context>
@@ -418,6 +455,7 @@
         </message>
         <message>
             <source>Refresh</source>
+            <extracomment>Button that loads the outlet list again (a verb).</extracomment>
             <translation>⟦Refresh⟧</translation>
         </message>
     </context>
@@ -455,17 +493,16 @@
             <translation>⟦ · %1 orders waiting⟧</translation>
         </message>
         <message>
-            <source>Unknown code: %1</source>
-            <extracomment>A scanned barcode that matches no product; %1 is the code.</extracomment>
-            <translation>⟦Unknown code: %1⟧</translation>
+            <source>Backend unreachable</source>
+            <translation>⟦Backend unreachable⟧</translation>
         </message>
         <message>
-            <source>Cart Updated</source>
-            <translation>⟦Cart Updated⟧</translation>
+            <source>1 order refused</source>
+            <translation>⟦1 order refused⟧</translation>
         </message>
         <message>
-            <source>New Product Added</source>
-            <translation>⟦New Product Added⟧</translation>
+            <source>%1 orders refused</source>
+            <translation>⟦%1 orders refused⟧</translation>
         </message>
     </context>
     <context>
@@ -476,6 +513,7 @@
         </message>
         <message>
             <source>TARVIK</source>
+            <extracomment>Title of the selling screen: the product's name in capitals, usually kept as written.</extracomment>
             <translation>⟦TARVIK⟧</translation>
         </message>
         <message>
@@ -492,14 +530,17 @@
         </message>
         <message>
             <source>Open navigation menu</source>
+            <extracomment>The floating button that opens the cart panel.</extracomment>
             <translation>⟦Open navigation menu⟧</translation>
         </message>
         <message>
             <source>Cart lines %1</source>
+            <extracomment>Accessible name of the cart button's badge; %1 is the number of lines.</extracomment>
             <translation>⟦Cart lines %1⟧</translation>
         </message>
         <message>
             <source>Completed</source>
+            <extracomment>Button that opens the list of completed orders.</extracomment>
             <translation>⟦Completed⟧</translation>
         </message>
         <message>
@@ -529,6 +570,18 @@
             <source>Hey %1,</source>
             <extracomment>Greeting of the cashier whose password unlocks the till; %1 is the user name.</extracomment>
             <translation>⟦Hey %1,⟧</translation>
+        </message>
+        <message>
+            <source>%1 s</source>
+            <translation>⟦%1 s⟧</translation>
+        </message>
+        <message>
+            <source>%1 min %2 s</source>
+            <translation>⟦%1 min %2 s⟧</translation>
+        </message>
+        <message>
+            <source>Too many wrong passwords. Try again in %1</source>
+            <translation>⟦Too many wrong passwords. Try again in %1⟧</translation>
         </message>
     </context>
     <context>
@@ -596,15 +649,29 @@
             <translation>⟦Address: %1
  Landmark: %2⟧</translation>
         </message>
+        <message>
+            <source>No answer from the backend: the order may not have been placed</source>
+            <translation>⟦No answer from the backend: the order may not have been placed⟧</translation>
+        </message>
+        <message>
+            <source>The discount must be between 0 and 100 %</source>
+            <translation>⟦The discount must be between 0 and 100 %⟧</translation>
+        </message>
+        <message>
+            <source>The discount must be between 0 and the subtotal</source>
+            <translation>⟦The discount must be between 0 and the subtotal⟧</translation>
+        </message>
     </context>
     <context>
         <name>PortraitView</name>
         <message>
             <source>Back</source>
+            <extracomment>Button that returns to the selling screen, keeping the cart.</extracomment>
             <translation>⟦Back⟧</translation>
         </message>
         <message>
             <source>cancel</source>
+            <extracomment>Button that cancels the payment and returns to the selling screen.</extracomment>
             <translation>⟦cancel⟧</translation>
         </message>
         <message>
@@ -617,10 +684,12 @@
         </message>
         <message>
             <source>Amount To be paid </source>
+            <extracomment>Label above the amount due; the trailing space is part of the text.</extracomment>
             <translation>⟦Amount To be paid ⟧</translation>
         </message>
         <message>
             <source>Subtotal: </source>
+            <extracomment>Figure labels of the payment details; each ends with a space before the amount.</extracomment>
             <translation>⟦Subtotal: ⟧</translation>
         </message>
         <message>
@@ -641,6 +710,7 @@
         </message>
         <message>
             <source>Cash</source>
+            <extracomment>Payment types: only the shown names change; the order keeps its English words.</extracomment>
             <translation>⟦Cash⟧</translation>
         </message>
         <message>
@@ -657,6 +727,7 @@
         </message>
         <message>
             <source>Dine in</source>
+            <extracomment>Order types: eat at the restaurant, delivered, or taken away.</extracomment>
             <translation>⟦Dine in⟧</translation>
         </message>
         <message>
@@ -673,6 +744,7 @@
         </message>
         <message>
             <source>Distype Type</source>
+            <extracomment>Label of the discount kind selector (percentage or amount).</extracomment>
             <translation>⟦Distype Type⟧</translation>
         </message>
         <message>
@@ -701,17 +773,27 @@
         </message>
         <message>
             <source>error</source>
+            <extracomment>Shown when the delivery companies could not be loaded.</extracomment>
             <translation>⟦error⟧</translation>
         </message>
         <message>
             <source>No Delivery Company found</source>
             <translation>⟦No Delivery Company found⟧</translation>
         </message>
+        <message>
+            <source>Retry</source>
+            <translation>⟦Retry⟧</translation>
+        </message>
+        <message>
+            <source>Queue Order</source>
+            <translation>⟦Queue Order⟧</translation>
+        </message>
     </context>
     <context>
         <name>PosMenuButton</name>
         <message>
             <source>Menu</source>
+            <extracomment>Accessible name of the title bar's menu button (three dots).</extracomment>
             <translation>⟦Menu⟧</translation>
         </message>
         <message>
@@ -742,7 +824,16 @@
         <name>ProceedOrderView</name>
         <message>
             <source>TARVIK</source>
+            <extracomment>Title of the payment screen: the product's name in capitals, usually kept as written.</extracomment>
             <translation>⟦TARVIK⟧</translation>
+        </message>
+        <message>
+            <source>Leave without an answer?</source>
+            <translation>⟦Leave without an answer?⟧</translation>
+        </message>
+        <message>
+            <source>The order may already be on the backend. Leave it without an answer?</source>
+            <translation>⟦The order may already be on the backend. Leave it without an answer?⟧</translation>
         </message>
     </context>
     <context>
@@ -774,6 +865,79 @@
         </message>
     </context>
     <context>
+        <name>ReceiptPrinting</name>
+        <message>
+            <source>Receipt printer: out of paper</source>
+            <translation>⟦Receipt printer: out of paper⟧</translation>
+        </message>
+        <message>
+            <source>Receipt printer: cover open</source>
+            <translation>⟦Receipt printer: cover open⟧</translation>
+        </message>
+        <message>
+            <source>Receipt printer: offline</source>
+            <translation>⟦Receipt printer: offline⟧</translation>
+        </message>
+        <message>
+            <source>Receipt printer: not reachable</source>
+            <translation>⟦Receipt printer: not reachable⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>RefusedOrderListModel</name>
+        <message>
+            <source>Queued %1</source>
+            <translation>⟦Queued %1⟧</translation>
+        </message>
+        <message>
+            <source>Refused with status %1</source>
+            <translation>⟦Refused with status %1⟧</translation>
+        </message>
+        <message>
+            <source>The order's document is missing</source>
+            <translation>⟦The order's document is missing⟧</translation>
+        </message>
+        <message>
+            <source>Total: %1 AED</source>
+            <translation>⟦Total: %1 AED⟧</translation>
+        </message>
+        <message>
+            <source>The order's document cannot be read</source>
+            <translation>⟦The order's document cannot be read⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>RefusedOrdersPageView</name>
+        <message>
+            <source>Refused Orders</source>
+            <translation>⟦Refused Orders⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>No Refused Orders</source>
+            <translation>⟦No Refused Orders⟧</translation>
+        </message>
+        <message>
+            <source>Retry</source>
+            <translation>⟦Retry⟧</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>⟦Remove⟧</translation>
+        </message>
+        <message>
+            <source>Are You Sure ?</source>
+            <translation>⟦Are You Sure ?⟧</translation>
+        </message>
+        <message>
+            <source>This order will be removed permanently.</source>
+            <translation>⟦This order will be removed permanently.⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>ResponsePageView</name>
         <message>
             <source>Order Response</source>
@@ -788,6 +952,7 @@
         </message>
         <message>
             <source>Search products (%1)</source>
+            <extracomment>%1 is the keyboard shortcut, as "Ctrl+F".</extracomment>
             <translation>⟦Search products (%1)⟧</translation>
         </message>
         <message>
@@ -799,6 +964,7 @@
         <name>SplashScreenView</name>
         <message>
             <source>Tarvik</source>
+            <extracomment>Accessible name of the start picture: the product's name, usually kept as written.</extracomment>
             <translation>⟦Tarvik⟧</translation>
         </message>
     </context>
@@ -821,6 +987,7 @@
         <name>TabletView</name>
         <message>
             <source>Tarvik</source>
+            <extracomment>Accessible name of the logo: the product's name, usually kept as written.</extracomment>
             <translation>⟦Tarvik⟧</translation>
         </message>
         <message>
@@ -849,6 +1016,7 @@
         </message>
         <message>
             <source>Powered by Ostrelund</source>
+            <extracomment>Footer; "Ostrelund" is a company name, kept as written.</extracomment>
             <translation>⟦Powered by Ostrelund⟧</translation>
         </message>
     </context>
@@ -865,6 +1033,13 @@
         <message>
             <source>Refreshing completed orders</source>
             <translation>⟦Refreshing completed orders⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>main</name>
+        <message>
+            <source>Tarvik POS is already running</source>
+            <translation>⟦Tarvik POS is already running⟧</translation>
         </message>
     </context>
 </TS>
