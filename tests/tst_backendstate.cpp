@@ -162,7 +162,8 @@ private slots:
         TestEnv::wait(OrderModel::fetchDataBG());
         QVERIFY(env.queuedKeys().isEmpty());
         QVERIFY(!ConnectionState::instance().backendUnreachable());
-        QCOMPARE(env.backend().created(kOrders).size(), 1);
+        // One order in all (the log was cleared after the first attempt).
+        QCOMPARE(createdByFirst + env.backend().created(kOrders).size(), 1);
     }
 };
 

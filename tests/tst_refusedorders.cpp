@@ -53,6 +53,15 @@ QStringList storedKeys()
     return TestEnv::wait(OrderStore::instance().keys());
 }
 
+// A button by the text it shows (the dialog's standard buttons have no
+// accessible name of ours).
+QQuickItem *buttonShowing(const Shell::Window &w, const QString &label)
+{
+    return Shell::find(w.root(), [&](QQuickItem *item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
+    });
+}
+
 QStringList refusedKeys()
 {
     QStringList keys;
@@ -131,6 +140,7 @@ private slots:
         QCOMPARE(env.queuedKeys(), QStringList{refused});
         QCOMPARE(refusedKeys(), QStringList{refused});
 
+        qsizetype created = env.backend().created(kOrders).size();
         env.backend().clearLog();
         const QString fourth = queueOrder(env, 4);
         TestEnv::wait(OrderModel::fetchDataBG());
@@ -140,12 +150,13 @@ private slots:
         TestEnv::wait(RefusedOrders::retry(refused));
         QVERIFY(refusedKeys().isEmpty());
         QCOMPARE(env.queuedKeys(), QStringList{refused});
+        created += env.backend().created(kOrders).size();
         env.backend().clearLog();
         TestEnv::wait(OrderModel::fetchDataBG());
         QCOMPARE(sentKeys(env), QStringList{refused});
         QVERIFY(env.queuedKeys().isEmpty());
         QVERIFY(storedKeys().isEmpty());
-        QCOMPARE(env.backend().created(kOrders).size(), 4);
+        QCOMPARE(created + env.backend().created(kOrders).size(), 4);
     }
 
     // "Remove" takes one order away for good (row, document, refusal);
@@ -216,6 +227,7 @@ private slots:
         env.setOnline(false);
         PosFixture::seed({PosFixture::productRow(1, QStringLiteral("Falafel <b>wrap</b>"), QStringLiteral("2.5"),
                                                  QStringLiteral("1"))});
+        env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/p.jpg"), FakeResponse::png(Qt::red, 8));
         const QString kept = queueOrder(env, 1);
         const QString removed = queueOrder(env, 7, QStringLiteral("4"));
         env.backend().on(QStringLiteral("POST"), kOrders, answer(422, R"({"detail":"<i>bad</i> order"})"));
@@ -255,13 +267,15 @@ private slots:
         QTRY_VERIFY(w.text(QStringLiteral("This order will be removed permanently.")));
         QVERIFY(w.text(QStringLiteral("Are You Sure ?")));
         QQuickItem *cancel = nullptr;
-        QTRY_VERIFY((cancel = w.button(QStringLiteral("Cancel"))));
+        QTRY_VERIFY((cancel = buttonShowing(w, QStringLiteral("Cancel"))));
         w.tap(cancel);
         QTRY_COMPARE(page->confirmingRemoval(), -1);
         QCOMPARE(refusedKeys(), (QStringList{kept, removed}));
+        QTRY_VERIFY(!w.text(QStringLiteral("This order will be removed permanently.")));
         w.tap(removes[1]);
+        QTRY_COMPARE(page->confirmingRemoval(), 1);
         QQuickItem *ok = nullptr;
-        QTRY_VERIFY((ok = w.button(QStringLiteral("OK"))));
+        QTRY_VERIFY((ok = buttonShowing(w, QStringLiteral("OK"))));
         w.tap(ok);
         QTRY_COMPARE(page->orders()->rowCount(), 1);
         QCOMPARE(refusedKeys(), QStringList{kept});
@@ -271,6 +285,7 @@ private slots:
         env.setOnline(true);
         env.backend().on(QStringLiteral("POST"), kOrders, answer(201));
         env.backend().clearLog();
+        QTRY_VERIFY(!w.text(QStringLiteral("This order will be removed permanently.")));
         QQuickItem *retry = w.button(QStringLiteral("Retry"));
         QVERIFY(retry);
         w.tap(retry);

@@ -12,11 +12,21 @@ const QString kCreate = QStringLiteral("CREATE TABLE IF NOT EXISTS tbl_refusal (
                                        "refusal_status INTEGER NOT NULL, refusal_body BLOB NOT NULL, "
                                        "refusal_time TEXT NOT NULL)");
 
+bool tableExists(SqlConnection &c, const QString &table)
+{
+    auto found = c.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    return found.next();
+}
+
 bool queueExists(SqlConnection &c)
 {
-    auto found = c.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                        {OrderQueue::kTable});
-    return found.next();
+    return tableExists(c, OrderQueue::kTable);
+}
+
+// Reads never create the table: a pass must not wait for the write lock.
+bool refusalsExist(SqlConnection &c)
+{
+    return tableExists(c, QStringLiteral("tbl_refusal"));
 }
 
 } // namespace
@@ -58,8 +68,9 @@ QCoro::Task<> RefusedOrders::record(QString key, int status, QByteArray body)
 QCoro::Task<QSet<QString>> RefusedOrders::keys()
 {
     const auto job = [](SqlConnection &c) {
-        c.exec(kCreate);
         QSet<QString> found;
+        if (!refusalsExist(c))
+            return found;
         auto rows = c.exec(QStringLiteral("SELECT refusal_key FROM tbl_refusal"));
         while (rows.next())
             found.insert(rows.value(0).toString());
@@ -71,8 +82,7 @@ QCoro::Task<QSet<QString>> RefusedOrders::keys()
 QCoro::Task<int> RefusedOrders::count()
 {
     const auto job = [](SqlConnection &c) {
-        c.exec(kCreate);
-        if (!queueExists(c))
+        if (!refusalsExist(c) || !queueExists(c))
             return 0;
         auto rows = c.exec(QStringLiteral("SELECT COUNT(*) FROM tbl_refusal WHERE refusal_key IN (SELECT key FROM %1)")
                                .arg(OrderQueue::kTable));
@@ -84,9 +94,8 @@ QCoro::Task<int> RefusedOrders::count()
 QCoro::Task<QList<RefusedOrder>> RefusedOrders::list()
 {
     const auto job = [](SqlConnection &c) {
-        c.exec(kCreate);
         QList<RefusedOrder> orders;
-        if (!queueExists(c))
+        if (!refusalsExist(c) || !queueExists(c))
             return orders;
         auto rows = c.exec(QStringLiteral("SELECT d.key, r.refusal_status, r.refusal_body, r.refusal_time "
                                           "FROM %1 d JOIN tbl_refusal r ON r.refusal_key = d.key "
