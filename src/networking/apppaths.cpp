@@ -69,6 +69,7 @@ bool syncFolder(const QString &dir)
     // Elsewhere a folder is not opened to sync it; its entries follow the files.
     Q_UNUSED(dir)
     return true;
+#endif
 }
 
 bool makePrivate(const QString &dir)
