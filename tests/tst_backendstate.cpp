@@ -23,10 +23,10 @@ namespace {
 
 bool place()
 {
-    return TestEnv::wait(OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
+    return TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
                                                 QStringLiteral("26.5"), 0, 0.0,
                                                 QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                25.5, 26.5, 1.0));
+                                                25.5, 26.5, 1.0}));
 }
 
 QCoro::Task<> call(QUrl url, bool form)

@@ -119,10 +119,10 @@ private slots:
         TestEnv::wait(OfflineData::flush());
         env.setOnline(false);
         addExampleCart();
-        QVERIFY(TestEnv::wait(OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
+        QVERIFY(TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
                                                      QStringLiteral("30"), 0, 0.0,
                                                      QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                     25.5, 26.5, 1.0)));
+                                                     25.5, 26.5, 1.0})));
 
         QCOMPARE(mode(dir), QStringLiteral("700"));
         for (const char *name : {"demodb", "demodb-wal", "demodb-shm", "order.json", "preferences.ini"})

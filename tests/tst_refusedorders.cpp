@@ -25,10 +25,10 @@ QString queueOrder(TestEnv &env, qint64 productId, const QString &price = QStrin
     env.setOnline(false);
     addLines({{productId, QStringLiteral("C%1").arg(productId), QStringLiteral("1"), QStringLiteral("P"), price, 2,
                QStringLiteral("0.0")}});
-    const bool queued = TestEnv::wait(OrderModel::placeOrder(QStringLiteral("0"), QString(), QStringLiteral("Master"),
+    const bool queued = TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
                                                              QStringLiteral("50"), 0, 0.0,
                                                              QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
-                                                             QStringLiteral("Cash"), 5.0, 5.25, 0.25));
+                                                             QStringLiteral("Cash"), 5.0, 5.25, 0.25}));
     env.setOnline(true);
     if (!queued)
         qFatal("the order was not queued");
