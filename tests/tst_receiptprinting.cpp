@@ -53,8 +53,8 @@ quint16 closedPort()
 
 QCoro::Task<bool> placeCashOrCard(QString payType)
 {
-    return OrderModel::placeOrder(u"0.0"_s, u"4111"_s, u"Visa"_s, u"26.5"_s, 0, 0.0, u"DISCOUNT_BY_PERCENTAGE"_s,
-                                  payType, 25.5, 26.5, 1.0);
+    return OrderModel::placeOrder(PaymentDetails{u"0.0"_s, u"4111"_s, u"Visa"_s, u"26.5"_s, 0, 0.0,
+                                                 u"DISCOUNT_BY_PERCENTAGE"_s, payType, 25.5, 26.5, 1.0});
 }
 
 } // namespace
