@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(lockOwner(data), first.processId());
         QCOMPARE(contents(data), before);
 
-        ::kill(pid_t(first.processId()), SIGKILL);
+        if (const qint64 pid = first.processId(); pid > 0) // never 0: that would be our own process group
+                ::kill(pid_t(pid), SIGKILL);
         QVERIFY(first.waitForFinished(kBoundMs));
         QVERIFY(QFile::exists(DataFolderLock::lockPath(data)));
         QProcess third;

@@ -154,13 +154,15 @@ private slots:
             if (withSecond)
                 QVERIFY(start(second, next + 1000000));
             QTest::qWait(wait - secondAfter);
-            ::kill(pid_t(program.processId()), SIGKILL);
+            if (const qint64 pid = program.processId(); pid > 0) // never 0: that would be our own process group
+                ::kill(pid_t(pid), SIGKILL);
             QVERIFY(program.waitForFinished());
             if (withSecond) {
                 // Refused by then, or about to take the folder over.
                 QTest::qWait(int(random.bounded(0, 300)));
                 if (second.state() != QProcess::NotRunning) {
-                    ::kill(pid_t(second.processId()), SIGKILL);
+                    if (const qint64 pid = second.processId(); pid > 0) // never 0: that would be our own process group
+                ::kill(pid_t(pid), SIGKILL);
                     QVERIFY(second.waitForFinished());
                 }
             }

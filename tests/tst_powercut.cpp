@@ -136,7 +136,8 @@ public:
             QTest::qWait(plan.afterMs);
         }
         if (process.state() == QProcess::Running) {
-            ::kill(pid_t(process.processId()), SIGKILL);
+            if (const qint64 pid = process.processId(); pid > 0) // never 0: that would be our own process group
+                ::kill(pid_t(pid), SIGKILL);
             process.waitForFinished();
         } else if (!cut.cutBySync) {
             qFatal("%s ended before it was cut: %s", qPrintable(program), process.readAllStandardOutput().constData());

@@ -154,7 +154,8 @@ public:
         QTest::qWait(after);
         if (program.state() != QProcess::Running)
             qFatal("refreshfault ended before it was killed: %s", program.readAllStandardOutput().constData());
-        ::kill(pid_t(program.processId()), SIGKILL);
+        if (const qint64 pid = program.processId(); pid > 0) // never 0: that would be our own process group
+                ::kill(pid_t(pid), SIGKILL);
         program.waitForFinished();
         Kill kill{after, 0};
         for (const QByteArray &line : program.readAllStandardOutput().split('\n'))
