@@ -154,19 +154,25 @@ private slots:
             if (withSecond)
                 QVERIFY(start(second, next + 1000000));
             QTest::qWait(wait - secondAfter);
-            if (const qint64 pid = program.processId(); pid > 0) // never 0: that would be our own process group
-                ::kill(pid_t(pid), SIGKILL);
-            QVERIFY(program.waitForFinished());
+            // A second copy started at once may have taken the folder first:
+            // then the first is the one refused, and has ended by itself.
+            if (program.state() != QProcess::NotRunning) {
+                if (const qint64 pid = program.processId(); pid > 0) // never 0: our own process group
+                    ::kill(pid_t(pid), SIGKILL);
+                QVERIFY(program.waitForFinished());
+            }
             if (withSecond) {
                 // Refused by then, or about to take the folder over.
                 QTest::qWait(int(random.bounded(0, 300)));
                 if (second.state() != QProcess::NotRunning) {
-                    if (const qint64 pid = second.processId(); pid > 0) // never 0: that would be our own process group
-                ::kill(pid_t(pid), SIGKILL);
+                    if (const qint64 pid = second.processId(); pid > 0) // never 0: our own process group
+                        ::kill(pid_t(pid), SIGKILL);
                     QVERIFY(second.waitForFinished());
                 }
             }
             const Output output = readOutput(program);
+            QVERIFY2(program.exitStatus() == QProcess::CrashExit || output.refused || withSecond,
+                     "the program ended by itself");
             ++killsIn[output.phase];
             for (qint64 id : output.announced)
                 orders.insert(id);
