@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace {
 const QByteArray kShow = QByteArrayLiteral("show\n");
@@ -43,10 +44,37 @@ DataFolderLock::Outcome DataFolderLock::take()
         listen();
         return Taken;
     }
+    if (m_lock.error() == QLockFile::LockFailedError && ownerless()) {
+        // A copy killed while it made the lock file left it without its
+        // owner's process id; without a stale time QLockFile would keep it
+        // for ever and no copy could start again.
+        qCWarning(lcTarvik).noquote() << "the lock file names no owner; taken over";
+        m_lock.removeStaleLockFile();
+        if (m_lock.tryLock(0)) {
+            listen();
+            return Taken;
+        }
+    }
     if (m_lock.error() == QLockFile::LockFailedError)
         return Held;
     qCWarning(lcTarvik).noquote() << "cannot make the lock file" << lockPath(m_dir);
     return Failed;
+}
+
+bool DataFolderLock::ownerless()
+{
+    // A live owner writes its id right after making the file: give it a
+    // moment (bounded) before the file counts as abandoned.
+    for (int tries = 0; tries < 10; ++tries) {
+        qint64 pid = 0;
+        QString host, app;
+        if (m_lock.getLockInfo(&pid, &host, &app) && pid > 0)
+            return false;
+        if (!QFileInfo::exists(lockPath(m_dir)))
+            return true;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 void DataFolderLock::listen()

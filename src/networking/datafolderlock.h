@@ -43,6 +43,8 @@ signals:
     void showRequested();
 
 private:
+    // The lock file names no owner process, and keeps naming none.
+    bool ownerless();
     void listen();
 
     QString m_dir;
