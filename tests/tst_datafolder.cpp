@@ -10,7 +10,9 @@
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QMap>
@@ -127,6 +129,54 @@ private slots:
         QCOMPARE(mode(dir), QStringLiteral("700"));
         for (const char *name : {"demodb", "demodb-wal", "demodb-shm", "order.json", "preferences.ini"})
             QCOMPARE(mode(dir + u'/' + QLatin1String(name)), QStringLiteral("600"));
+    }
+
+    // A lock file that names no owner was left by a copy killed while it
+    // made the file. It is taken over once it is kOwnerGraceMs old, at once
+    // when it is older already: copies restarted (and killed) faster than
+    // the grace must still get in one day. A lock whose owner runs is not.
+    void leftLock_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no owner named
+        QTest::addColumn<int>("ageMs");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("waitsForTheGrace");
+        QTest::newRow("no owner, made long ago") << QByteArray() << 3600000 << true << false;
+        QTest::newRow("no owner, made just now") << QByteArray() << 0 << true << true;
+        QTest::newRow("no owner, made a moment ago") << QByteArray() << DataFolderLock::kOwnerGraceMs / 2 << true << true;
+        QTest::newRow("held by a running copy") << QByteArray("held") << 0 << false << false;
+    }
+
+    void leftLock()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, ageMs);
+        QFETCH(bool, taken);
+        QFETCH(bool, waitsForTheGrace);
+        QTemporaryDir dir;
+        const QString path = DataFolderLock::lockPath(dir.path());
+        QLockFile running(path);
+        if (contents == "held") {
+            QVERIFY(running.tryLock(0));
+        }
+        else {
+            write(path, contents, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
+        }
+
+        QElapsedTimer waited;
+        waited.start();
+        DataFolderLock lock(dir.path());
+        QCOMPARE(lock.take(), taken ? DataFolderLock::Taken : DataFolderLock::Held);
+        if (taken)
+            QCOMPARE(lockOwner(dir.path()), QCoreApplication::applicationPid());
+        // Whether it waited at all, not how fast: the grace is a second.
+        if (waitsForTheGrace)
+            QVERIFY(waited.elapsed() >= DataFolderLock::kOwnerGraceMs - ageMs - 100);
+        else
+            QVERIFY2(waited.elapsed() < DataFolderLock::kOwnerGraceMs / 2, "waited for an owner that cannot come");
     }
 
     // Two copies on one folder. The first makes the folder private at its

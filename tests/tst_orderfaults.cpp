@@ -128,6 +128,13 @@ private slots:
         const int killPoints = qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS") > 0
                                    ? qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS")
                                    : 200;
+        // The folder starts as a copy killed while making its lock file
+        // leaves it: a lock naming no owner. Copies killed while they wait
+        // to take it over must not keep the next ones waiting for ever.
+        {
+            QFile lock(env.dataDir() + QStringLiteral("/tarvik.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
         QRandomGenerator random(20240305);
         QSet<qint64> orders; // every order seen in the cart, the queue or the backend
         QMap<QByteArray, int> killsIn; // phase -> kills
@@ -230,7 +237,7 @@ private slots:
         QVERIFY(c.created.size() > killPoints / 4);
         // Kills landed in every kind of step (start-up is reported, too rare to require).
         for (const char *phase : {"online", "offline", "pass"})
-            QVERIFY2(killsIn.value(phase) > 0, phase);
+            QVERIFY2(killsIn.value(phase) > 0, qPrintable(QStringLiteral("no kill while %1: the copies got no further").arg(QLatin1String(phase))));
         QVERIFY(killPoints < 3 || secondRefused > 0);
     }
 };

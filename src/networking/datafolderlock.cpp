@@ -2,6 +2,8 @@
 #include "utils/log.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -63,18 +65,25 @@ DataFolderLock::Outcome DataFolderLock::take()
 
 bool DataFolderLock::ownerless()
 {
-    // A live owner writes its id right after making the file: give it a
-    // moment (bounded) before the file counts as abandoned.
-    for (int tries = 0; tries < 10; ++tries) {
+    // A live owner writes its id right after making the file, so a file that
+    // has named nobody for kOwnerGraceMs was left by a copy killed meanwhile.
+    // The file's age counts, not only our own wait: a copy killed while it
+    // waited here must not make the next copy wait all over again (copies
+    // restarted faster than the grace would otherwise never get in).
+    const QString path = lockPath(m_dir);
+    QDeadlineTimer bound(kOwnerGraceMs);
+    for (;;) {
         qint64 pid = 0;
         QString host, app;
         if (m_lock.getLockInfo(&pid, &host, &app) && pid > 0)
             return false;
-        if (!QFileInfo::exists(lockPath(m_dir)))
+        const QFileInfo info(path);
+        if (!info.exists())
             return true;
-        QThread::msleep(100);
+        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) >= kOwnerGraceMs || bound.hasExpired())
+            return true;
+        QThread::msleep(50);
     }
-    return true;
 }
 
 void DataFolderLock::listen()

@@ -38,12 +38,16 @@ public:
     // "tarvik.lock" in 'dir'.
     [[nodiscard]] static QString lockPath(const QString &dir);
 
+    // How long a lock file may name no owner before it counts as left by a
+    // copy killed while making it.
+    static constexpr int kOwnerGraceMs = 1000;
+
 signals:
     // A second copy asked for this one's window.
     void showRequested();
 
 private:
-    // The lock file names no owner process, and keeps naming none.
+    // The lock file names no owner process, and has named none for kOwnerGraceMs.
     bool ownerless();
     void listen();
 
