@@ -216,7 +216,9 @@ private slots:
         drain.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         drain.start(QStringLiteral(ORDERFAULT_PROGRAM), {env.dataDir(), env.backend().hostPort(), QStringLiteral("--drain")});
         QVERIFY(drain.waitForFinished(120000));
-        QCOMPARE(drain.exitCode(), 0);
+        QVERIFY2(drain.exitCode() == 0, qPrintable(QStringLiteral("the drain ended with %1, saying: %2")
+                                                       .arg(drain.exitCode())
+                                                       .arg(QString::fromLocal8Bit(drain.readAllStandardOutput()).simplified())));
         const Census c = census(env);
         QVERIFY(c.queued.isEmpty());
         QVERIFY(c.cart.isEmpty());

@@ -219,9 +219,11 @@ private slots:
         MyApp app;
         auto *page = new OutletPage(app);
         app.stack().clearAndShow(page);
-        QTest::qWait(100);
+        // The first load holds the late answer before the second one starts.
+        QTRY_COMPARE(env.backend().count(QStringLiteral("GET"), kOutletList), 1);
         page->refresh();
         QTRY_COMPARE(page->state(), OutletPage::State::Empty);
+        // Long enough for the late answer to arrive, and be dropped.
         QTest::qWait(600);
         QCOMPARE(page->state(), OutletPage::State::Empty);
     }

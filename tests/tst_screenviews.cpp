@@ -9,7 +9,9 @@
 #include "shellfixture.h"
 
 #include "model/groupsmodel.h"
+#include "model/ordermodel.h"
 #include "model/productsmodel.h"
+#include "model/refusedorders.h"
 #include "view/apipage/apipage.h"
 #include "view/checkout/proceedorder.h"
 #include "view/customers/createcustomer.h"
@@ -20,6 +22,7 @@
 #include "view/outlet/outletpage.h"
 #include "view/pinlock/pinlock.h"
 #include "view/pos/pospage.h"
+#include "view/refused/refusedorderspage.h"
 #include "view/result/responsepage.h"
 
 #include <QQuickStyle>
@@ -90,6 +93,9 @@ void showScene(const QString &scene, MyApp &app)
     } else if (scene.startsWith(u"order ")) {
         stack.clearAndShow(new POSPage(app));
         stack.push(new ResponsePage(app, scene == u"order placed"));
+    } else if (scene == u"refused orders") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new RefusedOrdersPage(app));
     } else if (scene == u"create customer") {
         stack.clearAndShow(new POSPage(app));
         stack.push(new ProceedOrder(app));
@@ -121,8 +127,9 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
     } else if (scene == u"selling, remove all") {
         app.stack().topAs<POSPage>()->askRemoveAllOrders();
     } else if (scene == u"payment, discount kinds") {
-        QQuickItem *selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); });
-        QVERIFY(selector);
+        QQuickItem *selector = nullptr;
+        // The form's view may still be loading.
+        QTRY_VERIFY((selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); })));
         QMetaObject::invokeMethod(selector->property("popup").value<QObject *>(), "open");
     } else if (scene.endsWith(u"shortcut hint")) {
         // Keyboard focus on the control shows its tooltip with the shortcut.
@@ -166,9 +173,13 @@ void sceneRows()
     row("invoice", {"\u2190", "Invoice", "print", "Details"});
     row("order placed", {"Order Response", "Order Placed", "Thank for order in tarvik", "Continue"});
     row("order failed", {"Order Response", "Something went wrong", "Please try again", "Try again"});
+    row("refused orders", {"\u2190", "Refused Orders", "Refused with status 422", "Retry", "Remove"});
     row("create customer", {"\u2190", "Create Customer", "Mobile No.", "Customer Name", "Address", "Land Mark", "Add"});
     row("create driver", {"\u2190", "Create Driver", "Mobile No.", "Driver Name", "Add"});
 }
+
+// The backend's answer to the refused order.
+const QString kRefusal = QStringLiteral(R"({"detail":"invoice_number: already used"})");
 
 // The stored data every scene starts from: a cashier, a cart and a catalogue.
 void prepare(TestEnv &env, const QString &scene)
@@ -178,6 +189,17 @@ void prepare(TestEnv &env, const QString &scene)
     if (scene.startsWith(u"login"))
         env.store(QStringLiteral("token"), {}); // else the login screen hands over to the PIN lock
     Checkout::addExampleCart();
+    if (scene == u"refused orders") {
+        // The cart queued offline, then refused by the backend.
+        env.setOnline(false);
+        if (!TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
+                                                                 QStringLiteral("30"), 0, 0.0,
+                                                                 QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
+                                                                 QStringLiteral("Cash"), 25.5, 26.5, 1.0})))
+            qFatal("the order was not queued");
+        env.setOnline(true);
+        TestEnv::wait(RefusedOrders::record(env.queuedKeys().constLast(), 422, kRefusal.toUtf8()));
+    }
     TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
     TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
 }
@@ -198,7 +220,8 @@ struct LanguageInUse
 bool isData(const QString &text)
 {
     static const QStringList names = {"Product 1", "Product 2", "Product 3", "Falafel", "Tea", "Drinks", "Food",
-                                      "Main Street", "1 Main Street", "Harbour", "2 Quay", "Fast", "cashier1"};
+                                      "Main Street", "1 Main Street", "Harbour", "2 Quay", "Fast", "cashier1",
+                                      kRefusal};
     static const QRegularExpression money(QStringLiteral("^-?[0-9.,]+ ?AED$"));
     static const QRegularExpression keys(QStringLiteral("^((Ctrl|Shift|Alt|Meta)\\+)+\\S+$"));
     const QString trimmed = text.trimmed();
@@ -408,6 +431,8 @@ private slots:
             {"القائمة"}, {"backArrow"});
         row("payment, app menu", {"تسجيل الخروج", "مزامنة البيانات"}, {"تسجيل الخروج"}, {});
         row("orders list", {"\u2192", "جميع الطلبات"}, {"القائمة"}, {"backArrow"});
+        row("refused orders", {"\u2192", "الطلبات المرفوضة", "مرفوض بالحالة 422", "إعادة المحاولة", "إزالة"}, {},
+            {"backArrow"});
         row("invoice", {"\u2192", "الفاتورة", "طباعة", "التفاصيل"}, {}, {"backArrow"});
         row("order placed", {"نتيجة الطلب", "تم تقديم الطلب", "متابعة"}, {}, {});
         row("create customer", {"\u2192", "إضافة عميل", "رقم الجوال", "معلم قريب"}, {}, {"backArrow"});

@@ -905,6 +905,16 @@
         <source>The order&apos;s document cannot be read</source>
         <translation>تعذّرت قراءة مستند الطلب</translation>
     </message>
+    <message>
+        <source>%1 × %2</source>
+        <extracomment>A line of a refused order: its quantity, then the product&apos;s name.</extracomment>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>   %1 AED</source>
+        <extracomment>The line&apos;s amount after the product&apos;s name; the amount keeps its English digits.</extracomment>
+        <translation>   %1 AED</translation>
+    </message>
 </context>
 <context>
     <name>RefusedOrdersPageView</name>

@@ -20,7 +20,9 @@
 #include "utils/errors.h"
 
 #include <QCoreApplication>
+#include <QLockFile>
 #include <QLoggingCategory>
+#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <random>
@@ -130,9 +132,16 @@ int main(int argc, char *argv[])
     installation.keychainService = QStringLiteral("Tarvik POS fault test");
     Installation::setCurrent(installation);
     DataFolderLock lock(installation.dataDir);
-    if (lock.take() != DataFolderLock::Taken) {
+    if (const DataFolderLock::Outcome outcome = lock.take(); outcome != DataFolderLock::Taken) {
         (void)lock.askToShow(1000);
         say("already running");
+        // Who holds it, for the test's message when that should not be.
+        qint64 pid = 0;
+        QString host, app;
+        const bool named = QLockFile(DataFolderLock::lockPath(installation.dataDir)).getLockInfo(&pid, &host, &app);
+        std::printf("lock %s, named owner %lld %s alive %d\n", outcome == DataFolderLock::Held ? "held" : "failed",
+                    static_cast<long long>(named ? pid : 0), qPrintable(app), pid > 0 && ::kill(pid_t(pid), 0) == 0);
+        std::fflush(stdout);
         return 3;
     }
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QString::fromLocal8Bit(argv[2])));

@@ -2,6 +2,8 @@
 #include "utils/json.h"
 #include "utils/numbertext.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Longest piece of an answer's body a card shows.
@@ -23,9 +25,14 @@ QString lineText(const Json &line, const QHash<QString, QString> &names)
         name = textOf(line.value("item_code", Json()));
     const Json quantity = line.value("quantity", Json());
     const Json gross = line.value("gross_total", Json());
-    QString text = QStringLiteral("%1 \u00d7 %2").arg(quantity.is_number() ? QString::number(quantity.get<qint64>()) : QStringLiteral("?"), name);
-    if (gross.is_number())
-        text += QStringLiteral("   %1 AED").arg(NumberText::twoDecimals(gross.get<double>()));
+    //: A line of a refused order: its quantity, then the product's name.
+    QString text = QCoreApplication::translate("RefusedOrderListModel", "%1 × %2")
+                       .arg(quantity.is_number() ? QString::number(quantity.get<qint64>()) : QStringLiteral("?"), name);
+    if (gross.is_number()) {
+        //: The line's amount after the product's name; the amount keeps its English digits.
+        text += QCoreApplication::translate("RefusedOrderListModel", "   %1 AED")
+                    .arg(NumberText::twoDecimals(gross.get<double>()));
+    }
     return text;
 }
 
