@@ -90,10 +90,6 @@ int main(int argc, char *argv[])
 
     TestSilentKeyring test;
     const int failures = QTest::qExec(&test, argc, argv);
-    // Everything registered on the bus goes before the connection does: its
-    // nodes are freed on unregistering only.
-    connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
-    connection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
     QDBusConnection::disconnectFromBus(QStringLiteral("silent"));
     serviceThread.quit();
     serviceThread.wait();
