@@ -95,10 +95,10 @@ struct Output
     bool refused = false;         // found the folder held by another copy
 };
 
-Output readOutput(QProcess &program)
+Output readOutput(const QByteArray &printed)
 {
     Output output;
-    for (const QByteArray &line : program.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : printed.split('\n')) {
         if (line.startsWith("cart "))
             output.announced.append(line.mid(5).toLongLong());
         else if (line.startsWith("phase "))
@@ -151,15 +151,43 @@ private slots:
         for (int kill = 0; kill < killPoints; ++kill) {
             QProcess program;
             QVERIFY(start(program, next));
+            // The kill time counts from a point of the program's own progress,
+            // so that every step gets its kills on a fast machine and under
+            // the sanitizers alike: from the launch (a kill while loading),
+            // from main() (the folder being taken), or, mostly, from its work.
+            QByteArray programOut;
+            const quint32 anchor = random.bounded(20u);
+            if (anchor >= 2) {
+                const QByteArray from = anchor < 5 ? "phase start" : "phase o";
+                const auto reached = [&] {
+                    programOut += program.readAllStandardOutput();
+                    return programOut.contains(from) || programOut.contains("phase pass")
+                        || program.state() == QProcess::NotRunning;
+                };
+                QVERIFY2(QTest::qWaitFor(reached, 120000), "the program made no progress");
+            }
             // A second copy on the same folder, started while the first runs
             // (or is starting); its orders get ids of their own.
             QProcess second;
+            QByteArray secondOut;
             const bool withSecond = kill % 3 == 2;
+            // Every other second copy is let run until it has decided (refused,
+            // or the folder taken and work begun) before the first is killed,
+            // however slowly it loads; the others race the kill.
+            const bool secondDecides = withSecond && (kill / 3) % 2 == 0;
             const int wait = int(random.bounded(20, 600));
             const int secondAfter = withSecond ? int(random.bounded(0, wait)) : 0;
             QTest::qWait(secondAfter);
-            if (withSecond)
+            if (withSecond) {
                 QVERIFY(start(second, next + 1000000));
+                const auto decided = [&] {
+                    secondOut += second.readAllStandardOutput();
+                    return second.state() == QProcess::NotRunning || secondOut.contains("phase o")
+                        || secondOut.contains("phase pass");
+                };
+                if (secondDecides)
+                    QVERIFY2(QTest::qWaitFor(decided, 120000), "the second copy neither ended nor began to work");
+            }
             QTest::qWait(wait - secondAfter);
             // A second copy started at once may have taken the folder first:
             // then the first is the one refused, and has ended by itself.
@@ -177,14 +205,14 @@ private slots:
                     QVERIFY(second.waitForFinished());
                 }
             }
-            const Output output = readOutput(program);
+            const Output output = readOutput(programOut + program.readAllStandardOutput());
             QVERIFY2(program.exitStatus() == QProcess::CrashExit || output.refused || withSecond,
                      "the program ended by itself");
             ++killsIn[output.phase];
             for (qint64 id : output.announced)
                 orders.insert(id);
             if (withSecond) {
-                const Output other = readOutput(second);
+                const Output other = readOutput(secondOut + second.readAllStandardOutput());
                 if (other.refused) {
                     ++secondRefused;
                     QVERIFY(other.announced.isEmpty());
