@@ -7,6 +7,8 @@
 // Last, the selling and payment screens are saved again in Arabic.
 #include "app/language.h"
 #include "app/myapp.h"
+#include "app/mytoast.h"
+#include "app/toastqueue.h"
 #include "app/qmlsetup.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
@@ -91,11 +93,14 @@ void tour(MyApp &root, QQuickWindow *window, const QDir &dir)
 // in a window of their own laid out right to left.
 void arabic(MyApp &root, QQuickWindow *english, const QDir &out)
 {
-    while (!root.stack().topAs<POSPage>() && root.stack().top()->canGoBack())
-        root.stack().top()->goBack();
-    auto *pos = waitForTop<POSPage>(root);
     english->hide();
+    // The language is chosen at start: the screens are made again in
+    // Arabic, as a client started in Arabic makes them, and the English
+    // toasts still showing go.
     Language::use(QStringLiteral("ar"));
+    MyToast::instance()->queue()->clear();
+    root.stack().clearAndShow(new POSPage(root));
+    auto *pos = waitForTop<POSPage>(root);
     QQmlApplicationEngine engine;
     QmlSetup::configure(engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
