@@ -1,5 +1,6 @@
 // Start-up: process start to the first rendered frame of the splash, beside
-// a minimal Qt Quick window with one image started the same way.
+// a minimal Qt Quick window with one image started the same way; in English,
+// then in Arabic.
 #include "benchutil.h"
 
 #include <QCoreApplication>
@@ -42,15 +43,22 @@ int main(int argc, char *argv[])
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     const int runs = 9;
-    std::vector<double> job;
-    std::vector<double> base;
-    // Alternate the two so that machine noise hits both alike.
-    timeToFirstFrame(client, {QStringLiteral("--first-frame")}, environment);
-    timeToFirstFrame(floor, {}, environment);
-    for (int i = 0; i < runs; ++i) {
-        job.push_back(timeToFirstFrame(client, {QStringLiteral("--first-frame")}, environment));
-        base.push_back(timeToFirstFrame(floor, {}, environment));
+    // English, then the client started on an Arabic system (its catalogue
+    // loaded, the window laid out right to left); the floor is the same.
+    for (const char *locale : {"", "ar_AE.UTF-8"}) {
+        QProcessEnvironment clientEnvironment = environment;
+        if (*locale)
+            clientEnvironment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        std::vector<double> job;
+        std::vector<double> base;
+        // Alternate the two so that machine noise hits both alike.
+        timeToFirstFrame(client, {QStringLiteral("--first-frame")}, clientEnvironment);
+        timeToFirstFrame(floor, {}, environment);
+        for (int i = 0; i < runs; ++i) {
+            job.push_back(timeToFirstFrame(client, {QStringLiteral("--first-frame")}, clientEnvironment));
+            base.push_back(timeToFirstFrame(floor, {}, environment));
+        }
+        Bench::summary(*locale ? "startup_ar" : "startup", job, base);
     }
-    Bench::summary("startup", job, base);
     return 0;
 }
