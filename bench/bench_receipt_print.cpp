@@ -15,6 +15,7 @@
 #include "virtualprinter.h"
 
 #include "model/escposreceipt.h"
+#include "model/printerlink.h"
 #include "model/receiptprinting.h"
 #include "view/invoice/html.h"
 #include "view/invoice/receiptprinterloader.h"
@@ -155,6 +156,29 @@ int main(int argc, char **argv)
     } else {
         std::printf("  dialog road: the receipt printing library was not found\n");
     }
+    // Where the job's time goes beyond the floor, for the record: the
+    // receipt built from the order, and the delivery without the status
+    // question (connect, write, until the printer has it all).
+    const auto build = [&] {
+        const QByteArray built = EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
+                                                 {QStringLiteral("Tarvik Demo Bistro"), QStringLiteral("12 Harbour Road, Dubai"),
+                                                  QStringLiteral("See you soon"), {}},
+                                                 {80, QStringLiteral("cp437"), 0});
+        if (built.size() != bytes.size())
+            qFatal("the receipt changed its length");
+    };
+    const PrinterAddress address = PrinterAddress::parse(installation.receiptPrinter);
+    const auto withoutStatus = [&] {
+        const qint64 before = printer.taken.load();
+        PosBench::run([&]() -> QCoro::Task<> {
+            const PrinterState state = co_await PrinterLink::deliver(address, bytes, false, PrinterBounds{});
+            if (state != PrinterState::Ready)
+                qFatal("the printer did not take the receipt");
+        }());
+        printer.waitFor(before + bytes.size());
+    };
+    Bench::printMs("  receipt built: ", Bench::median(Bench::measure(kRuns, build)), " ms\n");
+    Bench::printMs("  delivered without the status question: ", Bench::median(Bench::measure(kRuns, withoutStatus)), " ms\n");
     std::printf("  receipt: %lld bytes, 80 mm, 12 lines\n", static_cast<long long>(bytes.size()));
     Bench::summary("receipt_print", jobTimes, floorTimes);
     return 0;
