@@ -43,12 +43,12 @@ QCoro::Task<> RefusedOrdersPage::load()
     emit stateChanged();
 }
 
-QCoro::Task<> RefusedOrdersPage::retry(QString key)
+QCoro::Task<> RefusedOrdersPage::whileBusy(QCoro::Task<> change)
 {
     QPointer<RefusedOrdersPage> self(this);
     setBusy(true);
     try {
-        co_await RefusedOrders::retry(key);
+        co_await std::move(change);
     } catch (...) {
         if (self)
             setBusy(false);
@@ -56,23 +56,18 @@ QCoro::Task<> RefusedOrdersPage::retry(QString key)
     }
     if (self)
         setBusy(false);
+}
+
+QCoro::Task<> RefusedOrdersPage::retry(QString key)
+{
+    co_await whileBusy(RefusedOrders::retry(key));
     // Sent now if the backend answers; refused again, it comes back here.
     Tasks::detach(OrderModel::fetchData(), QStringLiteral("Sending the queue"));
 }
 
 QCoro::Task<> RefusedOrdersPage::remove(QString key)
 {
-    QPointer<RefusedOrdersPage> self(this);
-    setBusy(true);
-    try {
-        co_await RefusedOrders::remove(key);
-    } catch (...) {
-        if (self)
-            setBusy(false);
-        throw;
-    }
-    if (self)
-        setBusy(false);
+    co_await whileBusy(RefusedOrders::remove(key));
 }
 
 void RefusedOrdersPage::retryOrder(int row)

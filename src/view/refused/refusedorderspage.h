@@ -54,6 +54,8 @@ signals:
 
 private:
     void setBusy(bool busy);
+    // Runs 'change' with the buttons waiting for it.
+    QCoro::Task<> whileBusy(QCoro::Task<> change);
 
     AppMenu *m_menu;
     RefusedOrderListModel *m_orders;
