@@ -57,6 +57,7 @@ private:
     void open();
     void setDurability(const QString &path);
     void onCreate();
+    void prepareProductReads();
     QSqlQuery prepared(const QString &sql, const QVariantList &binds);
 
     QSqlDatabase m_db;

@@ -102,9 +102,9 @@ public:
     Q_INVOKABLE int gridColumns(double width) const { return columnsFor(width); }
 
     // Opening: starts, in this order and without waiting for each other,
-    // the cart load, the count of queued orders, the completed-order
-    // refresh, the catalogue and groups read and the tiles' image host;
-    // completes when all have ended.
+    // the catalogue and groups read, the tiles' image host, the cart load,
+    // the count of queued orders and the completed-order refresh; completes
+    // when all have ended.
     QCoro::Task<> opening();
 
     // The group filter: a group id, or none for all products.
