@@ -66,21 +66,22 @@ sqlite3 *openFloor(const QString &file)
         qFatal("cannot open %s", qPrintable(file));
     sqlite3_create_function_v2(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fold, nullptr, nullptr, nullptr);
     if (sqlite3_exec(db,
-                     "CREATE TEMP TABLE folded (pk INTEGER PRIMARY KEY, name TEXT, code TEXT);"
-                     "INSERT INTO folded SELECT product_pk, fold(product_name), fold(product_code) FROM tbl_product;",
+                     "CREATE TEMP TABLE folded (pk INTEGER PRIMARY KEY, name TEXT, code TEXT, category TEXT);"
+                     "INSERT INTO folded SELECT product_pk, fold(product_name), fold(product_code), product_category "
+                     "FROM tbl_product;",
                      nullptr, nullptr, nullptr)
         != SQLITE_OK)
         qFatal("floor table: %s", sqlite3_errmsg(db));
     return db;
 }
 
-// The matching count and the first window, every column: answers the count.
+// The matching count (on the folded table) and the first window, every
+// column: answers the count.
 int bareSearch(sqlite3 *db, const QByteArray &text)
 {
-    static const char *const kFrom =
-        " FROM tbl_product p JOIN folded f ON f.pk = p.product_pk WHERE instr(f.name, ?1) > 0 OR instr(f.code, ?1) > 0";
+    static const char *const kWhere = " WHERE instr(f.name, ?1) > 0 OR instr(f.code, ?1) > 0";
     sqlite3_stmt *count = nullptr;
-    sqlite3_prepare_v2(db, (QByteArray("SELECT count(*)") + kFrom).constData(), -1, &count, nullptr);
+    sqlite3_prepare_v2(db, (QByteArray("SELECT count(*) FROM folded f") + kWhere).constData(), -1, &count, nullptr);
     sqlite3_bind_text(count, 1, text.constData(), int(text.size()), SQLITE_STATIC);
     sqlite3_step(count);
     const int found = sqlite3_column_int(count, 0);
@@ -88,8 +89,9 @@ int bareSearch(sqlite3 *db, const QByteArray &text)
     sqlite3_stmt *rows = nullptr;
     sqlite3_prepare_v2(db,
                        (QByteArray("SELECT p.product_id, p.product_name, p.product_code, p.product_price, "
-                                   "p.product_category, p.product_image, p.product_vat")
-                        + kFrom + " ORDER BY p.product_pk LIMIT 100")
+                                   "p.product_category, p.product_image, p.product_vat "
+                                   "FROM folded f JOIN tbl_product p ON p.product_pk = f.pk")
+                        + kWhere + " ORDER BY f.pk LIMIT 100")
                            .constData(),
                        -1, &rows, nullptr);
     sqlite3_bind_text(rows, 1, text.constData(), int(text.size()), SQLITE_STATIC);

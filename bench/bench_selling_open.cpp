@@ -109,6 +109,7 @@ int main(int argc, char *argv[])
     PosBench::seedCatalogue(productCount, 40);
     const QString file = QDir(dir.path()).filePath(QStringLiteral("demodb"));
     MyApp root(/*deferStart=*/true);
+    const double residentBefore = Scale::statusMiB("VmRSS");
 
     // Screen opened until the grid model holds the first window; the rest
     // of the opening (the till's own loads) then runs out untimed, unless
@@ -188,9 +189,16 @@ int main(int argc, char *argv[])
     });
     const double resident = Scale::statusMiB("VmRSS");
     const double peak = Scale::statusMiB("VmHWM");
+    // Where the opening's time goes: making the screen (its models, panel,
+    // scanner, connection watch), and the model's read of the count and the
+    // first window through the database thread.
+    const double makeMs = Bench::median(Bench::measure(9, [&] { delete new POSPage(root); }));
+    const double readMs = Bench::median(Bench::measure(9, [&] { PosBench::run(page->products()->reload()); }));
+    std::printf("  steps: make and drop the screen %.2f ms, read the count and first window %.2f ms\n", makeMs, readMs);
     delete page;
 
-    std::printf("  resident memory with the selling screen open: %.0f MiB (peak %.0f MiB)\n", resident, peak);
+    std::printf("  resident memory with the selling screen open: %.0f MiB (before it opened %.0f MiB, peak %.0f MiB)\n",
+                resident, residentBefore, peak);
     std::printf("  whole opening with the till's loads: median %.1f ms; every row read bare: median %.1f ms\n",
                 Bench::median(whole), Bench::median(fullRead));
     std::printf("  %d products; median to first frame with the grid: %.1f ms\n", productCount, Bench::median(shown));

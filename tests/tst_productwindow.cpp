@@ -89,11 +89,12 @@ private slots:
 
         // The last page is short.
         QCOMPARE(fetched(model, total - 1), QStringLiteral("Item %1").arg(total));
-        // Every page once: the first is let go, and comes back right.
+        // Every page once: the one read longest ago is let go, and comes
+        // back right.
         for (int page = 1; page * kPage < total; ++page)
             QCOMPARE(fetched(model, page * kPage), QStringLiteral("Item %1").arg(page * kPage + 1));
-        QVERIFY(!model.productAt(0).has_value());
-        QCOMPARE(fetched(model, 0), QStringLiteral("Item 1"));
+        QVERIFY(!model.productAt(kPage).has_value());
+        QCOMPARE(fetched(model, kPage + 1), QStringLiteral("Item %1").arg(kPage + 2));
     }
 
     // A filter reads its own windows: row n of a group is the group's n-th

@@ -5,33 +5,42 @@
 
 namespace {
 
-const QString kColumns = QStringLiteral("p.product_id, p.product_name, p.product_code, p.product_price, "
+const QString kColumns = QStringLiteral("SELECT p.product_id, p.product_name, p.product_code, p.product_price, "
                                         "p.product_category, p.product_image, p.product_vat");
 
-// The FROM and WHERE of a filter, with their bound values. The category and
-// the search text are only ever bound, never written into the statement.
+// The statements of a filter, with their bound values. The category and the
+// search text are only ever bound, never written into a statement. A search
+// counts on the folded table alone and joins tbl_product for the rows.
 struct Selection
 {
-    QString from;
+    QString count; // SELECT count(*) ...; empty: every stored product
+    QString rows;  // SELECT <columns> ... ORDER BY <key>
     QVariantList binds;
 };
 
-Selection selection(SqlConnection &c, const ProductFilter &filter)
+Selection selection(const ProductFilter &filter)
 {
-    Selection s{QStringLiteral(" FROM main.tbl_product p"), {}};
-    QStringList conditions;
+    Selection s;
     if (!filter.search.isEmpty()) {
-        ProductSearch::ensure(c);
-        s.from += QStringLiteral(" JOIN temp.tbl_productsearch s ON s.productsearch_pk = p.product_pk");
-        conditions << QStringLiteral("(instr(s.productsearch_name, ?) > 0 OR instr(s.productsearch_code, ?) > 0)");
+        QString where = QStringLiteral(" WHERE (instr(s.productsearch_name, ?) > 0 OR instr(s.productsearch_code, ?) > 0)");
         s.binds << filter.search << filter.search;
+        if (filter.category) {
+            where += QStringLiteral(" AND s.productsearch_category = ?");
+            s.binds << *filter.category;
+        }
+        s.count = QStringLiteral("SELECT count(*) FROM temp.tbl_productsearch s") + where;
+        s.rows = kColumns
+                 + QStringLiteral(" FROM temp.tbl_productsearch s JOIN main.tbl_product p ON p.product_pk = s.productsearch_pk")
+                 + where + QStringLiteral(" ORDER BY s.productsearch_pk");
+        return s;
     }
+    QString where;
     if (filter.category) {
-        conditions << QStringLiteral("p.product_category = ?");
+        where = QStringLiteral(" WHERE p.product_category = ?");
         s.binds << *filter.category;
+        s.count = QStringLiteral("SELECT count(*) FROM main.tbl_product p") + where;
     }
-    if (!conditions.isEmpty())
-        s.from += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    s.rows = kColumns + QStringLiteral(" FROM main.tbl_product p") + where + QStringLiteral(" ORDER BY p.product_pk");
     return s;
 }
 
@@ -41,13 +50,15 @@ int countOf(SqlConnection &c, const QString &sql, const QVariantList &binds)
     return query.next() ? query.value(0).toInt() : 0;
 }
 
-QList<Products> rowsOf(SqlConnection &c, const Selection &s, int offset, int limit)
+int storedCount(SqlConnection &c)
 {
-    QVariantList binds = s.binds;
+    return countOf(c, QStringLiteral("SELECT count(*) FROM main.tbl_product"), {});
+}
+
+QList<Products> rowsOf(SqlConnection &c, const QString &sql, QVariantList binds, int offset, int limit)
+{
     binds << limit << offset;
-    QSqlQuery query = c.exec(QStringLiteral("SELECT ") + kColumns + s.from
-                                 + QStringLiteral(" ORDER BY p.product_pk LIMIT ? OFFSET ?"),
-                             binds);
+    QSqlQuery query = c.exec(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
     QList<Products> result;
     result.reserve(limit);
     while (query.next())
@@ -60,16 +71,24 @@ QList<Products> rowsOf(SqlConnection &c, const Selection &s, int offset, int lim
 
 namespace ProductWindowReader {
 
-QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit)
+QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit, bool withStoredCount, StillWanted wanted)
 {
-    const auto job = [filter, offset, limit](SqlConnection &c) {
+    const auto job = [filter, offset, limit, withStoredCount, wanted](SqlConnection &c) {
         ProductWindow window;
-        const Selection s = selection(c, filter);
-        window.catalogueSize = countOf(c, QStringLiteral("SELECT count(*) FROM main.tbl_product"), {});
-        const bool filtered = !s.binds.isEmpty();
-        window.count = filtered ? countOf(c, QStringLiteral("SELECT count(*)") + s.from, s.binds) : window.catalogueSize;
+        if (wanted && !wanted()) {
+            window.skipped = true;
+            return window;
+        }
+        const Selection s = selection(filter);
+        std::optional<int> stored;
+        if (withStoredCount || s.count.isEmpty())
+            stored = storedCount(c);
+        if (!filter.search.isEmpty())
+            ProductSearch::ensure(c, stored);
+        window.catalogueSize = stored.value_or(0);
+        window.count = s.count.isEmpty() ? *stored : countOf(c, s.count, s.binds);
         if (window.count > offset)
-            window.rows = rowsOf(c, s, offset, limit);
+            window.rows = rowsOf(c, s.rows, s.binds, offset, limit);
         return window;
     };
     co_return co_await DbCall<ProductWindow>(job);
@@ -77,15 +96,21 @@ QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit)
 
 QCoro::Task<QList<Products>> rows(ProductFilter filter, int offset, int limit)
 {
-    const auto job = [filter, offset, limit](SqlConnection &c) { return rowsOf(c, selection(c, filter), offset, limit); };
+    const auto job = [filter, offset, limit](SqlConnection &c) {
+        if (!filter.search.isEmpty())
+            ProductSearch::ensure(c, std::nullopt);
+        const Selection s = selection(filter);
+        return rowsOf(c, s.rows, s.binds, offset, limit);
+    };
     co_return co_await DbCall<QList<Products>>(job);
 }
 
 QCoro::Task<std::optional<Products>> byCode(QString code)
 {
     const auto job = [code](SqlConnection &c) -> std::optional<Products> {
-        const Selection s{QStringLiteral(" FROM main.tbl_product p WHERE p.product_code = ?"), {code}};
-        QList<Products> found = rowsOf(c, s, 0, 1);
+        QList<Products> found = rowsOf(c, kColumns + QStringLiteral(" FROM main.tbl_product p WHERE p.product_code = ? "
+                                                                     "ORDER BY p.product_pk"),
+                                       {code}, 0, 1);
         return found.isEmpty() ? std::nullopt : std::optional<Products>(found.takeFirst());
     };
     co_return co_await DbCall<std::optional<Products>>(job);

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class SqlConnection;
@@ -26,15 +27,21 @@ struct ProductFilter
 struct ProductWindow
 {
     int count = 0;          // products the filter keeps
-    int catalogueSize = 0;  // products stored
+    int catalogueSize = 0;  // products stored (when asked for)
     QList<Products> rows;   // those asked for, from the window's first row on
+    bool skipped = false;   // no longer wanted when its turn came: nothing read
 };
 
 namespace ProductWindowReader {
 
-// The filter's count, the stored count and up to 'limit' kept products from
-// row 'offset' on, read together.
-QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit);
+// Asked on the database thread as a read's turn comes: a read no longer
+// wanted (the cashier typed on) is skipped.
+using StillWanted = std::function<bool()>;
+
+// The filter's count, the stored count (when 'withStoredCount', as after
+// the catalogue was stored again) and up to 'limit' kept products from row
+// 'offset' on, read together.
+QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit, bool withStoredCount, StillWanted wanted);
 // Only the kept products from 'offset' on (the counts are not read).
 QCoro::Task<QList<Products>> rows(ProductFilter filter, int offset, int limit);
 // The stored product whose item code is exactly 'code' (the first stored

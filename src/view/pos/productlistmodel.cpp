@@ -48,7 +48,7 @@ QHash<int, QByteArray> ProductListModel::roleNames() const
 
 QCoro::Task<> ProductListModel::reload()
 {
-    ++m_generation;
+    advance();
     co_await readFirstPage(/*keepIfUnchanged=*/true);
 }
 
@@ -57,7 +57,7 @@ void ProductListModel::setCategory(std::optional<qint64> category)
     if (category == m_category)
         return;
     m_category = category;
-    ++m_generation;
+    advance();
     Tasks::detach(readFirstPage(false), kReading);
 }
 
@@ -69,7 +69,7 @@ void ProductListModel::setSearchText(const QString &text)
     const QString folded = SearchText::fold(text.trimmed());
     if (folded != m_foldedSearch) {
         m_foldedSearch = folded;
-        ++m_generation;
+        advance();
         Tasks::detach(readFirstPage(false), kReading);
     }
     emit searchTextChanged();
@@ -120,6 +120,12 @@ CartProduct ProductListModel::toCartProduct(const Products &product)
     return line;
 }
 
+void ProductListModel::advance()
+{
+    ++m_generation;
+    *m_latest = m_generation;
+}
+
 ProductFilter ProductListModel::filter() const
 {
     ProductFilter f;
@@ -158,7 +164,10 @@ QCoro::Task<> ProductListModel::readFirstPage(bool keepIfUnchanged)
     QPointer<ProductListModel> self(this);
     const quint64 generation = m_generation;
     const ProductFilter wanted = filter();
-    ProductWindow window = co_await ProductWindowReader::read(wanted, 0, kPageSize);
+    const ProductWindowReader::StillWanted current = [latest = m_latest, generation] { return *latest == generation; };
+    // The stored count changes only with the catalogue.
+    const bool withStoredCount = keepIfUnchanged || !m_read;
+    ProductWindow window = co_await ProductWindowReader::read(wanted, 0, kPageSize, withStoredCount, current);
     // A later change of what is shown has started a read of its own.
     if (!self || generation != m_generation)
         co_return;
@@ -182,6 +191,8 @@ QCoro::Task<> ProductListModel::readPage(int page, quint64 generation)
 
 void ProductListModel::show(ProductWindow window, bool keepIfUnchanged)
 {
+    if (!keepIfUnchanged && m_read)
+        window.catalogueSize = m_catalogueSize;
     const bool unchanged = keepIfUnchanged && m_read && window.count == m_count
                            && window.catalogueSize == m_catalogueSize && m_pages.value(0) == window.rows;
     if (unchanged) {

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class ProductListModel : public QAbstractListModel
@@ -72,6 +74,7 @@ signals:
     void searchTextChanged();
 
 private:
+    void advance();
     [[nodiscard]] ProductFilter filter() const;
     [[nodiscard]] const Products *cached(int row) const;
     void requestPage(int page) const;
@@ -88,8 +91,10 @@ private:
     int m_catalogueSize = 0;
     bool m_read = false;
     // Raised by every change of what is shown; a read started under an
-    // older value is dropped when it comes.
+    // older value is dropped when it comes, or skipped on the database
+    // thread when its turn comes after a newer change (m_latest).
     quint64 m_generation = 0;
+    std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
     mutable QHash<int, QList<Products>> m_pages;
     mutable QList<int> m_recent; // kept pages, the one asked for last at the end
     mutable QSet<int> m_pending;
