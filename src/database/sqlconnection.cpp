@@ -190,11 +190,22 @@ void SqlConnection::prepareProductReads()
     // Without them the reads are slower, not wrong: a file where they cannot
     // be made (no tbl_product in it) still opens.
     try {
-        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tbl_product_category ON tbl_product (product_category)"));
-        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tbl_product_code ON tbl_product (product_code)"));
+        createProductIndexes();
     } catch (const DatabaseError &e) {
         qCWarning(lcTarvik).noquote() << "product indexes not made:" << e.message();
     }
+}
+
+void SqlConnection::createProductIndexes()
+{
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tbl_product_category ON tbl_product (product_category)"));
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tbl_product_code ON tbl_product (product_code)"));
+}
+
+void SqlConnection::dropProductIndexes()
+{
+    exec(QStringLiteral("DROP INDEX IF EXISTS tbl_product_category"));
+    exec(QStringLiteral("DROP INDEX IF EXISTS tbl_product_code"));
 }
 
 void SqlConnection::onCreate()
