@@ -13,6 +13,7 @@
 
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
+#include "database/dbthread.h"
 #include "model/productsmodel.h"
 #include "view/pos/pospage.h"
 
@@ -115,18 +116,29 @@ int main(int argc, char *argv[])
     // of the opening (the till's own loads) then runs out untimed, unless
     // 'whole' asks to time it too.
     auto openUntil = [&](bool whole) {
+        // Work the last screen left on the database thread ends first.
+        const auto drain = []() -> QCoro::Task<> {
+            const auto nothing = [](SqlConnection &) {};
+            co_await DbCall<void>(nothing);
+        };
+        PosBench::run(drain());
         QElapsedTimer timer;
         timer.start();
         auto *page = new POSPage(root);
+        // Taken as the model is filled, not when the event loop next looks.
+        double readyMs = 0;
+        QObject::connect(page, &POSPage::productsStatusChanged, page, [&] {
+            if (page->productsStatus() == POSPage::ListStatus::Ready)
+                readyMs = double(timer.nsecsElapsed()) / 1e6;
+        });
         auto opening = page->opening();
         PosBench::spinUntil([&] { return page->productsStatus() == POSPage::ListStatus::Ready; });
         if (page->products()->rowCount() != productCount || !page->products()->productAt(99))
             qFatal("grid holds %d products", page->products()->rowCount());
         if (!whole) {
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
             PosBench::run(std::move(opening));
             delete page;
-            return ms;
+            return readyMs;
         }
         PosBench::run(std::move(opening));
         const double ms = double(timer.nsecsElapsed()) / 1e6;

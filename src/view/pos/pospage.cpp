@@ -161,20 +161,26 @@ QCoro::Task<> POSPage::opening()
     const QString cartWhat = QStringLiteral("Loading the cart");
     const QString queuedWhat = QStringLiteral("Counting queued orders");
     const QString completedWhat = QStringLiteral("Refreshing completed orders");
-    const QString catalogueWhat = QStringLiteral("Reading the catalogue");
+    const QString productsWhat = QStringLiteral("Reading the products");
+    const QString groupsWhat = QStringLiteral("Reading the groups");
     const QString imagesWhat = QStringLiteral("Reading the image host");
-    // The grid's reads go to the database first: the till's own loads
-    // (cart, queue, completed orders) queue behind them there, so the first
-    // frame with products does not wait for them.
-    auto catalogue = logFailure(loadCatalogue(), catalogueWhat);
+    QPointer<POSPage> self(this);
+    auto products = logFailure(loadProducts(), productsWhat);
+    auto groups = logFailure(loadGroups(), groupsWhat);
     auto images = logFailure(loadImageBase(), imagesWhat);
-    auto cart = logFailure(m_cart.getCart(), cartWhat);
-    auto queued = logFailure(getOfflieOrder(), queuedWhat);
-    auto completed = logFailure(OrderModel::getOrderData(), completedWhat);
-    co_await cart;
-    co_await queued;
-    co_await completed;
-    co_await catalogue;
+    // The till's own loads (cart, queue, completed orders) start once the
+    // grid has its first window (or could not read it): neither their
+    // database jobs nor starting them on this thread comes before it.
+    co_await products;
+    if (self) {
+        auto cart = logFailure(m_cart.getCart(), cartWhat);
+        auto queued = logFailure(getOfflieOrder(), queuedWhat);
+        auto completed = logFailure(OrderModel::getOrderData(), completedWhat);
+        co_await cart;
+        co_await queued;
+        co_await completed;
+    }
+    co_await groups;
     co_await images;
 }
 
