@@ -18,10 +18,6 @@ QString fold(const QString &text)
     return folded.toCaseFolded();
 }
 
-} // namespace SearchText
-
-namespace SearchText {
-
 QByteArray foldUtf8(QByteArrayView utf8)
 {
     // ASCII has no accents and no compatibility forms: folding it is
