@@ -1,19 +1,24 @@
 // Opening the selling screen with 20,000 products: from creating the screen
-// until its grid model holds the catalogue (and, in a second figure, until
-// the first frame of the view shows the grid), beside the bare sqlite3 query
-// of the same rows. Also the group filter over the 20,000 products. Then the
-// same at 200,000 products in a child process, with the resident memory
-// once the screen is open and the cost per product beside the first run's.
+// until its grid model holds the first window of the catalogue (and, in a
+// second figure, until the first frame of the view shows the grid), beside
+// the bare sqlite3 reads of the same rows (the count and the first window)
+// on a connection kept open, as the screen's is. Also the whole opening with
+// the till's own loads, a full read of every row (what the screen did
+// before), and the group filter. Then the same at 200,000 products in a
+// child process, with the resident memory once the screen is open and the
+// cost per product beside the first run's.
 #include "benchutil.h"
 #include "scale.h"
 #include "possupport.h"
 
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
+#include "database/dbthread.h"
 #include "model/productsmodel.h"
 #include "view/pos/pospage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -27,27 +32,55 @@ namespace {
 
 int productCount = 20000; // set from the command line (Scale::options)
 
-// The floor: every column of every row read by one prepared statement.
-void bareQuery(const QString &file)
+// Reads every column of the rows a statement answers; answers the rows.
+int readAll(sqlite3 *db, const char *sql, size_t *bytes)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        qFatal("cannot open %s", qPrintable(file));
     sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM tbl_product ORDER BY product_pk", -1, &statement, nullptr);
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("cannot prepare %s", sql);
     int rows = 0;
-    size_t bytes = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         ++rows;
         for (int c = 0; c < sqlite3_column_count(statement); ++c) {
             const unsigned char *text = sqlite3_column_text(statement, c);
-            bytes += text ? size_t(sqlite3_column_bytes(statement, c)) : 0;
+            *bytes += text ? size_t(sqlite3_column_bytes(statement, c)) : 0;
         }
     }
     sqlite3_finalize(statement);
-    sqlite3_close(db);
-    if (rows != productCount || bytes == 0)
-        qFatal("floor read %d rows", rows);
+    return rows;
+}
+
+sqlite3 *openReadOnly(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(file));
+    return db;
+}
+
+// The floor: the count and the first window of rows, every column.
+void bareWindow(sqlite3 *db)
+{
+    size_t bytes = 0;
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM tbl_product", -1, &count, nullptr);
+    sqlite3_step(count);
+    const int total = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    const int rows = readAll(db,
+                             "SELECT product_id, product_name, product_code, product_price, product_category, "
+                             "product_image, product_vat FROM tbl_product ORDER BY product_pk LIMIT 100",
+                             &bytes);
+    if (total != productCount || rows != 100 || bytes == 0)
+        qFatal("floor read %d of %d rows", rows, total);
+}
+
+// Every column of every row, as the screen read them before.
+void bareAll(sqlite3 *db)
+{
+    size_t bytes = 0;
+    if (readAll(db, "SELECT * FROM tbl_product ORDER BY product_pk", &bytes) != productCount)
+        qFatal("full read short");
 }
 
 const char *kHost = R"(
@@ -77,14 +110,40 @@ int main(int argc, char *argv[])
     PosBench::seedCatalogue(productCount, 40);
     const QString file = QDir(dir.path()).filePath(QStringLiteral("demodb"));
     MyApp root(/*deferStart=*/true);
+    const double residentBefore = Scale::statusMiB("VmRSS");
 
-    // Screen opened until the grid model is filled.
-    auto open = [&] {
+    // Screen opened until the grid model holds the first window; the rest
+    // of the opening (the till's own loads) then runs out untimed, unless
+    // 'whole' asks to time it too.
+    auto openUntil = [&](bool whole) {
+        // Work the last screen left on the database thread ends first.
+        const auto drain = []() -> QCoro::Task<> {
+            const auto nothing = [](SqlConnection &) {};
+            co_await DbCall<void>(nothing);
+        };
+        PosBench::run(drain());
+        QElapsedTimer timer;
+        timer.start();
         auto *page = new POSPage(root);
-        PosBench::run(page->opening());
-        if (page->products()->rowCount() != productCount)
+        // Taken as the model is filled, not when the event loop next looks.
+        double readyMs = 0;
+        QObject::connect(page, &POSPage::productsStatusChanged, page, [&] {
+            if (page->productsStatus() == POSPage::ListStatus::Ready)
+                readyMs = double(timer.nsecsElapsed()) / 1e6;
+        });
+        auto opening = page->opening();
+        PosBench::spinUntil([&] { return page->productsStatus() == POSPage::ListStatus::Ready; });
+        if (page->products()->rowCount() != productCount || !page->products()->productAt(99))
             qFatal("grid holds %d products", page->products()->rowCount());
+        if (!whole) {
+            PosBench::run(std::move(opening));
+            delete page;
+            return readyMs;
+        }
+        PosBench::run(std::move(opening));
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
         delete page;
+        return ms;
     };
     // The same, until the first frame of the view with the grid.
     QQmlEngine engine;
@@ -111,42 +170,49 @@ int main(int argc, char *argv[])
         delete page;
     };
 
-    const int runs = productCount > 50000 ? 3 : 9;
-    std::vector<double> job, floor, shown;
-    open();
-    bareQuery(file);
+    const int runs = productCount > 50000 ? 5 : 9;
+    std::vector<double> job, floor, shown, whole, fullRead;
+    sqlite3 *db = openReadOnly(file);
+    openUntil(true);
+    bareWindow(db);
+    bareAll(db);
     openAndShow();
     for (int i = 0; i < runs; ++i) {
-        job.push_back(Bench::measure(1, open).back());
-        floor.push_back(Bench::measure(1, [&] { bareQuery(file); }).back());
+        job.push_back(openUntil(false));
+        floor.push_back(Bench::measure(1, [&] { bareWindow(db); }).back());
         shown.push_back(Bench::measure(1, openAndShow).back());
+        whole.push_back(openUntil(true));
+        fullRead.push_back(Bench::measure(1, [&] { bareAll(db); }).back());
     }
+    sqlite3_close(db);
 
-    // The group filter over the whole catalogue.
+    // The group filter over the whole catalogue: chosen until shown.
     auto *page = new POSPage(root);
     PosBench::run(page->opening());
     qint64 group = 0;
     const std::vector<double> filter = Bench::measure(21, [&] {
         page->setCategory(std::optional<qint64>(1 + group++ % 40));
+        PosBench::run(page->products()->settled());
     });
     const std::vector<double> all = Bench::measure(21, [&] {
         page->setCategory(std::optional<qint64>());
         page->setCategory(std::optional<qint64>(3));
+        PosBench::run(page->products()->settled());
     });
     const double resident = Scale::statusMiB("VmRSS");
-    // Where the opening's time goes: reading the rows into records, and
-    // freeing them again when the screen closes.
-    QList<Products> rows;
-    const auto read = [&rows]() -> QCoro::Task<> { rows = co_await ProductsModel::getProducts(); };
-    const double readMs = Bench::measure(1, [&] { PosBench::run(read()); }).back();
-    const double freeMs = Bench::measure(1, [&] {
-        PosBench::run(read());
-        rows.clear();
-    }).back();
-    std::printf("  steps: read the rows %.1f ms, read and free them %.1f ms\n", readMs, freeMs);
+    const double peak = Scale::statusMiB("VmHWM");
+    // Where the opening's time goes: making the screen (its models, panel,
+    // scanner, connection watch), and the model's read of the count and the
+    // first window through the database thread.
+    const double makeMs = Bench::median(Bench::measure(9, [&] { delete new POSPage(root); }));
+    const double readMs = Bench::median(Bench::measure(9, [&] { PosBench::run(page->products()->reload()); }));
+    std::printf("  steps: make and drop the screen %.2f ms, read the count and first window %.2f ms\n", makeMs, readMs);
     delete page;
 
-    std::printf("  resident memory with the selling screen open: %.0f MiB\n", resident);
+    std::printf("  resident memory with the selling screen open: %.0f MiB (before it opened %.0f MiB, peak %.0f MiB)\n",
+                resident, residentBefore, peak);
+    std::printf("  whole opening with the till's loads: median %.1f ms; every row read bare: median %.1f ms\n",
+                Bench::median(whole), Bench::median(fullRead));
     std::printf("  %d products; median to first frame with the grid: %.1f ms\n", productCount, Bench::median(shown));
     Bench::printDetails("first frame", shown);
     std::printf("  group filter over %d products: median %.3f ms (all products and back: %.3f ms)\n", productCount,

@@ -3,6 +3,7 @@
 // task to its end on the event loop.
 #pragma once
 #include "database/databasehelper.h"
+#include "database/dbthread.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 
@@ -55,27 +56,37 @@ inline void useDataDir(const QTemporaryDir &dir)
 }
 
 // 'products' products over 'groups' groups, written in one transaction.
+// The rows are made on the database thread a thousand at a time, so that
+// the seeding leaves no catalogue-sized heap behind to colour the resident
+// memory measured afterwards.
 inline void seedCatalogue(int products, int groups)
 {
-    QList<Row> productRows;
-    productRows.reserve(products);
-    for (int i = 0; i < products; ++i) {
-        productRows.append(Row{{QStringLiteral("product_id"), i + 1},
-                               {QStringLiteral("product_code"), QStringLiteral("P%1").arg(i + 1)},
-                               {QStringLiteral("product_name"), QStringLiteral("Product number %1").arg(i + 1)},
-                               {QStringLiteral("product_price"), QString::number(1 + (i % 500) * 0.25)},
-                               {QStringLiteral("product_image"), QStringLiteral("/media/products/%1.jpg").arg(i + 1)},
-                               {QStringLiteral("product_category"),
-                                i % 25 == 0 ? QStringLiteral("combo") : QString::number(1 + i % groups)},
-                               {QStringLiteral("product_vat"), QStringLiteral("5")},
-                               {QStringLiteral("product_isactive"), 0}});
-    }
+    const auto productRow = [groups](int i) {
+        return Row{{QStringLiteral("product_id"), i + 1},
+                   {QStringLiteral("product_code"), QStringLiteral("P%1").arg(i + 1)},
+                   {QStringLiteral("product_name"), QStringLiteral("Product number %1").arg(i + 1)},
+                   {QStringLiteral("product_price"), QString::number(1 + (i % 500) * 0.25)},
+                   {QStringLiteral("product_image"), QStringLiteral("/media/products/%1.jpg").arg(i + 1)},
+                   {QStringLiteral("product_category"), i % 25 == 0 ? QStringLiteral("combo") : QString::number(1 + i % groups)},
+                   {QStringLiteral("product_vat"), QStringLiteral("5")},
+                   {QStringLiteral("product_isactive"), 0}};
+    };
     QList<Row> groupRows;
     for (int g = 1; g <= groups; ++g)
         groupRows.append(Row{{QStringLiteral("group_groupid"), g}, {QStringLiteral("group_name"), QStringLiteral("Group %1").arg(g)}});
-    const QList<DatabaseHelper::TableRows> tables{{QStringLiteral("tbl_product"), productRows},
-                                                  {QStringLiteral("tbl_group"), groupRows}};
-    run(DatabaseHelper::instance().replaceRows(tables));
+    const auto store = [products, productRow, groupRows](SqlConnection &c) {
+        c.transaction([&] {
+            DatabaseHelper::replaceIn(c, {{QStringLiteral("tbl_product"), {}}, {QStringLiteral("tbl_group"), groupRows}});
+            for (int first = 0; first < products; first += 1000) {
+                QList<Row> chunk;
+                for (int i = first; i < std::min(products, first + 1000); ++i)
+                    chunk.append(productRow(i));
+                c.insertMany(QStringLiteral("tbl_product"), chunk);
+            }
+        });
+    };
+    const auto seed = [store]() -> QCoro::Task<> { co_await DbCall<void>(store); };
+    run(seed());
 }
 
 } // namespace PosBench

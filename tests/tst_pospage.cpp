@@ -165,6 +165,7 @@ private slots:
         Selling s;
         TestEnv::wait(s->loadCatalogue());
         s->setCategory(6);
+        TestEnv::wait(s->products()->settled());
         s->addProduct(0);
         s->addProduct(5); // no such tile
         TestEnv::wait(s.app.cart().settled());
@@ -281,11 +282,13 @@ private slots:
         QCOMPARE(productNames(*s->products()), all);
 
         s->setCategory(5);
+        TestEnv::wait(s->products()->settled());
         QCOMPARE(productNames(*s->products()), (QStringList{"Tea", "Coffee"}));
         QCOMPARE(s->groups()->index(0).data(GroupListModel::SelectedRole).toBool(), true);
         QCOMPARE(s->groups()->index(1).data(GroupListModel::SelectedRole).toBool(), false);
 
         s->setCategory(8);
+        TestEnv::wait(s->products()->settled());
         QCOMPARE(productNames(*s->products()), QStringList{});
 
         // A group without id or name: empty label, value 1.
@@ -293,6 +296,7 @@ private slots:
         QCOMPARE(s->groups()->index(2).data(GroupListModel::ValueRole).toLongLong(), 1);
 
         s->showAllProducts();
+        TestEnv::wait(s->products()->settled());
         QCOMPARE(productNames(*s->products()), all);
         QCOMPARE(s->selectedCategory(), std::nullopt);
         QCOMPARE(s->groups()->index(0).data(GroupListModel::SelectedRole).toBool(), false);

@@ -1,6 +1,7 @@
 // The product search of the selling screen: folding of names, the grid
 // narrowed by name or item code within the selected group, and the lookup
 // of a product by its exact item code.
+#include "posfixture.h"
 #include "utils/searchtext.h"
 #include "view/pos/productlistmodel.h"
 
@@ -9,24 +10,41 @@
 
 namespace {
 
-Products product(qint64 id, const QString &code, const QString &name, const QString &category)
+// 'row' with the column 'column' set to 'value'.
+Row with(Row row, const QString &column, const QVariant &value)
 {
-    Products p;
-    p.id = id;
-    p.code = code;
-    p.name = name;
-    p.price = QStringLiteral("1");
-    p.category = category;
-    return p;
+    for (auto &field : row) {
+        if (field.first == column)
+            field.second = value;
+    }
+    return row;
 }
 
-QList<Products> catalogue()
+Row product(qint64 id, const QString &code, const QString &name, const QString &category)
+{
+    return with(PosFixture::productRow(id, name, QStringLiteral("1"), category), QStringLiteral("product_code"), code);
+}
+
+QList<Row> catalogue()
 {
     return {product(1, QStringLiteral("C1"), QStringLiteral("Café Latte"), QStringLiteral("5")),
             product(2, QStringLiteral("C2"), QStringLiteral("CRÈME brûlée"), QStringLiteral("7")),
             product(3, QStringLiteral("00123"), QStringLiteral("Green Tea"), QStringLiteral("5")),
             product(4, QStringLiteral("AB 12"), QStringLiteral("Iced Tea"), QStringLiteral("combo")),
             product(5, QStringLiteral("0123"), QStringLiteral("Naïve Cake"), QStringLiteral("7"))};
+}
+
+// Stores the catalogue and has the model show it.
+void store(ProductListModel &model, QList<Row> products)
+{
+    PosFixture::seed(std::move(products));
+    TestEnv::wait(model.reload());
+}
+
+// Waits until a change of group or search shows.
+void settle(ProductListModel &model)
+{
+    TestEnv::wait(model.settled());
 }
 
 QStringList shownNames(const ProductListModel &model)
@@ -86,11 +104,13 @@ private slots:
         QFETCH(int, category);
         QFETCH(QString, search);
         QFETCH(QStringList, shown);
+        TestEnv env;
         ProductListModel model;
-        model.setProducts(catalogue());
+        store(model, catalogue());
         if (category >= 0)
             model.setCategory(category);
         model.setSearchText(search);
+        settle(model);
         QCOMPARE(shownNames(model), shown);
         // A tap on a narrowed grid reaches the product shown at that row.
         for (int row = 0; row < shown.size(); ++row)
@@ -101,22 +121,27 @@ private slots:
     // when cleared; the grid hears of every change.
     void searchOutlivesGroupAndCatalogue()
     {
+        TestEnv env;
         ProductListModel model;
-        model.setProducts(catalogue());
+        store(model, catalogue());
         QSignalSpy count(&model, &ProductListModel::countChanged);
         QSignalSpy text(&model, &ProductListModel::searchTextChanged);
         model.setSearchText(QStringLiteral("te"));
+        settle(model);
         QCOMPARE(shownNames(model), (QStringList{"Café Latte", "Green Tea", "Iced Tea"}));
         model.setCategory(5);
+        settle(model);
         QCOMPARE(shownNames(model), (QStringList{"Café Latte", "Green Tea"}));
         model.setCategory(std::nullopt);
+        settle(model);
 
-        QList<Products> renamed = catalogue();
-        renamed[0].name = QStringLiteral("Espresso");
-        model.setProducts(renamed);
+        QList<Row> renamed = catalogue();
+        renamed[0] = with(renamed[0], QStringLiteral("product_name"), QStringLiteral("Espresso"));
+        store(model, renamed);
         QCOMPARE(shownNames(model), (QStringList{"Green Tea", "Iced Tea"}));
 
         model.setSearchText(QString());
+        settle(model);
         QCOMPARE(model.rowCount(), 5);
         QCOMPARE(text.size(), 2);
         QCOMPARE(count.size(), 5);
@@ -139,11 +164,13 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(qint64, id);
+        TestEnv env;
         ProductListModel model;
-        model.setProducts(catalogue());
+        store(model, catalogue());
         // Whatever the grid shows: the lookup covers the whole catalogue.
         model.setSearchText(QStringLiteral("pizza"));
-        const std::optional<Products> found = model.productByCode(code);
+        settle(model);
+        const std::optional<Products> found = TestEnv::wait(ProductListModel::productByCode(code));
         QCOMPARE(found ? found->id.value_or(-1) : 0, id);
     }
 };

@@ -1,4 +1,5 @@
 #include "sqlconnection.h"
+#include "productsearch.h"
 #include "networking/apppaths.h"
 #include "utils/errors.h"
 #include "utils/log.h"
@@ -147,6 +148,7 @@ void SqlConnection::open()
                 onCreate();
                 exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             });
+        prepareProductReads();
         // A new file's name is on the disk only once its folder is synced:
         // without it a power cut can take the whole database, queue and all.
         if (isNew && !AppPaths::syncFolder(QFileInfo(path).absolutePath()))
@@ -175,6 +177,35 @@ void SqlConnection::setDurability(const QString &path)
     synchronous.finish();
     if (level < 2)
         throw DatabaseError(QStringLiteral("the database does not sync its commits (synchronous=%1)").arg(level));
+}
+
+// The product grid reads windows of tbl_product by category and looks
+// products up by item code; the indexes keep both quick at any catalogue
+// size (a file of an earlier version gets them on its first opening; they
+// change nothing for a version that does not use them). The search folds
+// text with the connection's tarvik_fold function.
+void SqlConnection::prepareProductReads()
+{
+    ProductSearch::registerFold(nativeHandle(m_db));
+    // Without them the reads are slower, not wrong: a file where they cannot
+    // be made (no tbl_product in it) still opens.
+    try {
+        createProductIndexes();
+    } catch (const DatabaseError &e) {
+        qCWarning(lcTarvik).noquote() << "product indexes not made:" << e.message();
+    }
+}
+
+void SqlConnection::createProductIndexes()
+{
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tbl_product_category ON tbl_product (product_category)"));
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tbl_product_code ON tbl_product (product_code)"));
+}
+
+void SqlConnection::dropProductIndexes()
+{
+    exec(QStringLiteral("DROP INDEX IF EXISTS tbl_product_category"));
+    exec(QStringLiteral("DROP INDEX IF EXISTS tbl_product_code"));
 }
 
 void SqlConnection::onCreate()

@@ -49,6 +49,12 @@ public:
         }
     }
 
+    // The indexes of tbl_product that the product grid reads by (category,
+    // item code). A whole catalogue is stored faster without them, and they
+    // are made again in one pass afterwards, in the same transaction.
+    void createProductIndexes();
+    void dropProductIndexes();
+
     // Table and column names come from code, never from input; anything but a
     // plain identifier is refused all the same.
     static QString identifier(const QString &name);
@@ -57,6 +63,7 @@ private:
     void open();
     void setDurability(const QString &path);
     void onCreate();
+    void prepareProductReads();
     QSqlQuery prepared(const QString &sql, const QVariantList &binds);
 
     QSqlDatabase m_db;

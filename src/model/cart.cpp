@@ -113,7 +113,11 @@ QCoro::Task<> Cart::removeProduct(CartProduct line)
 
 QCoro::Task<> Cart::addByCode(QString code)
 {
-    const std::optional<CartProduct> product = m_lookup ? m_lookup(code) : std::nullopt;
+    std::optional<CartProduct> product;
+    if (m_lookup) {
+        const ProductLookup lookup = m_lookup;
+        product = co_await lookup(code);
+    }
     if (!product) {
         Notices::post(tr("Unknown code: %1").arg(code));
         co_return;

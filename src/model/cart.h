@@ -38,7 +38,7 @@ class Cart : public QObject
 public:
     // The catalogue product whose item code is exactly the code, as the line
     // a tap on its tile adds.
-    using ProductLookup = std::function<std::optional<CartProduct>(const QString &code)>;
+    using ProductLookup = std::function<QCoro::Task<std::optional<CartProduct>>(QString code)>;
     // How an order is placed, resent and queued (OrderModel's operations
     // unless a caller, such as a test, passes its own).
     struct Placement

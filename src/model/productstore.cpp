@@ -126,11 +126,13 @@ QCoro::Task<> replaceAll(QByteArray body, QList<DatabaseHelper::TableRows> along
     const auto store = [feed, alongside](SqlConnection &c) {
         const auto abandon = qScopeGuard([&] { feed->abandon(); });
         c.transaction([&] {
+            c.dropProductIndexes();
             c.exec(QStringLiteral("DELETE FROM ") + kTable);
             while (std::optional<QList<Row>> chunk = feed->next())
                 c.insertMany(kTable, *chunk);
             if (feed->error())
                 throw DecodingFailed{};
+            c.createProductIndexes();
             DatabaseHelper::replaceIn(c, alongside);
         });
     };

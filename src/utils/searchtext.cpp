@@ -1,5 +1,7 @@
 #include "searchtext.h"
 
+#include <algorithm>
+
 namespace SearchText {
 
 QString fold(const QString &text)
@@ -14,6 +16,21 @@ QString fold(const QString &text)
             folded.append(c);
     }
     return folded.toCaseFolded();
+}
+
+QByteArray foldUtf8(QByteArrayView utf8)
+{
+    // ASCII has no accents and no compatibility forms: folding it is
+    // lowering its capitals.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii)
+        return fold(QString::fromUtf8(utf8)).toUtf8();
+    QByteArray folded(utf8.constData(), utf8.size());
+    for (char &c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return folded;
 }
 
 } // namespace SearchText

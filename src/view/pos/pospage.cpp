@@ -6,7 +6,6 @@
 #include "model/groupsmodel.h"
 #include "model/offlinemodel.h"
 #include "model/ordermodel.h"
-#include "model/productsmodel.h"
 #include "model/refusedorders.h"
 #include "networking/connectionstate.h"
 #include "networking/offlinedata.h"
@@ -49,10 +48,10 @@ POSPage::POSPage(MyApp &app)
     m_cartPanel = new CartPanel(app, m_cart, [cart](const CartProduct &line) {
         Tasks::detach(cart->removeProduct(line), QStringLiteral("Remove from cart"));
     }, this);
-    // Codes are looked up in the catalogue this screen shows.
-    m_cart.setProductLookup([products = QPointer<ProductListModel>(m_products)](const QString &code) {
-        const std::optional<Products> product = products ? products->productByCode(code) : std::nullopt;
-        return product ? std::optional<CartProduct>(ProductListModel::toCartProduct(*product)) : std::nullopt;
+    // Codes are looked up in the stored catalogue this screen shows.
+    m_cart.setProductLookup([](QString code) -> QCoro::Task<std::optional<CartProduct>> {
+        const std::optional<Products> product = co_await ProductListModel::productByCode(code);
+        co_return product ? std::optional<CartProduct>(ProductListModel::toCartProduct(*product)) : std::nullopt;
     });
     connect(m_cartList, &CartListModel::linesChanged, this, &POSPage::cartLineCountChanged);
     connect(m_products, &ProductListModel::searchTextChanged, this, &POSPage::searchTextChanged);
@@ -162,17 +161,26 @@ QCoro::Task<> POSPage::opening()
     const QString cartWhat = QStringLiteral("Loading the cart");
     const QString queuedWhat = QStringLiteral("Counting queued orders");
     const QString completedWhat = QStringLiteral("Refreshing completed orders");
-    const QString catalogueWhat = QStringLiteral("Reading the catalogue");
+    const QString productsWhat = QStringLiteral("Reading the products");
+    const QString groupsWhat = QStringLiteral("Reading the groups");
     const QString imagesWhat = QStringLiteral("Reading the image host");
-    auto cart = logFailure(m_cart.getCart(), cartWhat);
-    auto queued = logFailure(getOfflieOrder(), queuedWhat);
-    auto completed = logFailure(OrderModel::getOrderData(), completedWhat);
-    auto catalogue = logFailure(loadCatalogue(), catalogueWhat);
+    QPointer<POSPage> self(this);
+    auto products = logFailure(loadProducts(), productsWhat);
+    auto groups = logFailure(loadGroups(), groupsWhat);
     auto images = logFailure(loadImageBase(), imagesWhat);
-    co_await cart;
-    co_await queued;
-    co_await completed;
-    co_await catalogue;
+    // The till's own loads (cart, queue, completed orders) start once the
+    // grid has its first window (or could not read it): neither their
+    // database jobs nor starting them on this thread comes before it.
+    co_await products;
+    if (self) {
+        auto cart = logFailure(m_cart.getCart(), cartWhat);
+        auto queued = logFailure(getOfflieOrder(), queuedWhat);
+        auto completed = logFailure(OrderModel::getOrderData(), completedWhat);
+        co_await cart;
+        co_await queued;
+        co_await completed;
+    }
+    co_await groups;
     co_await images;
 }
 
@@ -221,14 +229,12 @@ QCoro::Task<> POSPage::loadCatalogue()
 QCoro::Task<> POSPage::loadProducts()
 {
     QPointer<POSPage> self(this);
+    QPointer<ProductListModel> products(m_products);
     try {
-        QList<Products> products = co_await ProductsModel::getProducts();
+        co_await products->reload();
         if (!self)
             co_return;
-        const bool empty = products.isEmpty();
-        if (products != m_products->catalogue())
-            m_products->setProducts(std::move(products));
-        setProductsStatus(empty ? ListStatus::Empty : ListStatus::Ready);
+        setProductsStatus(m_products->catalogueSize() == 0 ? ListStatus::Empty : ListStatus::Ready);
     } catch (...) {
         // A progress indicator stands in for the grid until a read succeeds.
         if (self)

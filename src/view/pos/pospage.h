@@ -101,10 +101,10 @@ public:
     [[nodiscard]] static int columnsFor(double width);
     Q_INVOKABLE int gridColumns(double width) const { return columnsFor(width); }
 
-    // Opening: starts, in this order and without waiting for each other,
-    // the cart load, the count of queued orders, the completed-order
-    // refresh, the catalogue and groups read and the tiles' image host;
-    // completes when all have ended.
+    // Opening: starts the products and groups read and the tiles' image
+    // host; once the grid has its first window, starts, in this order and
+    // without waiting for each other, the cart load, the count of queued
+    // orders and the completed-order refresh; completes when all have ended.
     QCoro::Task<> opening();
 
     // The group filter: a group id, or none for all products.

@@ -1,16 +1,21 @@
-// The products shown by the product grid: the whole catalogue, narrowed to
+// The products shown by the product grid: the stored catalogue, narrowed to
 // one product group when a category is selected and to the products whose
-// name or item code holds the search text. Filtering keeps a list of row
-// numbers into the catalogue, so choosing a group or typing a letter costs
-// one pass over the products and no copies. Names and codes are folded for
-// searching once, when the catalogue is set.
+// name or item code holds the search text. The model holds only the count
+// and the pages of rows the grid has asked for; a page is read from the
+// database (on its thread) the first time one of its rows is asked for, and
+// the grid hears of it when it arrives. A change of group or search reads
+// the new count and first page, and the grid shows them when they arrive.
 #pragma once
 #include "database/cartproduct.h"
-#include "database/products.h"
+#include "database/productwindow.h"
 
 #include <QAbstractListModel>
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class ProductListModel : public QAbstractListModel
@@ -24,15 +29,21 @@ class ProductListModel : public QAbstractListModel
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, PriceTextRole, ImageUrlRole, CategoryRole };
+    static constexpr int kPageSize = 100;
+    // Pages kept at most; the one asked for longest ago goes first.
+    static constexpr int kKeptPages = 12;
 
     explicit ProductListModel(QObject *parent = nullptr);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    // A row whose page is still being read shows empty texts until it comes.
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // Replaces the catalogue; the selected category stays.
-    void setProducts(QList<Products> products);
+    // Reads the stored catalogue again (count and first page). A catalogue
+    // that reads as before leaves the rows in place (the grid keeps its
+    // place); throws when the rows cannot be read.
+    QCoro::Task<> reload();
     // Keeps the products whose category is the text form of 'category'
     // (group 5 matches "5"); none keeps every product.
     void setCategory(std::optional<qint64> category);
@@ -42,16 +53,18 @@ public:
     void setSearchText(const QString &text);
     // Tiles show Url::api() + stored "url" + image path; nothing until known.
     void setImageBase(const QString &base);
+    // Completes once every change of group, search or catalogue made so far
+    // shows in the rows.
+    QCoro::Task<> settled();
 
-    [[nodiscard]] int catalogueSize() const { return int(m_all.size()); }
-    [[nodiscard]] const QList<Products> &catalogue() const { return m_all; }
+    [[nodiscard]] int catalogueSize() const { return m_catalogueSize; }
     [[nodiscard]] std::optional<qint64> category() const { return m_category; }
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
-    // The shown product at 'row'; nothing for a row out of range.
+    // The shown product at 'row'; nothing for a row out of range or not read.
     [[nodiscard]] std::optional<Products> productAt(int row) const;
-    // The catalogue product whose item code is exactly 'code' (whatever is
-    // shown); the first one when several share it.
-    [[nodiscard]] std::optional<Products> productByCode(const QString &code) const;
+    // The stored product whose item code is exactly 'code' (whatever is
+    // shown); the first one stored when several share it.
+    [[nodiscard]] static QCoro::Task<std::optional<Products>> productByCode(QString code);
 
     // The cart line a tap on a product's tile adds: one unit of it.
     [[nodiscard]] static CartProduct toCartProduct(const Products &product);
@@ -61,16 +74,28 @@ signals:
     void searchTextChanged();
 
 private:
-    void refilter();
-    void reset(const std::function<void()> &change);
-    [[nodiscard]] bool matchesSearch(int i) const;
+    void advance();
+    [[nodiscard]] ProductFilter filter() const;
+    [[nodiscard]] const Products *cached(int row) const;
+    void requestPage(int page) const;
+    QCoro::Task<> readFirstPage(bool keepIfUnchanged);
+    QCoro::Task<> readPage(int page, quint64 generation);
+    void show(ProductWindow window, bool keepIfUnchanged);
+    void keep(int page, QList<Products> rows);
 
-    QList<Products> m_all;
-    QList<QString> m_foldedNames;
-    QList<QString> m_foldedCodes;
-    QList<int> m_shown;
     std::optional<qint64> m_category;
     QString m_searchText;
     QString m_foldedSearch;
     std::optional<QString> m_imageBase;
+    int m_count = 0;
+    int m_catalogueSize = 0;
+    bool m_read = false;
+    // Raised by every change of what is shown; a read started under an
+    // older value is dropped when it comes, or skipped on the database
+    // thread when its turn comes after a newer change (m_latest).
+    quint64 m_generation = 0;
+    std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
+    mutable QHash<int, QList<Products>> m_pages;
+    mutable QList<int> m_recent; // kept pages, the one asked for last at the end
+    mutable QSet<int> m_pending;
 };

@@ -1,0 +1,119 @@
+#include "productwindow.h"
+#include "databasehelper.h"
+#include "dbthread.h"
+#include "productsearch.h"
+
+namespace {
+
+const QString kColumns = QStringLiteral("SELECT p.product_id, p.product_name, p.product_code, p.product_price, "
+                                        "p.product_category, p.product_image, p.product_vat");
+
+// The statements of a filter, with their bound values. The category and the
+// search text are only ever bound, never written into a statement. A search
+// counts on the folded table alone and joins tbl_product for the rows.
+struct Selection
+{
+    QString count; // SELECT count(*) ...; empty: every stored product
+    QString rows;  // SELECT <columns> ... ORDER BY <key>
+    QVariantList binds;
+};
+
+Selection selection(const ProductFilter &filter)
+{
+    Selection s;
+    if (!filter.search.isEmpty()) {
+        QString where = QStringLiteral(" WHERE (instr(s.productsearch_name, ?) > 0 OR instr(s.productsearch_code, ?) > 0)");
+        s.binds << filter.search << filter.search;
+        if (filter.category) {
+            where += QStringLiteral(" AND s.productsearch_category = ?");
+            s.binds << *filter.category;
+        }
+        s.count = QStringLiteral("SELECT count(*) FROM temp.tbl_productsearch s") + where;
+        s.rows = kColumns
+                 + QStringLiteral(" FROM temp.tbl_productsearch s JOIN main.tbl_product p ON p.product_pk = s.productsearch_pk")
+                 + where + QStringLiteral(" ORDER BY s.productsearch_pk");
+        return s;
+    }
+    QString where;
+    if (filter.category) {
+        where = QStringLiteral(" WHERE p.product_category = ?");
+        s.binds << *filter.category;
+        s.count = QStringLiteral("SELECT count(*) FROM main.tbl_product p") + where;
+    }
+    s.rows = kColumns + QStringLiteral(" FROM main.tbl_product p") + where + QStringLiteral(" ORDER BY p.product_pk");
+    return s;
+}
+
+int countOf(SqlConnection &c, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery query = c.exec(sql, binds);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+int storedCount(SqlConnection &c)
+{
+    return countOf(c, QStringLiteral("SELECT count(*) FROM main.tbl_product"), {});
+}
+
+QList<Products> rowsOf(SqlConnection &c, const QString &sql, QVariantList binds, int offset, int limit)
+{
+    binds << limit << offset;
+    QSqlQuery query = c.exec(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
+    QList<Products> result;
+    result.reserve(limit);
+    while (query.next())
+        result.append(DatabaseHelper::productFrom(query.value(0), query.value(1), query.value(2), query.value(3),
+                                                  query.value(4), query.value(5), query.value(6)));
+    return result;
+}
+
+} // namespace
+
+namespace ProductWindowReader {
+
+QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit, bool withStoredCount, StillWanted wanted)
+{
+    const auto job = [filter, offset, limit, withStoredCount, wanted](SqlConnection &c) {
+        ProductWindow window;
+        if (wanted && !wanted()) {
+            window.skipped = true;
+            return window;
+        }
+        const Selection s = selection(filter);
+        std::optional<int> stored;
+        if (withStoredCount || s.count.isEmpty())
+            stored = storedCount(c);
+        if (!filter.search.isEmpty())
+            ProductSearch::ensure(c, stored);
+        window.catalogueSize = stored.value_or(0);
+        window.count = s.count.isEmpty() ? *stored : countOf(c, s.count, s.binds);
+        if (window.count > offset)
+            window.rows = rowsOf(c, s.rows, s.binds, offset, limit);
+        return window;
+    };
+    co_return co_await DbCall<ProductWindow>(job);
+}
+
+QCoro::Task<QList<Products>> rows(ProductFilter filter, int offset, int limit)
+{
+    const auto job = [filter, offset, limit](SqlConnection &c) {
+        if (!filter.search.isEmpty())
+            ProductSearch::ensure(c, std::nullopt);
+        const Selection s = selection(filter);
+        return rowsOf(c, s.rows, s.binds, offset, limit);
+    };
+    co_return co_await DbCall<QList<Products>>(job);
+}
+
+QCoro::Task<std::optional<Products>> byCode(QString code)
+{
+    const auto job = [code](SqlConnection &c) -> std::optional<Products> {
+        QList<Products> found = rowsOf(c, kColumns + QStringLiteral(" FROM main.tbl_product p WHERE p.product_code = ? "
+                                                                     "ORDER BY p.product_pk"),
+                                       {code}, 0, 1);
+        return found.isEmpty() ? std::nullopt : std::optional<Products>(found.takeFirst());
+    };
+    co_return co_await DbCall<std::optional<Products>>(job);
+}
+
+} // namespace ProductWindowReader
