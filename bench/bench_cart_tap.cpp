@@ -7,6 +7,7 @@
 
 #include "app/myapp.h"
 #include "view/pos/pospage.h"
+#include "view/pos/productlistmodel.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -61,9 +62,18 @@ int main(int argc, char *argv[])
     PosBench::run(page->opening());
     page->showAllProducts();
 
+    // A tile can be tapped once it shows: its row is read first, as the
+    // grid reads the rows it shows.
+    ProductListModel *products = page->products();
+    const auto show = [&](int row) {
+        (void)products->data(products->index(row), ProductListModel::NameRole);
+        PosBench::spinUntil([&] { return products->productAt(row).has_value(); });
+    };
     // 200 lines in the cart: one tap on each of the first 200 tiles.
-    for (int row = 0; row < kLines; ++row)
+    for (int row = 0; row < kLines; ++row) {
+        show(row);
         page->addProduct(row);
+    }
     Cart &cart = root.cart();
     PosBench::run(cart.settled());
     if (page->cartLineCount() != kLines)
@@ -95,6 +105,8 @@ int main(int argc, char *argv[])
 
     // A tap that adds a new line: the panel shows it before the row is written.
     int next = kLines;
+    for (int row = next; row < next + 21; ++row)
+        show(row);
     std::vector<double> added = Bench::measure(21, [&] {
         panel.clear();
         page->addProduct(next++);
