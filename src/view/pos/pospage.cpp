@@ -229,9 +229,8 @@ QCoro::Task<> POSPage::loadCatalogue()
 QCoro::Task<> POSPage::loadProducts()
 {
     QPointer<POSPage> self(this);
-    QPointer<ProductListModel> products(m_products);
     try {
-        co_await products->reload();
+        co_await m_products->reload();
         if (!self)
             co_return;
         setProductsStatus(m_products->catalogueSize() == 0 ? ListStatus::Empty : ListStatus::Ready);
