@@ -171,7 +171,8 @@ int main(int argc, char **argv)
     const auto withoutStatus = [&] {
         const qint64 before = printer.taken.load();
         PosBench::run([&]() -> QCoro::Task<> {
-            const PrinterState state = co_await PrinterLink::deliver(address, bytes, false, PrinterBounds{});
+            const PrinterLink::Receipt same = [&] { return bytes; };
+            const PrinterState state = co_await PrinterLink::deliver(address, same, false, PrinterBounds{});
             if (state != PrinterState::Ready)
                 qFatal("the printer did not take the receipt");
         }());

@@ -29,10 +29,13 @@ bool isStatusByte(char byte)
 
 // --- TCP --------------------------------------------------------------------
 
-QCoro::Task<PrinterState> overTcp(PrinterAddress address, QByteArray bytes, bool askState, PrinterBounds bounds)
+QCoro::Task<PrinterState> overTcp(PrinterAddress address, Receipt receipt, bool askState, PrinterBounds bounds)
 {
+    // The status request waits in the socket until it connects; the receipt
+    // is made meanwhile.
     QTcpSocket socket;
     socket.connectToHost(address.host, address.port);
+    const QByteArray bytes = receipt();
     const bool connected = co_await qCoro(socket).waitForConnected(bounds.connectMs);
     if (!connected) {
         qCInfo(lcTarvik).noquote() << "receipt printer" << address.host << "not reached:" << socket.errorString();
@@ -233,13 +236,15 @@ PrinterState decodeStatus(const QByteArray &answers)
     return PrinterState::Ready;
 }
 
-QCoro::Task<PrinterState> deliver(PrinterAddress address, QByteArray bytes, bool askState, PrinterBounds bounds)
+QCoro::Task<PrinterState> deliver(PrinterAddress address, Receipt receipt, bool askState, PrinterBounds bounds)
 {
+    if (address.kind == PrinterAddress::Kind::Tcp)
+        co_return co_await overTcp(address, std::move(receipt), askState, bounds);
+    const QByteArray bytes = receipt();
     switch (address.kind) {
     case PrinterAddress::Kind::None:
-        co_return PrinterState::Unreachable;
     case PrinterAddress::Kind::Tcp:
-        co_return co_await overTcp(address, bytes, askState, bounds);
+        co_return PrinterState::Unreachable;
     case PrinterAddress::Kind::Device:
     case PrinterAddress::Kind::Serial: {
         const auto job = [address, bytes, askState, bounds] { return overDevice(address, bytes, askState, bounds); };

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <functional>
 
 enum class PrinterState {
     Ready,       // answered that it can print, or cannot be asked (a plain device file)
@@ -36,9 +37,14 @@ namespace PrinterLink {
 // The status request: DLE EOT 1, DLE EOT 2, DLE EOT 4.
 [[nodiscard]] QByteArray statusRequest();
 
+// Makes the bytes to print. Called once by deliver, while a network
+// printer is being reached and asked, so that building a receipt and the
+// round trip to the printer overlap.
+using Receipt = std::function<QByteArray()>;
+
 // Asks the state first when 'askState' and the connection allows it, and
-// sends 'bytes' only when the printer is ready; one connection for both.
+// sends the receipt only when the printer is ready; one connection for both.
 // Answers the state: Ready when the receipt was handed over whole.
-QCoro::Task<PrinterState> deliver(PrinterAddress address, QByteArray bytes, bool askState, PrinterBounds bounds);
+QCoro::Task<PrinterState> deliver(PrinterAddress address, Receipt receipt, bool askState, PrinterBounds bounds);
 
 } // namespace PrinterLink

@@ -88,10 +88,15 @@ void ReceiptPrinting::forget()
     emit keptChanged();
 }
 
-QCoro::Task<PrinterState> ReceiptPrinting::send(QByteArray bytes, bool keepOnFailure)
+QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, bool keepOnFailure)
 {
     const PrinterAddress address = PrinterAddress::parse(Installation::current().receiptPrinter);
-    const PrinterState state = co_await PrinterLink::deliver(address, bytes, true, bounds());
+    QByteArray bytes;
+    const PrinterLink::Receipt made = [&bytes, receipt] {
+        bytes = receipt();
+        return bytes;
+    };
+    const PrinterState state = co_await PrinterLink::deliver(address, made, true, bounds());
     if (state == PrinterState::Ready) {
         qCInfo(lcTarvik) << "receipt printed," << bytes.size() << "bytes";
         co_return state;
@@ -106,8 +111,9 @@ QCoro::Task<PrinterState> ReceiptPrinting::send(QByteArray bytes, bool keepOnFai
 QCoro::Task<PrinterState> ReceiptPrinting::printOrder(Order order, bool withDrawer)
 {
     const ReceiptOutlet shop = co_await outlet();
-    const QByteArray bytes = EscPos::receipt(order, shop, format(withDrawer));
-    co_return co_await send(bytes, true);
+    const ReceiptFormat layout = format(withDrawer);
+    const PrinterLink::Receipt receipt = [order, shop, layout] { return EscPos::receipt(order, shop, layout); };
+    co_return co_await send(receipt, true);
 }
 
 QCoro::Task<PrinterState> ReceiptPrinting::printAgain()
@@ -115,7 +121,8 @@ QCoro::Task<PrinterState> ReceiptPrinting::printAgain()
     const QByteArray bytes = m_kept;
     if (bytes.isEmpty())
         co_return PrinterState::Ready;
-    const PrinterState state = co_await send(bytes, false);
+    const PrinterLink::Receipt receipt = [bytes] { return bytes; };
+    const PrinterState state = co_await send(receipt, false);
     if (state == PrinterState::Ready && m_kept == bytes)
         forget();
     co_return state;
@@ -128,7 +135,8 @@ QCoro::Task<PrinterState> ReceiptPrinting::openDrawer()
         co_return PrinterState::Unreachable;
     const QString user = co_await OfflineData::getOfflineData(PrefKey::username);
     qCInfo(lcTarvik).noquote() << "cash drawer opened with no sale by" << (user.isEmpty() ? QStringLiteral("?") : user);
-    co_return co_await send(EscPos::drawerPulse(pin), false);
+    const PrinterLink::Receipt pulse = [pin] { return EscPos::drawerPulse(pin); };
+    co_return co_await send(pulse, false);
 }
 
 QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference)
@@ -141,7 +149,8 @@ QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<Cart
         const Order order = placedOrder(payment, cart, reference, Clock::now());
         co_await printOrder(order, drawer);
     } else if (drawer) {
-        co_await send(EscPos::drawerPulse(installation.cashDrawer), false);
+        const PrinterLink::Receipt pulse = [pin = installation.cashDrawer] { return EscPos::drawerPulse(pin); };
+        co_await send(pulse, false);
     }
 }
 

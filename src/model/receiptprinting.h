@@ -51,7 +51,7 @@ signals:
 
 private:
     ReceiptPrinting() = default;
-    QCoro::Task<PrinterState> send(QByteArray bytes, bool keep);
+    QCoro::Task<PrinterState> send(PrinterLink::Receipt receipt, bool keep);
     void keep(QByteArray bytes);
 
     QByteArray m_kept;
