@@ -1,7 +1,8 @@
 // Receipts on the till's receipt printer, against the virtual printer on
 // 127.0.0.1: the status asked before each receipt and what the cashier is
-// told, the receipt kept for "Print Again", bounded waits on a printer that
-// stalls or is not there, and the receipt and drawer after an order is placed.
+// told (over TCP and over a serial line), the receipt kept for "Print
+// Again", bounded waits on a printer that stalls or is not there, and the
+// receipt and drawer after an order is placed.
 #include "checkoutfixture.h"
 #include "escposreader.h"
 #include "virtualprinter.h"
@@ -13,7 +14,10 @@
 #include "utils/tasks.h"
 
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
+#include <pty.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +60,71 @@ QCoro::Task<bool> placeCashOrCard(QString payType)
     return OrderModel::placeOrder(PaymentDetails{u"0.0"_s, u"4111"_s, u"Visa"_s, u"26.5"_s, 0, 0.0,
                                                  u"DISCOUNT_BY_PERCENTAGE"_s, payType, 25.5, 26.5, 1.0});
 }
+
+// A receipt printer on a serial line: the far end of a pseudo-terminal,
+// answering the status request (DLE EOT 1, 2, 4) in a chosen state and
+// keeping every other byte.
+class SerialPrinter
+{
+public:
+    explicit SerialPrinter(VirtualPrinter::State state) : m_state(state)
+    {
+        char name[256] = {};
+        m_ok = ::openpty(&m_far, &m_near, name, nullptr, nullptr) == 0;
+        m_path = QString::fromLocal8Bit(name);
+        if (!m_ok)
+            return;
+        // The near end stays open, so the line stays up between the
+        // client's opens.
+        m_notifier = std::make_unique<QSocketNotifier>(m_far, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { take(); });
+    }
+    ~SerialPrinter()
+    {
+        m_notifier.reset();
+        if (m_ok) {
+            ::close(m_far);
+            ::close(m_near);
+        }
+    }
+    [[nodiscard]] bool ok() const { return m_ok; }
+    [[nodiscard]] QString address() const { return m_path + u"@19200"_s; }
+    [[nodiscard]] QByteArray received() const { return m_received; }
+    [[nodiscard]] int statusRequests() const { return m_statusRequests; }
+
+private:
+    void take()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(m_far, buffer, sizeof buffer);
+        if (got <= 0)
+            return;
+        m_pending.append(buffer, got);
+        const QByteArray request = PrinterLink::statusRequest();
+        while (m_pending.startsWith(request)) {
+            m_pending.remove(0, request.size());
+            m_statusRequests += 3;
+            if (m_state != VirtualPrinter::State::Silent) {
+                const QByteArray answer = VirtualPrinter::statusBytes(m_state);
+                QVERIFY(::write(m_far, answer.constData(), size_t(answer.size())) == answer.size());
+            }
+        }
+        if (m_pending.size() >= request.size() || !request.startsWith(m_pending)) {
+            m_received += m_pending;
+            m_pending.clear();
+        }
+    }
+
+    VirtualPrinter::State m_state;
+    bool m_ok = false;
+    int m_far = -1;
+    int m_near = -1;
+    QString m_path;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_pending;
+    QByteArray m_received;
+    int m_statusRequests = 0;
+};
 
 } // namespace
 
@@ -119,6 +188,43 @@ private slots:
         QCOMPARE(TestEnv::wait(printing.printAgain()), PrinterState::Ready);
         QTRY_COMPARE(printer.received(), receipt);
         QVERIFY(!printing.hasKept());
+    }
+
+    // A printer on a serial line is asked its state the same way, and gets
+    // the receipt only when it answers ready.
+    void serialStatus_data()
+    {
+        QTest::addColumn<VirtualPrinter::State>("state");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("ready") << VirtualPrinter::State::Ready << QString();
+        QTest::newRow("paper out") << VirtualPrinter::State::PaperOut << u"Receipt printer: out of paper"_s;
+        QTest::newRow("cover open") << VirtualPrinter::State::CoverOpen << u"Receipt printer: cover open"_s;
+        QTest::newRow("no answer") << VirtualPrinter::State::Silent << u"Receipt printer: offline"_s;
+    }
+
+    void serialStatus()
+    {
+        QFETCH(VirtualPrinter::State, state);
+        QFETCH(QString, toast);
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        SerialPrinter printer(state);
+        QVERIFY(printer.ok());
+        setPrinter(printer.address());
+
+        const PrinterState answer = TestEnv::wait(ReceiptPrinting::instance()->printOrder(smallOrder(), false));
+
+        QCOMPARE(printer.statusRequests(), 3);
+        if (toast.isEmpty()) {
+            QCOMPARE(answer, PrinterState::Ready);
+            QTRY_COMPARE(printer.received(), EscPos::receipt(smallOrder(), {}, {58, u"cp437"_s, 0}));
+            QCOMPARE(env.toasts(), QStringList());
+            return;
+        }
+        QVERIFY(answer != PrinterState::Ready);
+        QCOMPARE(env.toasts(), QStringList{toast});
+        QVERIFY(ReceiptPrinting::instance()->hasKept());
+        QCOMPARE(printer.received(), QByteArray());
     }
 
     // A printer that cannot be reached, by any kind of address: told, kept,
