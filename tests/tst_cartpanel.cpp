@@ -47,6 +47,7 @@ class TestCartPanel : public QObject
 private slots:
     void texts_data()
     {
+        // clang-format off
         QTest::addColumn<QList<CartProduct>>("lines");
         QTest::addColumn<QString>("subTotal");
         QTest::addColumn<QString>("total");
@@ -59,6 +60,7 @@ private slots:
                                                    << "SubTotal: 0.13AED" << "Total: 0.13 AED";
         QTest::newRow("line of count 0") << QList<CartProduct>{priced("4", 0, 5.0)} << "SubTotal: 0.00AED"
                                          << "Total: 0.00 AED";
+        // clang-format on
     }
     void texts()
     {

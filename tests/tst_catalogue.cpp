@@ -213,6 +213,7 @@ private slots:
 
     void fieldsOfTheWrongKind_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("element");
         QTest::addColumn<QString>("diagnostic");
         QTest::newRow("id is a list") << QByteArray(R"({"id":[1],"sales_price":"1","vat_percentage":"5"})")
@@ -233,6 +234,7 @@ private slots:
                                                << "category";
         QTest::newRow("category is a list") << QByteArray(R"({"id":1,"sales_price":"1","vat_percentage":"5","category":[5]})")
                                             << "category";
+        // clang-format on
     }
     void fieldsOfTheWrongKind()
     {
@@ -318,6 +320,7 @@ private slots:
     // the groups together: when either list cannot be stored, both stay.
     void catalogueRefreshReplacesBothOrNeither_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("productBody");
         QTest::addColumn<QByteArray>("groupBody");
         QTest::addColumn<bool>("replaced");
@@ -326,6 +329,7 @@ private slots:
         QTest::newRow("both lists good") << newProducts << newGroups << true;
         QTest::newRow("bad group list") << newProducts << QByteArray("[{\"id\":\"x\",\"name\":\"Bad\"}]") << false;
         QTest::newRow("bad product list") << QByteArray("[{\"id\":1,\"sales_price\":\"x\"}]") << newGroups << false;
+        // clang-format on
     }
     void catalogueRefreshReplacesBothOrNeither()
     {

@@ -121,6 +121,7 @@ private slots:
 
     void valuesOnlineAndFromCache_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("key");
         QTest::addColumn<Json>("value");
         QTest::addColumn<OrderField>("field");
@@ -136,6 +137,7 @@ private slots:
         QTest::newRow("null invoice number") << "invoice_number" << Json() << invoice << "null" << "null";
         QTest::newRow("missing invoice date") << "invoice_date" << Json() << date << "null" << "null";
         QTest::newRow("number-like text in a text column") << "invoice_number" << Json("0042") << invoice << "0042" << "0042";
+        // clang-format on
     }
     void valuesOnlineAndFromCache()
     {
@@ -356,6 +358,7 @@ private slots:
 
     void readingTheCacheBack_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("formatError");
         QTest::newRow("quantity not an integer") << "UPDATE tbl_orderproduct SET quantity = 'two' WHERE sNo = 2" << true;
@@ -363,6 +366,7 @@ private slots:
         QTest::newRow("ticket not an integer") << "UPDATE tbl_order SET ticket_no = '15a'" << true;
         QTest::newRow("missing ticket") << "UPDATE tbl_order SET ticket_no = NULL" << false;
         QTest::newRow("missing product id and name") << "UPDATE tbl_orderproduct SET productId = NULL, name = NULL" << false;
+        // clang-format on
     }
     void readingTheCacheBack()
     {

@@ -54,6 +54,7 @@ private slots:
 
     void listAnswers_data()
     {
+        // clang-format off
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("fails");
@@ -62,6 +63,7 @@ private slots:
         QTest::newRow("id as text") << 200 << QByteArray(R"([{"id":"1","name":"A","mobile_no":"1","address":"","landmark":""}])") << true;
         QTest::newRow("landmark null") << 200 << QByteArray(R"([{"id":1,"name":"A","mobile_no":"1","address":"","landmark":null}])") << true;
         QTest::newRow("not a list") << 200 << QByteArray(R"({"results":[]})") << true;
+        // clang-format on
     }
     void listAnswers()
     {
@@ -206,6 +208,7 @@ private slots:
     // The driver form's company selector and the company id it sends.
     void createDriverForm_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("companies");
         QTest::addColumn<int>("choose");
         QTest::addColumn<QString>("state");
@@ -215,6 +218,7 @@ private slots:
         QTest::newRow("second company chosen")
             << QByteArray(R"([{"id":4,"name":"Fast"},{"id":6,"name":"Slow"}])") << 6 << "ready" << "6";
         QTest::newRow("no company") << QByteArray("[]") << 0 << "empty" << "0";
+        // clang-format on
     }
     void createDriverForm()
     {

@@ -136,6 +136,7 @@ private slots:
     // The columns others rely on: names, declared types, NOT NULL.
     void fixedTableColumns_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("tbl_product") << u"tbl_product"_s
@@ -153,6 +154,7 @@ private slots:
         QTest::newRow("tbl_group") << u"tbl_group"_s
                                    << QStringList{u"group_id INTEGER 0 1"_s, u"group_groupid INTEGER 0 0"_s,
                                                   u"group_name TEXT 0 0"_s};
+        // clang-format on
     }
     void fixedTableColumns()
     {
@@ -381,6 +383,7 @@ private slots:
     // Rows that break a NOT NULL constraint fail the insert and store nothing.
     void notNullViolation_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("column");
         QTest::addColumn<bool>("omitted");
         for (const char *column : {"cart_productid", "cart_productname", "cart_productprice", "cart_productimage",
@@ -388,6 +391,7 @@ private slots:
             QTest::addRow("%s null", column) << QString::fromLatin1(column) << false;
             QTest::addRow("%s omitted", column) << QString::fromLatin1(column) << true;
         }
+        // clang-format on
     }
     void notNullViolation()
     {

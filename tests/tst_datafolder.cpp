@@ -137,6 +137,7 @@ private slots:
     // the grace must still get in one day. A lock whose owner runs is not.
     void leftLock_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("contents"); // empty: no owner named
         QTest::addColumn<int>("ageMs");
         QTest::addColumn<bool>("taken");
@@ -145,6 +146,7 @@ private slots:
         QTest::newRow("no owner, made just now") << QByteArray() << 0 << true << true;
         QTest::newRow("no owner, made a moment ago") << QByteArray() << DataFolderLock::kOwnerGraceMs / 2 << true << true;
         QTest::newRow("held by a running copy") << QByteArray("held") << 0 << false << false;
+        // clang-format on
     }
 
     void leftLock()

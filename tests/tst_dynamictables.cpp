@@ -54,6 +54,7 @@ private slots:
 
     void checkdataType_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("type");
         QTest::newRow("int") << "int" << "INTERGER";
@@ -65,6 +66,7 @@ private slots:
         QTest::newRow("Double is not double") << "Double" << "DOUBLE";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("with blank") << "int " << "INT ";
+        // clang-format on
     }
     void checkdataType()
     {
@@ -129,6 +131,7 @@ private slots:
     // Any error comes back as false, never as an exception, and changes nothing.
     void createTableFailsQuietly_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<Columns>("columns");
         QTest::newRow("blank in name") << u"tbl bad"_s << kQueueColumns;
@@ -138,6 +141,7 @@ private slots:
         QTest::newRow("bad constraint") << u"tbl_ok"_s << Columns{{u"a"_s, u"TEXT"_s, u"DEFAULT"_s}};
         QTest::newRow("same column twice") << u"tbl_ok"_s
                                            << Columns{{u"a"_s, u"TEXT"_s, u"NULL"_s}, {u"a"_s, u"TEXT"_s, u"NULL"_s}};
+        // clang-format on
     }
     void createTableFailsQuietly()
     {
@@ -201,6 +205,7 @@ private slots:
     // What comes back from INTERGER, TEXT and DOUBLE columns.
     void affinity_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("written");
         QTest::addColumn<QVariant>("read");
@@ -216,6 +221,7 @@ private slots:
         QTest::newRow("null into TEXT") << u"product_name"_s << QVariant() << QVariant();
         QTest::newRow("text 12 into DOUBLE is real") << u"price"_s << QVariant(u"12"_s) << QVariant(12.0);
         QTest::newRow("null into DOUBLE") << u"price"_s << QVariant() << QVariant();
+        // clang-format on
     }
     void affinity()
     {

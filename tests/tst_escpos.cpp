@@ -83,6 +83,7 @@ class TestEscPos : public QObject
 private slots:
     void receiptPerRollWidth_data()
     {
+        // clang-format off
         QTest::addColumn<int>("rollMm");
         QTest::addColumn<QStringList>("lines");
 
@@ -102,6 +103,7 @@ private slots:
                                << receiptText(48, {edge(48, u"ITEM"_s, head), QString(48, u'-'),
                                                    edge(48, u"Chicken Shawarma Plate"_s, u"   2      21.00"_s),
                                                    edge(48, u"Crème brûlée"_s, u"   1       5.50"_s)});
+        // clang-format on
     }
 
     void receiptPerRollWidth()
@@ -158,6 +160,7 @@ private slots:
     // character; the ESC t at the start names the code page.
     void codePageFolding_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<int>("escT");
         QTest::addColumn<QString>("name");
@@ -177,6 +180,7 @@ private slots:
         QTest::newRow("no spelling: a question mark") << u"cp437"_s << 0 << u"鸡肉饭"_s << u"???"_s;
         // A command hidden in a backend text prints as text.
         QTest::newRow("control characters") << u"cp437"_s << 0 << u"Tea\x1b" "p\x00\x19\x19!"_s << u"Tea p !"_s;
+        // clang-format on
     }
 
     void codePageFolding()

@@ -131,6 +131,7 @@ private slots:
 
     void multipartFields_data()
     {
+        // clang-format off
         QTest::addColumn<Fields>("fields");
         QTest::newRow("login") << Fields{{u"username"_s, u"cashier"_s}, {u"password"_s, u"s3cret!"_s}};
         QTest::newRow("customer with empty values")
@@ -141,6 +142,7 @@ private slots:
         QTest::newRow("boundary-like value") << Fields{{u"key"_s, u"--boundary\r\n--"_s}, {u"next"_s, u"ok"_s}};
         QTest::newRow("order kept, not sorted")
             << Fields{{u"mobile_no"_s, u"1"_s}, {u"name"_s, u"2"_s}, {u"delivery_company"_s, u"3"_s}};
+        // clang-format on
     }
     void multipartFields()
     {
@@ -282,6 +284,7 @@ private slots:
     // the order, so the post answers it rather than inviting a second one.
     void brokenAnswer_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
@@ -294,6 +297,7 @@ private slots:
         QTest::newRow("closed without an answer, json") << QByteArray() << u"json"_s << 0;
         QTest::newRow("status arrived, body cut short, json") << created << u"json"_s << 201;
         QTest::newRow("status arrived, chunks cut short, json") << chunked << u"json"_s << 201;
+        // clang-format on
     }
     void brokenAnswer()
     {

@@ -57,6 +57,7 @@ class TestInstallation : public QObject
 private slots:
     void precedence_data()
     {
+        // clang-format off
         // Keys of the first and second system config directory, of the
         // user's config directory and of the file beside the executable.
         QTest::addColumn<QByteArray>("firstSystem");
@@ -86,6 +87,7 @@ private slots:
         QTest::newRow("user's config directory is never read")
             << QByteArray("probeHost=pos.lan\n") << QByteArray() << QByteArray("api=http://\nprobeHost=evil.example\n")
             << QByteArray() << defaults.api << u"pos.lan"_s << defaults.keychainService;
+        // clang-format on
     }
     void precedence()
     {
@@ -222,6 +224,7 @@ private slots:
     // The other printing keys: a refused value keeps what a weaker file said.
     void printingKeys_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<bool>("afterPay");
@@ -233,6 +236,7 @@ private slots:
         QTest::newRow("drawer pin 5") << QByteArray("cashDrawer=5") << u"cp850"_s << true << 5;
         QTest::newRow("no drawer") << QByteArray("cashDrawer=0") << u"cp850"_s << true << 0;
         QTest::newRow("no such pin") << QByteArray("cashDrawer=3") << u"cp850"_s << true << 2;
+        // clang-format on
     }
 
     void printingKeys()

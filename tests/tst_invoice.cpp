@@ -338,10 +338,12 @@ private slots:
 
     void logoSource_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("logo");
         QTest::addColumn<QString>("path");
         QTest::newRow("stored logo") << "/media/logo.png" << "/media/logo.png";
         QTest::newRow("no logo stored") << "" << "";
+        // clang-format on
     }
     void logoSource()
     {

@@ -133,6 +133,7 @@ private slots:
 
     void readers_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("key");
@@ -173,6 +174,7 @@ private slots:
         row("list that is an object", "requireArray", R"({"detail": "x"})", "products", u"error: products: expected a list, got object"_s);
         row("object", "requireObject", R"({"a": 1})", "settings", u"1"_s);
         row("object that is text", "requireObject", R"("x")", "settings", u"error: settings: expected an object, got string"_s);
+        // clang-format on
     }
     void readers()
     {
@@ -190,6 +192,7 @@ private slots:
     // A nested field whose parent is missing or of the wrong kind.
     void nestedMissing_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("result");
         QTest::newRow("present") << QByteArray(R"({"outlet": {"country": {"currency_code": "AED"}}})") << u"AED"_s;
@@ -201,6 +204,7 @@ private slots:
                                           << u"error: answer: expected an object, got array"_s;
         QTest::newRow("outer null") << QByteArray(R"({"outlet": null})")
                                     << u"error: answer: expected an object, got null"_s;
+        // clang-format on
     }
     void nestedMissing()
     {

@@ -268,6 +268,7 @@ private slots:
     // lines the cart has (-1: not looked at).
     void keysPerScreen_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("scene");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("top");
@@ -319,6 +320,7 @@ private slots:
         row("customer form: Enter moves on", "create customer", "Return", "CreateCustomer", "Customer Name");
         row("customer form: Escape goes back", "create customer", "Escape", "ProceedOrder", "Discount:");
         row("order placed: Enter continues", "order placed", "Return", "POSPage", "Products");
+        // clang-format on
     }
     void keysPerScreen()
     {

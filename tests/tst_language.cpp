@@ -17,6 +17,7 @@ private slots:
 
     void chosen_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("catalogue");
         QTest::addColumn<QString>("login");
@@ -33,6 +34,7 @@ private slots:
         QTest::newRow("no catalogue: English") << "fr" << "" << "Login" << ltr;
         QTest::newRow("a path is no language") << "../../i18n/tarvik_ar" << "" << "Login" << ltr;
         QTest::newRow("a resource path is no language") << ":/i18n/tarvik_ar" << "" << "Login" << ltr;
+        // clang-format on
     }
     void chosen()
     {
@@ -53,6 +55,7 @@ private slots:
     // text, and the buttons Qt draws itself are translated too.
     void arabicTexts_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("context");
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QString>("arguments");
@@ -64,6 +67,7 @@ private slots:
         QTest::newRow("progress keeps its digits") << QByteArray("WorkProgress")
                                                    << QByteArray("Sending orders: %1 of %2 sent") << "3"
                                                    << "إرسال الطلبات: أُرسل 3 من %2";
+        // clang-format on
     }
     void arabicTexts()
     {

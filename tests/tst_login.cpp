@@ -79,6 +79,7 @@ private slots:
 
     void failuresSayWhy_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
@@ -106,6 +107,7 @@ private slots:
                                          << "User is logged in from another device" << 0;
         QTest::newRow("token request 500") << true << "cashier1" << "pw" << "1" << 200 << 500 << "Something went wrong" << 1;
         QTest::newRow("outlet list 404") << true << "cashier1" << "pw" << "1" << 404 << 200 << "Something went wrong" << 0;
+        // clang-format on
     }
     void failuresSayWhy()
     {
@@ -135,6 +137,7 @@ private slots:
     // Answers of the wrong shape: "Something went wrong", nothing stored.
     void badAnswers_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("outlet list is html") << kOutletList << QByteArray("<html>proxy error</html>");
@@ -143,6 +146,7 @@ private slots:
         QTest::newRow("token missing") << kToken << QByteArray(R"({"detail":"ok"})");
         QTest::newRow("token numeric") << kToken << QByteArray(R"({"token":5})");
         QTest::newRow("token answer html") << kToken << QByteArray("<html></html>");
+        // clang-format on
     }
     void badAnswers()
     {

@@ -53,6 +53,7 @@ private slots:
     // The body posted for each pay type, compared as text.
     void documentPerPayType_data()
     {
+        // clang-format off
         QTest::addColumn<Args>("args");
         QTest::addColumn<QString>("head");
 
@@ -106,6 +107,7 @@ private slots:
         QTest::newRow("no pay type, absent figures") << none
             << R"({"paytype":"","subtotal":25.5,"total":null,"totalTax":null,"discount":0.0,"discountedAmount":null,)"
                R"("discountType":"DISCOUNT_BY_PERCENTAGE",)";
+        // clang-format on
     }
     void documentPerPayType()
     {
@@ -260,6 +262,7 @@ private slots:
     // Bad input ends the placement before any request or change.
     void refusedBeforeAnything_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("payType");
         QTest::addColumn<QString>("cardAmount");
         QTest::addColumn<QString>("cashAmount");
@@ -268,6 +271,7 @@ private slots:
         QTest::newRow("card amount") << "Card" << "" << "1" << false;
         QTest::newRow("cash & card cash") << "Cash & card" << "1" << "1,5" << false;
         QTest::newRow("empty cart") << "Cash" << "0" << "1" << true;
+        // clang-format on
     }
     void refusedBeforeAnything()
     {

@@ -260,6 +260,7 @@ private slots:
     // however it ended. An empty queue shows nothing.
     void passReportsOrdersSent_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QList<int>>("answers"); // status per queued order; 0: never answered
         QTest::addColumn<QStringList>("seen");
@@ -276,6 +277,7 @@ private slots:
                                          << true;
         QTest::newRow("offline") << "offline" << QList<int>{201, 201} << QStringList{of.arg(0).arg(2)} << false;
         QTest::newRow("empty queue") << "fake" << QList<int>{} << QStringList{} << false;
+        // clang-format on
     }
     void passReportsOrdersSent()
     {
@@ -416,6 +418,7 @@ private slots:
     // exactly as it stands in the file.
     void storeFileRead_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QByteArrayList>("documents");
@@ -434,6 +437,7 @@ private slots:
         QTest::newRow("broken inside a document") << QByteArray("{\"a\":{\"x\":[1,}}") << QStringList{}
                                                   << QByteArrayList{} << true;
         QTest::newRow("text after the object") << QByteArray("{\"a\":{}} x") << QStringList{} << QByteArrayList{} << true;
+        // clang-format on
     }
     void storeFileRead()
     {

@@ -162,12 +162,14 @@ private slots:
 
     void pageStates_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("online");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<OutletPage::State>("state");
         QTest::newRow("loaded") << true << QByteArray::fromStdString(threeOutlets().dump()) << OutletPage::State::Loaded;
         QTest::newRow("empty list") << true << QByteArray("[]") << OutletPage::State::Empty;
         QTest::newRow("offline before any load") << false << QByteArray("[]") << OutletPage::State::Failed;
+        // clang-format on
     }
     void pageStates()
     {

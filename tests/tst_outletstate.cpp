@@ -26,6 +26,7 @@ private slots:
 
     void openingHours_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("close");
         QTest::addColumn<QTime>("now");
@@ -47,6 +48,7 @@ private slots:
         QTest::newRow("equal at 10:00:01") << "10:00:00" << "10:00:00" << QTime(10, 0, 1) << false;
         QTest::newRow("equal at 09:59:59") << "10:00:00" << "10:00:00" << QTime(9, 59, 59) << false;
         QTest::newRow("single-digit hour") << "8:00:00" << "20:00:00" << QTime(12, 0) << true;
+        // clang-format on
     }
     void openingHours()
     {
@@ -67,11 +69,13 @@ private slots:
 
     void noStoredHoursAsksForConnection_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("close");
         QTest::newRow("neither") << "" << "";
         QTest::newRow("no closing") << "08:00:00" << "";
         QTest::newRow("no opening") << "" << "20:00:00";
+        // clang-format on
     }
     void noStoredHoursAsksForConnection()
     {

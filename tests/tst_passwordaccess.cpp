@@ -53,6 +53,7 @@ private slots:
 
     void passwordFields_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("show");
@@ -61,6 +62,7 @@ private slots:
         QTest::newRow("login, shown") << "login" << "password" << true << kSecret;
         QTest::newRow("PIN lock") << "PIN lock" << "pinPassword" << false << kMasked;
         QTest::newRow("PIN lock, keyboard layer") << "PIN lock" << "keyboardLayerPassword" << false << kMasked;
+        // clang-format on
     }
     void passwordFields()
     {

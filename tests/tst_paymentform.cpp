@@ -341,6 +341,7 @@ private slots:
     // "Validate And Pay": the eleven arguments, in order.
     void payArguments_data()
     {
+        // clang-format off
         QTest::addColumn<std::function<void(Portrait &)>>("entries");
         QTest::addColumn<QStringList>("args");
         const QString total = QStringLiteral("23.849999999999998");
@@ -372,6 +373,7 @@ private slots:
                })
             << QStringList{"0.0", "", "Master", "23.85", "10.0", "2.55", "DISCOUNT_BY_AMOUNT", "Delivery company", "25.5",
                            total, "0.9"};
+        // clang-format on
     }
     void payArguments()
     {
@@ -424,12 +426,14 @@ private slots:
 
     void invalidTextsSendNothing_data()
     {
+        // clang-format off
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("discount");
         QTest::newRow("emptied discount") << 1 << "30" << "";
         QTest::newRow("cash not a number") << 1 << "x" << "0";
         QTest::newRow("cash & card, cash emptied") << 3 << "" << "0";
+        // clang-format on
     }
     void invalidTextsSendNothing()
     {
@@ -482,6 +486,7 @@ private slots:
     // nothing; the bounds themselves are accepted.
     void discountRange_data()
     {
+        // clang-format off
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("refusal");
@@ -494,6 +499,7 @@ private slots:
         QTest::newRow("the subtotal as amount") << 1 << "25.5" << "";
         QTest::newRow("above the subtotal") << 1 << "25.51" << amount;
         QTest::newRow("negative amount") << 1 << "-1" << amount;
+        // clang-format on
     }
     void discountRange()
     {

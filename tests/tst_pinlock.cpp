@@ -41,10 +41,12 @@ private slots:
 
     void greeting_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("greeting");
         QTest::newRow("cashier1") << "cashier1" << "Hey cashier1,";
         QTest::newRow("empty") << "" << "Hey ,";
+        // clang-format on
     }
     void greeting()
     {
@@ -62,6 +64,7 @@ private slots:
 
     void unlock_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stored");   // password whose verifier is stored; "" for none
         QTest::addColumn<QString>("entered");
         QTest::addColumn<bool>("unlocks");
@@ -72,6 +75,7 @@ private slots:
         QTest::newRow("no verifier") << "" << "demo1234" << false;
         QTest::newRow("empty without verifier") << "" << "" << false;
         QTest::newRow("non-ascii") << "pässwörd" << "pässwörd" << true;
+        // clang-format on
     }
     void unlock()
     {

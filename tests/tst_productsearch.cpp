@@ -64,6 +64,7 @@ class TestProductSearch : public QObject
 private slots:
     void fold_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("folded");
         QTest::newRow("upper case") << "TEA" << "tea";
@@ -72,6 +73,7 @@ private slots:
         QTest::newRow("diaeresis") << "Naïve" << "naive";
         QTest::newRow("digits and blanks kept") << " 00 12 " << " 00 12 ";
         QTest::newRow("arabic letters kept") << "شاي" << "شاي";
+        // clang-format on
     }
     void fold()
     {

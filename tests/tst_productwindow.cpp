@@ -101,6 +101,7 @@ private slots:
     // product, on any page.
     void filteredWindows_data()
     {
+        // clang-format off
         QTest::addColumn<int>("category"); // -1: none
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("count");
@@ -110,6 +111,7 @@ private slots:
         QTest::newRow("group, second page") << 2 << "" << total / 3 << kPage + 1 << QStringLiteral("Item %1").arg(3 * (kPage + 1) + 1);
         QTest::newRow("search, second page") << -1 << "item 1" << -1 << kPage << QString();
         QTest::newRow("group and search") << 1 << "5" << -1 << 0 << QStringLiteral("Item 15");
+        // clang-format on
     }
     void filteredWindows()
     {

@@ -52,6 +52,7 @@ private slots:
 
     void lineWhileWorkRuns_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("work");      // "sync", "update" or "completed"
         QTest::addColumn<bool>("stalls");
         QTest::addColumn<QString>("line");      // objectName of the work's line
@@ -69,6 +70,7 @@ private slots:
                                                      << QStringList{QStringLiteral("Refreshing completed orders")};
         QTest::newRow("completed orders, backend stalls") << "completed" << true << "completedProgress"
                                                           << QStringList{QStringLiteral("Refreshing completed orders")};
+        // clang-format on
     }
     void lineWhileWorkRuns()
     {

@@ -300,6 +300,7 @@ private slots:
     // and an image they name is never fetched.
     void dataShownAsText_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("scene");
         QTest::addColumn<QString>("name"); // %1: the backend's port
         QTest::addColumn<QString>("shown"); // %1: the name
@@ -310,6 +311,7 @@ private slots:
         for (const auto &[scene, shown] : scenes)
             for (int i = 0; i < names.size(); ++i)
                 QTest::addRow("%s, name %d", scene, i) << QString::fromLatin1(scene) << names[i] << QString::fromLatin1(shown);
+        // clang-format on
     }
     void dataShownAsText()
     {
@@ -407,6 +409,7 @@ private slots:
     // are Arabic, amounts keep their English form, and no text is cut.
     void arabicMirrored_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("scene");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("atLeft");
@@ -436,6 +439,7 @@ private slots:
         row("invoice", {"\u2192", "الفاتورة", "طباعة", "التفاصيل"}, {}, {"backArrow"});
         row("order placed", {"نتيجة الطلب", "تم تقديم الطلب", "متابعة"}, {}, {});
         row("create customer", {"\u2192", "إضافة عميل", "رقم الجوال", "معلم قريب"}, {}, {"backArrow"});
+        // clang-format on
     }
     void arabicMirrored()
     {

@@ -55,6 +55,7 @@ private slots:
     // double matters, in shortest form (it tells the order of evaluation).
     void figures_data()
     {
+        // clang-format off
         QTest::addColumn<QList<CartProduct>>("lines");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("type");
@@ -89,6 +90,7 @@ private slots:
         QTest::newRow("VAT absent counts as 0")
             << QList<CartProduct>{line(QStringLiteral("2.5"), 3, std::nullopt)} << 0.0 << 0 << "7.50" << "0.00"
             << "0.00" << "7.50";
+        // clang-format on
     }
     void figures()
     {

@@ -50,6 +50,7 @@ private slots:
     // a message repeated at once is shown once.
     void queueWaitsForAViewAndKeepsOrder_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("raised");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("one") << QStringList{"POS session is closed"} << QStringList{"POS session is closed"};
@@ -58,6 +59,7 @@ private slots:
         QTest::newRow("repeat collapses") << QStringList{"Invalid credentials", "Invalid credentials", "Something went wrong"}
                                           << QStringList{"Invalid credentials", "Something went wrong"};
         QTest::newRow("repeat apart stays") << QStringList{"A", "B", "A"} << QStringList{"A", "B", "A"};
+        // clang-format on
     }
     void queueWaitsForAViewAndKeepsOrder()
     {

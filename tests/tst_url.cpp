@@ -22,6 +22,7 @@ class TestUrl : public QObject
 private slots:
     void routes_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
         QTest::newRow("auth") << "auth" << "/auth/obtain-auth-token/";
@@ -48,6 +49,7 @@ private slots:
         QTest::newRow("leading blank") << " auth" << "";
         QTest::newRow("trailing blank") << "auth " << "";
         QTest::newRow("path instead of name") << "/auth/obtain-auth-token/" << "";
+        // clang-format on
     }
     void routes()
     {
@@ -69,6 +71,7 @@ private slots:
     // The installation file overrides the defaults key by key.
     void installationFile_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("api");
         QTest::addColumn<QString>("probeHost");
@@ -81,6 +84,7 @@ private slots:
                                              << defaults.api << defaults.probeHost << QString();
         QTest::newRow("data directory") << QByteArray("[installation]\ndataDir=/srv/tarvik\n")
                                         << defaults.api << defaults.probeHost << u"/srv/tarvik"_s;
+        // clang-format on
     }
     void installationFile()
     {
@@ -106,6 +110,7 @@ private slots:
     // a positive number keeps the default.
     void timeoutSettings_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("connectMs");
         QTest::addColumn<int>("idleMs");
@@ -118,11 +123,13 @@ private slots:
             << defaults.idleTimeoutMs;
         QTest::newRow("negative") << QByteArray("[installation]\nidleTimeout=-3\n") << defaults.connectTimeoutMs
                                   << defaults.idleTimeoutMs;
+        // clang-format on
     }
     // The deadline of a call (seconds) and the largest answer (whole bytes);
     // anything that is not a positive number keeps the default.
     void callBoundSettings_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("callMs");
         QTest::addColumn<qint64>("maxBytes");
@@ -134,6 +141,7 @@ private slots:
                                      << 120000 << defaultBytes;
         QTest::newRow("zero, negative") << QByteArray("[installation]\ncallTimeout=0\nmaxAnswerBytes=-1\n")
                                         << 120000 << defaultBytes;
+        // clang-format on
     }
     void callBoundSettings()
     {
@@ -168,6 +176,7 @@ private slots:
     // Scheme prefix, stored address exactly as stored, path, value: nothing between.
     void address_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("api");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("route");
@@ -185,6 +194,7 @@ private slots:
                                       << "https://pos.example.com/outlet/app/api/list?company_code=ACME";
         QTest::newRow("route without query") << "https://" << "pos.example.com" << "auth" << ""
                                              << "https://pos.example.com/auth/obtain-auth-token/";
+        // clang-format on
     }
     void address()
     {
@@ -233,6 +243,7 @@ private slots:
     // to what was given.
     void queryValueArrivesWhole_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
@@ -248,6 +259,7 @@ private slots:
         QTest::newRow("non-ASCII") << "outlets" << "company_code" << QStringLiteral("Café Zürich 東京");
         QTest::newRow("everything") << "outlets" << "company_code" << QStringLiteral(" a&b#c+d=e ü ");
         QTest::newRow("outlet value") << "settings" << "outlet" << "7&pos_id=3";
+        // clang-format on
     }
     void queryValueArrivesWhole()
     {

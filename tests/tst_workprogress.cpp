@@ -45,6 +45,7 @@ class TestWorkProgress : public QObject
 private slots:
     void refreshShowsWhileItRuns_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("path");     // the call that answers slowly, fails or stalls
         QTest::addColumn<Outcome>("outcome");
@@ -58,6 +59,7 @@ private slots:
         QTest::newRow("completed") << "completed" << kCompleted << Outcome::Answered << refreshing << false;
         QTest::newRow("completed, refused") << "completed" << kCompleted << Outcome::Refused << refreshing << false;
         QTest::newRow("completed, stalled") << "completed" << kCompleted << Outcome::Stalled << refreshing << false;
+        // clang-format on
     }
     void refreshShowsWhileItRuns()
     {
