@@ -25,9 +25,9 @@ public:
     {
         if (sqlite3_open(file.toUtf8().constData(), &m_db) != SQLITE_OK)
             qFatal("cannot open %s", qPrintable(file));
-        sqlite3_prepare_v2(m_db,
-                           "UPDATE tbl_cart SET cart_productcount = ? WHERE cart_productid = ? AND cart_productcat IS ?",
-                           -1, &m_statement, nullptr);
+        sqlite3_prepare_v2(
+            m_db, "UPDATE tbl_cart SET cart_productcount = ? WHERE cart_productid = ? AND cart_productcat IS ?", -1,
+            &m_statement, nullptr);
     }
     ~BareUpdate()
     {

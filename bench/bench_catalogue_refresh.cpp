@@ -46,14 +46,15 @@ std::string productList()
             category = {{"id", i % kGroups + 1}, {"name", "Group " + std::to_string(i % kGroups + 1)}};
         std::string code = "P"; // built by appending: GCC 12 warns wrongly about "P" + std::string
         code += std::to_string(i);
-        list.push_back({{"id", i},
-                        {"item_code", code},
-                        {"name", "Product number " + std::to_string(i)},
-                        {"sales_price", std::to_string(i % 90 + 1) + ".50"},
-                        {"image", i % 7 ? nlohmann::json("/media/products/p" + std::to_string(i) + ".png") : nlohmann::json()},
-                        {"vat_percentage", "5.00"},
-                        {"category", category},
-                        {"is_active", true}});
+        list.push_back(
+            {{"id", i},
+             {"item_code", code},
+             {"name", "Product number " + std::to_string(i)},
+             {"sales_price", std::to_string(i % 90 + 1) + ".50"},
+             {"image", i % 7 ? nlohmann::json("/media/products/p" + std::to_string(i) + ".png") : nlohmann::json()},
+             {"vat_percentage", "5.00"},
+             {"category", category},
+             {"is_active", true}});
     }
     return list.dump();
 }
@@ -71,7 +72,8 @@ class Server
 {
 public:
     Server(std::string products, std::string groups)
-        : m_products(std::move(products)), m_groups(std::move(groups))
+        : m_products(std::move(products))
+        , m_groups(std::move(groups))
     {
         // With a charset the server sends the body as it is, compressed for
         // neither client (a brotli encoding of 4 MB would dominate the run).
@@ -206,8 +208,9 @@ void floorRefresh(int port, const std::string &dbPath)
     }
     sqlite3_finalize(insert);
     check(sqlite3_exec(db, "COMMIT; BEGIN IMMEDIATE; DELETE FROM tbl_group;", nullptr, nullptr, nullptr), db, "commit");
-    check(sqlite3_prepare_v2(db, "INSERT INTO tbl_group (group_groupid, group_name) VALUES (?,?)", -1, &insert, nullptr),
-          db, "prepare");
+    check(
+        sqlite3_prepare_v2(db, "INSERT INTO tbl_group (group_groupid, group_name) VALUES (?,?)", -1, &insert, nullptr),
+        db, "prepare");
     for (const auto &[id, name] : groupRows) {
         sqlite3_bind_int64(insert, 1, id);
         sqlite3_bind_text(insert, 2, name.data(), int(name.size()), SQLITE_STATIC);
@@ -253,7 +256,8 @@ int main(int argc, char *argv[])
     installation.dataDir = data.path();
     installation.keychainService = QStringLiteral("Tarvik POS benchmark");
     Installation::setCurrent(installation);
-    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(server.port())));
+    QCoro::waitFor(
+        OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(server.port())));
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("token"), QStringLiteral("bench-token")));
 
     const std::string floorDb = data.filePath(QStringLiteral("floor.db")).toStdString();
@@ -280,7 +284,8 @@ int main(int argc, char *argv[])
     {
         QElapsedTimer step;
         step.start();
-        const HttpResponse response = QCoro::waitFor(Catalogue::download(QStringLiteral("listproduct"), QStringLiteral("1")));
+        const HttpResponse response =
+            QCoro::waitFor(Catalogue::download(QStringLiteral("listproduct"), QStringLiteral("1")));
         const double download = double(step.nsecsElapsed()) / 1e6;
         step.restart();
         const QList<Products> decoded = Catalogue::decodeProducts(response.body);
@@ -302,7 +307,8 @@ int main(int argc, char *argv[])
     std::printf("  longest UI-thread block during the refresh: %.1f ms (1 ms timer, over %d runs)\n", longestGap, runs);
     QCoro::waitFor(OfflineData::deleteOfflineData(QStringLiteral("token")));
     QCoro::waitFor(OfflineData::flush());
-    std::printf("  peak resident memory of the whole benchmark (client, loopback server, floor): %.0f MiB\n", Scale::statusMiB("VmHWM"));
+    std::printf("  peak resident memory of the whole benchmark (client, loopback server, floor): %.0f MiB\n",
+                Scale::statusMiB("VmHWM"));
     if (scale.baselinePerProduct > 0) {
         Scale::printPerProduct("catalogue_refresh", scale, Bench::median(job));
         Bench::summary(qPrintable(QStringLiteral("catalogue_refresh_%1").arg(productCount)), job, floor);

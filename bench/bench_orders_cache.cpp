@@ -38,9 +38,12 @@ std::string ordersBody()
                              {"gross_total", "12.50"},
                              {"net_amount", "13.13"},
                              {"vat_amount", "0.63"}});
-        nlohmann::ordered_json combos = nlohmann::ordered_json::array(
-            {{{"id", 7}, {"combo", "Family Combo"}, {"quantity", 1}, {"gross_total", "45.00"},
-              {"net_amount", "47.25"}, {"vat_amount", "2.25"}}});
+        nlohmann::ordered_json combos = nlohmann::ordered_json::array({{{"id", 7},
+                                                                        {"combo", "Family Combo"},
+                                                                        {"quantity", 1},
+                                                                        {"gross_total", "45.00"},
+                                                                        {"net_amount", "47.25"},
+                                                                        {"vat_amount", "2.25"}}});
         list.push_back({{"id", i},
                         {"invoice_number", "INV-" + std::to_string(100000 + i)},
                         {"payment_status", "Paid"},
@@ -73,7 +76,8 @@ void bindText(sqlite3_stmt *statement, int index, std::string_view text)
 class Floor
 {
 public:
-    Floor(const QString &dir, int port) : m_client("127.0.0.1", port)
+    Floor(const QString &dir, int port)
+        : m_client("127.0.0.1", port)
     {
         m_client.set_keep_alive(true);
         m_client.set_tcp_nodelay(true);
@@ -193,7 +197,8 @@ int main(int argc, char *argv[])
     installation.api = QStringLiteral("http://");
     installation.probeHost = QStringLiteral("localhost");
     installation.dataDir = data.path();
-    installation.keychainService = QStringLiteral("Tarvik POS bench ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    installation.keychainService =
+        QStringLiteral("Tarvik POS bench ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     Installation::setCurrent(installation);
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(port)));
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));

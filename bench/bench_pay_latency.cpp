@@ -39,7 +39,8 @@ struct DistantBackend
     std::atomic<int> orders{0};
     LoopbackServer server;
 
-    explicit DistantBackend(int delay) : delayMs(delay)
+    explicit DistantBackend(int delay)
+        : delayMs(delay)
     {
         server.Get("/pos/app/api/getcurrent/", [this](const httplib::Request &req, httplib::Response &res) {
             wait(req);
@@ -79,7 +80,8 @@ struct DistantBackend
 
 void storeBackend(const DistantBackend &backend)
 {
-    QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(backend.server.port())));
+    QCoro::waitFor(
+        OfflineData::addOfflineData(QStringLiteral("url"), QStringLiteral("127.0.0.1:%1").arg(backend.server.port())));
 }
 
 } // namespace

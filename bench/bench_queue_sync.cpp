@@ -141,7 +141,10 @@ public:
         exec("CREATE TABLE tbl_datalist (tbl_datalist_id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NULL)");
         exec("BEGIN");
         for (int i = 0; i < rows; ++i)
-            exec(QStringLiteral("INSERT INTO tbl_datalist (key) VALUES ('2024-03-05 14:07:%1')").arg(i).toUtf8().constData());
+            exec(QStringLiteral("INSERT INTO tbl_datalist (key) VALUES ('2024-03-05 14:07:%1')")
+                     .arg(i)
+                     .toUtf8()
+                     .constData());
         exec("COMMIT");
         sqlite3_prepare_v2(m_db, "DELETE FROM tbl_datalist WHERE tbl_datalist_id = ?", -1, &m_delete, nullptr);
     }
@@ -201,9 +204,9 @@ void offlinePlacement(const QList<QByteArray> &bodies, int port)
         ticker.start();
         QElapsedTimer timer;
         timer.start();
-        const bool placed = QCoro::waitFor(OrderModel::placeOrder(PaymentDetails{
-            QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("10"), 0, 0.0,
-            QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 7.5, 7.875, 0.375}));
+        const bool placed = QCoro::waitFor(OrderModel::placeOrder(
+            PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("10"), 0, 0.0,
+                           QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 7.5, 7.875, 0.375}));
         placements.push_back(double(timer.nsecsElapsed()) / 1e6);
         ticker.stop();
         if (!placed)

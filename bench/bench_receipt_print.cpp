@@ -71,12 +71,18 @@ struct PrinterThread
 
     PrinterThread()
     {
-        QObject::connect(printer, &VirtualPrinter::bytesReceived, printer,
-                         [this] { taken = printer->received().size(); }, Qt::DirectConnection);
+        QObject::connect(
+            printer, &VirtualPrinter::bytesReceived, printer, [this] { taken = printer->received().size(); },
+            Qt::DirectConnection);
         printer->moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(printer, [this] { printer->listen(); port = printer->port(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            printer,
+            [this] {
+                printer->listen();
+                port = printer->port();
+            },
+            Qt::BlockingQueuedConnection);
     }
     ~PrinterThread()
     {
@@ -84,7 +90,10 @@ struct PrinterThread
         thread.quit();
         thread.wait();
     }
-    void waitFor(qint64 total) { PosBench::spinUntil([&] { return taken.load() >= total; }); }
+    void waitFor(qint64 total)
+    {
+        PosBench::spinUntil([&] { return taken.load() >= total; });
+    }
 };
 
 } // namespace
@@ -114,10 +123,13 @@ int main(int argc, char **argv)
     const QString reference = QStringLiteral("2026-12-16 12:30:00.000");
     // What the printer gets: only the time in it differs from run to run,
     // never its length.
-    const QByteArray bytes = EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
-                                             {QStringLiteral("Tarvik Demo Bistro"), QStringLiteral("12 Harbour Road, Dubai"),
-                                              QStringLiteral("See you soon"), {}},
-                                             {80, QStringLiteral("cp437"), 0});
+    const QByteArray bytes =
+        EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
+                        {QStringLiteral("Tarvik Demo Bistro"),
+                         QStringLiteral("12 Harbour Road, Dubai"),
+                         QStringLiteral("See you soon"),
+                         {}},
+                        {80, QStringLiteral("cp437"), 0});
     const auto job = [&] {
         const qint64 before = printer.taken.load();
         PosBench::run(ReceiptPrinting::instance()->afterPlacement(details, lines, reference));
@@ -160,10 +172,13 @@ int main(int argc, char **argv)
     // receipt built from the order, and the delivery without the status
     // question (connect, write, until the printer has it all).
     const auto build = [&] {
-        const QByteArray built = EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
-                                                 {QStringLiteral("Tarvik Demo Bistro"), QStringLiteral("12 Harbour Road, Dubai"),
-                                                  QStringLiteral("See you soon"), {}},
-                                                 {80, QStringLiteral("cp437"), 0});
+        const QByteArray built =
+            EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
+                            {QStringLiteral("Tarvik Demo Bistro"),
+                             QStringLiteral("12 Harbour Road, Dubai"),
+                             QStringLiteral("See you soon"),
+                             {}},
+                            {80, QStringLiteral("cp437"), 0});
         if (built.size() != bytes.size())
             qFatal("the receipt changed its length");
     };
@@ -179,7 +194,8 @@ int main(int argc, char **argv)
         printer.waitFor(before + bytes.size());
     };
     Bench::printMs("  receipt built: ", Bench::median(Bench::measure(kRuns, build)), " ms\n");
-    Bench::printMs("  delivered without the status question: ", Bench::median(Bench::measure(kRuns, withoutStatus)), " ms\n");
+    Bench::printMs("  delivered without the status question: ", Bench::median(Bench::measure(kRuns, withoutStatus)),
+                   " ms\n");
     std::printf("  receipt: %lld bytes, 80 mm, 12 lines\n", static_cast<long long>(bytes.size()));
     Bench::summary("receipt_print", jobTimes, floorTimes);
     return 0;

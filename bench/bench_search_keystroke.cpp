@@ -53,7 +53,8 @@ void storeCatalogue()
 void fold(sqlite3_context *context, int, sqlite3_value **argv)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = SearchText::foldUtf8(text ? QByteArrayView(text, sqlite3_value_bytes(argv[0])) : QByteArrayView());
+    const QByteArray folded =
+        SearchText::foldUtf8(text ? QByteArrayView(text, sqlite3_value_bytes(argv[0])) : QByteArrayView());
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
@@ -64,7 +65,8 @@ sqlite3 *openFloor(const QString &file)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         qFatal("cannot open %s", qPrintable(file));
-    sqlite3_create_function_v2(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fold, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fold, nullptr, nullptr,
+                               nullptr);
     if (sqlite3_exec(db,
                      "CREATE TEMP TABLE folded (pk INTEGER PRIMARY KEY, name TEXT, code TEXT, category TEXT);"
                      "INSERT INTO folded SELECT product_pk, fold(product_name), fold(product_code), product_category "

@@ -67,16 +67,19 @@ inline void seedCatalogue(int products, int groups)
                    {QStringLiteral("product_name"), QStringLiteral("Product number %1").arg(i + 1)},
                    {QStringLiteral("product_price"), QString::number(1 + (i % 500) * 0.25)},
                    {QStringLiteral("product_image"), QStringLiteral("/media/products/%1.jpg").arg(i + 1)},
-                   {QStringLiteral("product_category"), i % 25 == 0 ? QStringLiteral("combo") : QString::number(1 + i % groups)},
+                   {QStringLiteral("product_category"),
+                    i % 25 == 0 ? QStringLiteral("combo") : QString::number(1 + i % groups)},
                    {QStringLiteral("product_vat"), QStringLiteral("5")},
                    {QStringLiteral("product_isactive"), 0}};
     };
     QList<Row> groupRows;
     for (int g = 1; g <= groups; ++g)
-        groupRows.append(Row{{QStringLiteral("group_groupid"), g}, {QStringLiteral("group_name"), QStringLiteral("Group %1").arg(g)}});
+        groupRows.append(Row{{QStringLiteral("group_groupid"), g},
+                             {QStringLiteral("group_name"), QStringLiteral("Group %1").arg(g)}});
     const auto store = [products, productRow, groupRows](SqlConnection &c) {
         c.transaction([&] {
-            DatabaseHelper::replaceIn(c, {{QStringLiteral("tbl_product"), {}}, {QStringLiteral("tbl_group"), groupRows}});
+            DatabaseHelper::replaceIn(c,
+                                      {{QStringLiteral("tbl_product"), {}}, {QStringLiteral("tbl_group"), groupRows}});
             for (int first = 0; first < products; first += 1000) {
                 QList<Row> chunk;
                 for (int i = first; i < std::min(products, first + 1000); ++i)

@@ -42,7 +42,8 @@ struct CommandLine
 
     CommandLine()
     {
-        parser.setApplicationDescription(QStringLiteral("Tarvik POS, point-of-sale client for restaurants and counter outlets."));
+        parser.setApplicationDescription(
+            QStringLiteral("Tarvik POS, point-of-sale client for restaurants and counter outlets."));
         // Qt's own options are single-dash words (-platform, -reverse): never
         // read them as bundles of one-letter options ("-reverse" is not -v).
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -152,9 +153,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QmlSetup::configure(engine);
     int qmlWarnings = 0;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &warnings) {
-        qmlWarnings += int(warnings.size());
-    });
+    QObject::connect(&engine, &QQmlEngine::warnings,
+                     [&](const QList<QQmlError> &warnings) { qmlWarnings += int(warnings.size()); });
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
     if (engine.rootObjects().isEmpty())

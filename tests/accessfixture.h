@@ -31,8 +31,11 @@ inline Json outletList()
 inline Json settings(const char *open = "09:00:00", const char *close = "23:00:00")
 {
     return {{"id", 1},
-            {"outlet", {{"id", 1}, {"name", "Main Street"}, {"address", "1 Main Street"},
-                        {"country", {{"id", 1}, {"name", "UAE"}, {"currency_code", "AED"}}}}},
+            {"outlet",
+             {{"id", 1},
+              {"name", "Main Street"},
+              {"address", "1 Main Street"},
+              {"country", {{"id", 1}, {"name", "UAE"}, {"currency_code", "AED"}}}}},
             {"logo", "/media/logo.png"},
             {"default_opening_time", open},
             {"default_closing_time", close},
@@ -77,7 +80,8 @@ inline void scriptHappyBackend(FakeBackend &backend)
     backend.onJson(QStringLiteral("POST"), kToken, 200, {{"token", "tok-123"}});
     backend.onJson(QStringLiteral("POST"), kLogout, 200, {{"detail", "logged out"}});
     backend.onJson(QStringLiteral("GET"), kSession, 200, {{"id", 42}, {"is_closed", false}});
-    backend.onJson(QStringLiteral("POST"), kDirectory, 200, {{"name", "Demo Company"}, {"url", backend.hostPort().toStdString()}});
+    backend.onJson(QStringLiteral("POST"), kDirectory, 200,
+                   {{"name", "Demo Company"}, {"url", backend.hostPort().toStdString()}});
 }
 
 } // namespace Access

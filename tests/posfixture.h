@@ -9,14 +9,11 @@ namespace PosFixture {
 inline Row productRow(qint64 id, const QString &name, const QString &price, const QString &category,
                       const QVariant &vat = QStringLiteral("5"), const QString &image = QStringLiteral("/media/p.jpg"))
 {
-    return Row{{QStringLiteral("product_id"), id},
-               {QStringLiteral("product_code"), QStringLiteral("C%1").arg(id)},
-               {QStringLiteral("product_name"), name},
-               {QStringLiteral("product_price"), price},
-               {QStringLiteral("product_image"), image},
-               {QStringLiteral("product_category"), category},
-               {QStringLiteral("product_vat"), vat},
-               {QStringLiteral("product_isactive"), 0}};
+    return Row{
+        {QStringLiteral("product_id"), id},       {QStringLiteral("product_code"), QStringLiteral("C%1").arg(id)},
+        {QStringLiteral("product_name"), name},   {QStringLiteral("product_price"), price},
+        {QStringLiteral("product_image"), image}, {QStringLiteral("product_category"), category},
+        {QStringLiteral("product_vat"), vat},     {QStringLiteral("product_isactive"), 0}};
 }
 
 inline Row groupRow(const QVariant &id, const QVariant &name)

@@ -25,15 +25,21 @@ namespace {
 class HostScreen : public Screen
 {
 public:
-    explicit HostScreen(MyApp &app) : Screen(app) {}
+    explicit HostScreen(MyApp &app)
+        : Screen(app)
+    {
+    }
     [[nodiscard]] QUrl view() const override { return {}; }
 };
 
 void fillCart()
 {
-    TestEnv::wait(DatabaseHelper::instance().insertCart(
-        {{"cart_productid", 1}, {"cart_productname", "P"}, {"cart_productprice", "1"},
-         {"cart_productimage", "i"}, {"cart_productcount", 2}, {"cart_productTax", "5"}}));
+    TestEnv::wait(DatabaseHelper::instance().insertCart({{"cart_productid", 1},
+                                                         {"cart_productname", "P"},
+                                                         {"cart_productprice", "1"},
+                                                         {"cart_productimage", "i"},
+                                                         {"cart_productcount", 2},
+                                                         {"cart_productTax", "5"}}));
 }
 
 qint64 rows(const char *table)
@@ -89,8 +95,10 @@ private slots:
         TestEnv env;
         env.storeCompany(QStringLiteral("2"));
         scriptHappyBackend(env.backend());
-        env.backend().on(QStringLiteral("GET"), kGroups,
-                         FakeResponse{.status = 200, .body = QByteArray::fromStdString(groups().dump()), .delayMs = 200, .headers = {}});
+        env.backend().on(
+            QStringLiteral("GET"), kGroups,
+            FakeResponse{
+                .status = 200, .body = QByteArray::fromStdString(groups().dump()), .delayMs = 200, .headers = {}});
         fillCart();
         MyApp app;
         auto *screen = new HostScreen(app);

@@ -23,10 +23,9 @@ namespace {
 
 bool place()
 {
-    return TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
-                                                QStringLiteral("26.5"), 0, 0.0,
-                                                QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                25.5, 26.5, 1.0}));
+    return TestEnv::wait(OrderModel::placeOrder(
+        PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("26.5"), 0, 0.0,
+                       QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0}));
 }
 
 QCoro::Task<> call(QUrl url, bool form)
@@ -78,12 +77,15 @@ private slots:
         QFETCH(bool, after);
         TestEnv env;
         env.storeCompany();
-        const QString path = directory ? QStringLiteral("/clients/api/url/") : QStringLiteral("/products/app/api/list/");
+        const QString path =
+            directory ? QStringLiteral("/clients/api/url/") : QStringLiteral("/products/app/api/list/");
         env.backend().on(directory ? QStringLiteral("POST") : QStringLiteral("GET"), path, status, "{}");
         if (status == 0)
             env.backend().goDown();
         ConnectionState::instance().recordBackend(!before);
-        const QUrl url = directory ? Url::directory() : Url::route(env.backend().hostPort(), QStringLiteral("listproduct"), QStringLiteral("1"));
+        const QUrl url = directory
+            ? Url::directory()
+            : Url::route(env.backend().hostPort(), QStringLiteral("listproduct"), QStringLiteral("1"));
         TestEnv::wait(call(url, directory));
         QCOMPARE(ConnectionState::instance().backendUnreachable(), after);
     }
@@ -141,14 +143,14 @@ private slots:
                                 FakeResponse{.status = 201, .body = "{}", .stall = FakeResponse::Stall::Answer});
             QVERIFY_THROWS_EXCEPTION(HttpError, place());
         } else {
-            env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 503, .body = "{}", .headers = {}});
+            env.backend().queue(QStringLiteral("POST"), kOrders,
+                                FakeResponse{.status = 503, .body = "{}", .headers = {}});
             QVERIFY(!place());
         }
         QVERIFY(ConnectionState::instance().backendUnreachable());
         QCOMPARE(env.backend().created(kOrders).size(), createdByFirst);
-        const QString key = env.backend().requests(QStringLiteral("POST"), kOrders)
-                                .value(0)
-                                .header(QStringLiteral("Idempotency-Key"));
+        const QString key =
+            env.backend().requests(QStringLiteral("POST"), kOrders).value(0).header(QStringLiteral("Idempotency-Key"));
         QVERIFY(!key.isEmpty());
 
         env.backend().clearLog();

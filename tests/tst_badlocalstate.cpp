@@ -24,9 +24,9 @@ const QString kDiskFull = QStringLiteral("Order not placed: the disk is full");
 
 QCoro::Task<bool> place()
 {
-    return OrderModel::placeOrder(PaymentDetails{QStringLiteral("0.0"), QString(), QStringLiteral("Master"), QStringLiteral("26.50"),
-                                  0, 0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5,
-                                  26.5, 1.0});
+    return OrderModel::placeOrder(
+        PaymentDetails{QStringLiteral("0.0"), QString(), QStringLiteral("Master"), QStringLiteral("26.50"), 0, 0.0,
+                       QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0});
 }
 
 QStringList storedKeys()

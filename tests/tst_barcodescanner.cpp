@@ -81,7 +81,9 @@ private slots:
         for (const Press &press : presses) {
             now += press.gap;
             const bool enter = press.text == QLatin1String("\n");
-            const int key = enter ? int(Qt::Key_Return) : press.text.isEmpty() ? int(Qt::Key_Shift) : int(press.text.at(0).toUpper().unicode());
+            const int key = enter      ? int(Qt::Key_Return)
+                : press.text.isEmpty() ? int(Qt::Key_Shift)
+                                       : int(press.text.at(0).toUpper().unicode());
             if (scanner.keyPressed(key, enter ? QStringLiteral("\r") : press.text))
                 ++consumed;
         }

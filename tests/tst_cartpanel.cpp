@@ -113,7 +113,8 @@ private slots:
         const QModelIndex line = p.lines.index(0);
         QCOMPARE(line.data(CartListModel::NameRole).toString(), QStringLiteral("Item 7"));
         QCOMPARE(line.data(CartListModel::SubtitleRole).toString(), QStringLiteral("12.5 X 2"));
-        QCOMPARE(line.data(CartListModel::ImageUrlRole).toString(), env.backend().baseUrl() + QStringLiteral("/media/7.jpg"));
+        QCOMPARE(line.data(CartListModel::ImageUrlRole).toString(),
+                 env.backend().baseUrl() + QStringLiteral("/media/7.jpg"));
     }
 
     // A remove mark hands its own line to the remove operation.

@@ -32,10 +32,19 @@ private slots:
         env.store(QStringLiteral("token"), QStringLiteral("tok-1"));
         Json list = Json::array();
         list.push_back(product(1, "12.50", "5"));
-        list.push_back({{"id", 2}, {"item_code", "C2"}, {"name", "Combo"}, {"sales_price", "20"},
-                        {"image", nullptr}, {"vat_percentage", "5.5"}, {"category", "combo"}});
-        list.push_back({{"id", 3}, {"item_code", nullptr}, {"name", "Loose"}, {"sales_price", "1"},
-                        {"vat_percentage", "0"}, {"category", nullptr}});
+        list.push_back({{"id", 2},
+                        {"item_code", "C2"},
+                        {"name", "Combo"},
+                        {"sales_price", "20"},
+                        {"image", nullptr},
+                        {"vat_percentage", "5.5"},
+                        {"category", "combo"}});
+        list.push_back({{"id", 3},
+                        {"item_code", nullptr},
+                        {"name", "Loose"},
+                        {"sales_price", "1"},
+                        {"vat_percentage", "0"},
+                        {"category", nullptr}});
         env.backend().onJson(QStringLiteral("GET"), kProducts, 200, list);
 
         const QList<Products> products = TestEnv::wait(ProductsModel::productsOfflineData(QStringLiteral("7")));
@@ -62,10 +71,19 @@ private slots:
         env.storeCompany();
         Json list = Json::array();
         list.push_back(product(1, "12.50", "5"));
-        list.push_back({{"id", 2}, {"item_code", "C2"}, {"name", "Combo"}, {"sales_price", "12"},
-                        {"vat_percentage", "5"}, {"category", "combo"}});
-        list.push_back({{"id", 3}, {"item_code", "L3"}, {"name", "Loose"}, {"sales_price", "3"},
-                        {"vat_percentage", "0"}, {"category", nullptr}, {"image", nullptr}});
+        list.push_back({{"id", 2},
+                        {"item_code", "C2"},
+                        {"name", "Combo"},
+                        {"sales_price", "12"},
+                        {"vat_percentage", "5"},
+                        {"category", "combo"}});
+        list.push_back({{"id", 3},
+                        {"item_code", "L3"},
+                        {"name", "Loose"},
+                        {"sales_price", "3"},
+                        {"vat_percentage", "0"},
+                        {"category", nullptr},
+                        {"image", nullptr}});
         env.backend().onJson(QStringLiteral("GET"), kProducts, 200, list);
         env.backend().onJson(QStringLiteral("GET"), kGroups, 200, groups());
 
@@ -247,7 +265,8 @@ private slots:
             TestEnv::wait(ProductsModel::productsOfflineData(QStringLiteral("1")));
             QFAIL("no error");
         } catch (const TarvikError &e) {
-            QVERIFY2(e.message().startsWith(u"product 0: ") && e.message().contains(diagnostic), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(u"product 0: ") && e.message().contains(diagnostic),
+                     qPrintable(e.message()));
         }
     }
 
@@ -288,8 +307,9 @@ private slots:
         env.storeCompany();
         env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(3));
         TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
-        env.sql(QStringLiteral("CREATE TRIGGER refuse_product BEFORE INSERT ON tbl_product "
-                               "WHEN NEW.product_id = 2000 BEGIN SELECT RAISE(ABORT, 'the device refused the row'); END"));
+        env.sql(
+            QStringLiteral("CREATE TRIGGER refuse_product BEFORE INSERT ON tbl_product "
+                           "WHEN NEW.product_id = 2000 BEGIN SELECT RAISE(ABORT, 'the device refused the row'); END"));
 
         env.backend().onJson(QStringLiteral("GET"), kProducts, 200, products(12000));
         try {

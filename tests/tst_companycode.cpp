@@ -29,7 +29,8 @@ private slots:
     {
         TestEnv env;
         MyApp app;
-        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200, {{"name", "Demo Company"}, {"url", env.backend().hostPort().toStdString()}});
+        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200,
+                             {{"name", "Demo Company"}, {"url", env.backend().hostPort().toStdString()}});
         ApiPage *page = showApiPage(app, QStringLiteral("DEMO"));
         TestEnv::wait(page->doValidateKey());
 
@@ -64,7 +65,8 @@ private slots:
         QFETCH(QString, code);
         TestEnv env;
         MyApp app;
-        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200, {{"name", "N"}, {"url", env.backend().hostPort().toStdString()}});
+        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200,
+                             {{"name", "N"}, {"url", env.backend().hostPort().toStdString()}});
         TestEnv::wait(showApiPage(app, code)->doValidateKey());
         QCOMPARE(env.backend().requests(QStringLiteral("POST"), kDirectory).constFirst().formValue("key"), code);
         QCOMPARE(env.read("key"), code);
@@ -126,7 +128,8 @@ private slots:
         TestEnv env;
         MyApp app;
         env.store(QStringLiteral("name"), QStringLiteral("Old"));
-        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200, {{"url", env.backend().hostPort().toStdString()}});
+        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200,
+                             {{"url", env.backend().hostPort().toStdString()}});
         TestEnv::wait(showApiPage(app, QStringLiteral("DEMO"))->doValidateKey());
         QCOMPARE(env.read("name"), QStringLiteral("Old"));
         QCOMPARE(env.read("url"), env.backend().hostPort());
@@ -156,7 +159,8 @@ private slots:
     {
         TestEnv env;
         MyApp app;
-        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200, {{"name", "N"}, {"url", env.backend().hostPort().toStdString()}});
+        env.backend().onJson(QStringLiteral("POST"), kDirectory, 200,
+                             {{"name", "N"}, {"url", env.backend().hostPort().toStdString()}});
         ApiPage *page = showApiPage(app, QStringLiteral("DEMO"));
         page->validateKey();
         page->validateKey();

@@ -17,14 +17,15 @@ const QString kOrders = QStringLiteral("/orders/app/api/completed");
 
 Json productLine(int id, const char *name, int quantity, const char *gross, const char *vat, const char *net)
 {
-    return Json{{"id", 900 + id}, {"product", {{"id", id}, {"name", name}}}, {"quantity", quantity},
-                {"gross_total", gross}, {"net_amount", net}, {"vat_amount", vat}};
+    return Json{{"id", 900 + id},       {"product", {{"id", id}, {"name", name}}},
+                {"quantity", quantity}, {"gross_total", gross},
+                {"net_amount", net},    {"vat_amount", vat}};
 }
 
 Json comboLine(int id, const char *name, int quantity, const char *gross, const char *vat, const char *net)
 {
-    return Json{{"id", id}, {"combo", name}, {"quantity", quantity},
-                {"gross_total", gross}, {"net_amount", net}, {"vat_amount", vat}};
+    return Json{{"id", id},          {"combo", name},    {"quantity", quantity}, {"gross_total", gross},
+                {"net_amount", net}, {"vat_amount", vat}};
 }
 
 // An order as the backend sends it: two product lines and one combo line.
@@ -41,8 +42,9 @@ Json orderJson(int id, int ticket, const char *invoice)
                 {"gross_total", "26.50"},
                 {"net_total", "27.83"},
                 {"vat_amount", "1.33"},
-                {"invdetails", Json::array({productLine(5, "Falafel Wrap", 2, "10.00", "0.50", "10.50"),
-                                            productLine(6, "Mint Tea", 1, "6.50", "0.33", "6.83")})},
+                {"invdetails",
+                 Json::array({productLine(5, "Falafel Wrap", 2, "10.00", "0.50", "10.50"),
+                              productLine(6, "Mint Tea", 1, "6.50", "0.33", "6.83")})},
                 {"combo_invdetails", Json::array({comboLine(3, "Lunch Combo", 1, "10.00", "0.50", "10.50")})}};
 }
 
@@ -65,15 +67,21 @@ struct Fixture
         env.setOnline(false);
         return TestEnv::wait(OrderModel::getOrderData());
     }
-    int rows(const QString &table) { return env.sql(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).value(0).toInt(); }
+    int rows(const QString &table)
+    {
+        return env.sql(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).value(0).toInt();
+    }
 };
 
 QStringList lineSummary(const Order &order)
 {
     QStringList lines;
     for (const OrderProduct &line : order.lines)
-        lines << QStringLiteral("%1 %2 x%3 %4").arg(line.lineNumber.value_or(-1)).arg(line.name.value_or(QStringLiteral("-")))
-                     .arg(line.quantity.value_or(-1)).arg(line.total);
+        lines << QStringLiteral("%1 %2 x%3 %4")
+                     .arg(line.lineNumber.value_or(-1))
+                     .arg(line.name.value_or(QStringLiteral("-")))
+                     .arg(line.quantity.value_or(-1))
+                     .arg(line.total);
     return lines;
 }
 
@@ -107,8 +115,8 @@ private slots:
         // The lines as cached: numbered, combo last, joined to their order by id.
         QCOMPARE(f.env.sql(QStringLiteral("SELECT sNo, productId, name, order_id FROM tbl_orderproduct "
                                           "WHERE order_id = '41' ORDER BY tbl_orderproduct_id")),
-                 (QList<QStringList>{{"1", "5", "Falafel Wrap", "41"}, {"2", "6", "Mint Tea", "41"},
-                                     {"3", "3", "Lunch Combo", "41"}}));
+                 (QList<QStringList>{
+                     {"1", "5", "Falafel Wrap", "41"}, {"2", "6", "Mint Tea", "41"}, {"3", "3", "Lunch Combo", "41"}}));
 
         const QList<Order> offline = f.offline();
         QCOMPARE(offline.size(), 2);
@@ -192,7 +200,8 @@ private slots:
                                       QStringLiteral("3 Lunch Combo x1 10.50")};
         QCOMPARE(lineSummary(online[0]), expected);
         QCOMPARE(online[0].ticketNumber, std::optional<qint64>(15));
-        QCOMPARE(f.env.sql(QStringLiteral("SELECT sNo, productId, order_id FROM tbl_orderproduct ORDER BY tbl_orderproduct_id")),
+        QCOMPARE(f.env.sql(QStringLiteral(
+                     "SELECT sNo, productId, order_id FROM tbl_orderproduct ORDER BY tbl_orderproduct_id")),
                  (QList<QStringList>{{"1", "5", "41"}, {"2", "NULL", "41"}, {"3", "3", "41"}}));
         QCOMPARE(lineSummary(f.offline().value(0)), expected);
     }
@@ -297,8 +306,9 @@ private slots:
         // Its row is refused by the NOT NULL column; its lines are cached.
         QCOMPARE(f.env.sql(QStringLiteral("SELECT id FROM tbl_order ORDER BY tbl_order_id")),
                  (QList<QStringList>{{"41"}, {"43"}}));
-        QCOMPARE(f.env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_orderproduct WHERE order_id = '42'")).value(0).value(0),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            f.env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_orderproduct WHERE order_id = '42'")).value(0).value(0),
+            QStringLiteral("3"));
         QCOMPARE(f.offline().size(), 2);
     }
 
@@ -307,7 +317,8 @@ private slots:
         Fixture f;
         f.env.backend().on(kGet, kOrders,
                            FakeResponse{.status = 200,
-                                        .body = JsonUtil::dump(Json::array({orderJson(41, 15, "INV-41"), orderJson(42, 16, "INV-42")})),
+                                        .body = JsonUtil::dump(
+                                            Json::array({orderJson(41, 15, "INV-41"), orderJson(42, 16, "INV-42")})),
                                         .delayMs = 300});
         QList<Order> first;
         QList<Order> second;

@@ -24,7 +24,8 @@ class TestComponents : public QObject
     std::unique_ptr<QQuickWindow> show(const QByteArray &qml, QQuickItem **root)
     {
         QQmlComponent component(m_engine.get());
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tarvik\n" + qml, QUrl("qrc:/test/Snippet.qml"));
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tarvik\n" + qml,
+                          QUrl("qrc:/test/Snippet.qml"));
         QObject *object = component.create();
         if (!object)
             qFatal("%s", qPrintable(component.errorString()));
@@ -151,7 +152,8 @@ private slots:
     void customDropdownShowsSelectedAndReportsChoice()
     {
         QQuickItem *root = nullptr;
-        auto window = show(R"(CustomDropdown { label: "Card Type"; items: ["Master", "Visa"]; selectedIndex: 1 })", &root);
+        auto window =
+            show(R"(CustomDropdown { label: "Card Type"; items: ["Master", "Visa"]; selectedIndex: 1 })", &root);
         QObject *combo = child(root, "QQuickComboBox");
         QVERIFY(combo);
         QCOMPARE(combo->property("currentText").toString(), QStringLiteral("Visa"));
@@ -164,7 +166,9 @@ private slots:
     void dynamicDropdownShowsFirstOrHint()
     {
         QQuickItem *root = nullptr;
-        auto window = show(R"(DynamicDropdown { companies: [{ id: 7, name: "Quick Riders" }, { id: 9, name: "Road Runner" }] })", &root);
+        auto window =
+            show(R"(DynamicDropdown { companies: [{ id: 7, name: "Quick Riders" }, { id: 9, name: "Road Runner" }] })",
+                 &root);
         QObject *combo = child(root, "QQuickComboBox");
         QCOMPARE(combo->property("displayText").toString(), QStringLiteral("Quick Riders"));
         QSignalSpy changed(root, SIGNAL(changed(int)));
@@ -177,7 +181,9 @@ private slots:
     void dropDownShowsItemOfSelectedValue()
     {
         QQuickItem *root = nullptr;
-        auto window = show(R"(DropDown { items: [{ value: 4, label: "Quick Riders" }, { value: 6, label: "Road Runner" }]; selectedValue: 6 })", &root);
+        auto window = show(
+            R"(DropDown { items: [{ value: 4, label: "Quick Riders" }, { value: 6, label: "Road Runner" }]; selectedValue: 6 })",
+            &root);
         QCOMPARE(root->property("currentText").toString(), QStringLiteral("Road Runner"));
         QSignalSpy changed(root, SIGNAL(changed(int)));
         QMetaObject::invokeMethod(root, "activated", Q_ARG(int, 0));

@@ -131,11 +131,13 @@ private slots:
         QCOMPARE(posts[0].queryValue(QStringLiteral("outlet")), QStringLiteral("3"));
         QCOMPARE(posts[0].header(QStringLiteral("Authorization")), QStringLiteral("Token tok-9"));
         if (driver) {
-            QCOMPARE(posts[0].form, (QList<QPair<QString, QString>>{{"mobile_no", mobile}, {"name", "Dan"},
-                                                                    {"delivery_company", "4"}}));
+            QCOMPARE(
+                posts[0].form,
+                (QList<QPair<QString, QString>>{{"mobile_no", mobile}, {"name", "Dan"}, {"delivery_company", "4"}}));
         } else {
-            QCOMPARE(posts[0].form, (QList<QPair<QString, QString>>{{"mobile_no", mobile}, {"name", ""},
-                                                                    {"address", ""}, {"landmark", ""}}));
+            QCOMPARE(posts[0].form,
+                     (QList<QPair<QString, QString>>{
+                         {"mobile_no", mobile}, {"name", ""}, {"address", ""}, {"landmark", ""}}));
         }
     }
 
@@ -147,8 +149,8 @@ private slots:
         QVERIFY(TestEnv::wait(CustomerModel::addCustomer(QStringLiteral("Addr"), QStringLiteral("Land"),
                                                          QStringLiteral("0501"), QStringLiteral("Name"))));
         QCOMPARE(env.backend().requests(QStringLiteral("POST"), kCustomers).value(0).form,
-                 (QList<QPair<QString, QString>>{{"mobile_no", "0501"}, {"name", "Name"}, {"address", "Addr"},
-                                                 {"landmark", "Land"}}));
+                 (QList<QPair<QString, QString>>{
+                     {"mobile_no", "0501"}, {"name", "Name"}, {"address", "Addr"}, {"landmark", "Land"}}));
     }
 
     void creationFailureIsThrown()
@@ -192,8 +194,8 @@ private slots:
         TestEnv::wait(form->runAdd());
 
         QCOMPARE(env.backend().requests(QStringLiteral("POST"), kCustomers).value(0).form,
-                 (QList<QPair<QString, QString>>{{"mobile_no", "0501"}, {"name", "Mona"}, {"address", ""},
-                                                 {"landmark", "Mall"}}));
+                 (QList<QPair<QString, QString>>{
+                     {"mobile_no", "0501"}, {"name", "Mona"}, {"address", ""}, {"landmark", "Mall"}}));
         QCOMPARE(app.stack().depth(), 2);
         QCOMPARE(app.stack().screens().first(), payment); // the earlier payment screen stays beneath
         if (replaced) {
@@ -241,8 +243,9 @@ private slots:
         form->setProperty("name", QStringLiteral("Dan 2")); // typed text survives a choice
         form->chooseCompany(form->companyId());
         TestEnv::wait(form->runAdd());
-        QCOMPARE(env.backend().requests(QStringLiteral("POST"), kDrivers).value(0).form,
-                 (QList<QPair<QString, QString>>{{"mobile_no", "0900"}, {"name", "Dan 2"}, {"delivery_company", sent}}));
+        QCOMPARE(
+            env.backend().requests(QStringLiteral("POST"), kDrivers).value(0).form,
+            (QList<QPair<QString, QString>>{{"mobile_no", "0900"}, {"name", "Dan 2"}, {"delivery_company", sent}}));
         QVERIFY(app.stack().topAs<ProceedOrder>());
     }
 

@@ -23,23 +23,23 @@ DatabaseHelper &db()
 Row cartRow(qint64 productId, const QVariant &category, const QVariant &price = u"12.50"_s, int count = 1,
             const QVariant &tax = u"5"_s)
 {
-    return {{u"cart_productid"_s, productId},
-            {u"cart_productcode"_s, u"C%1"_s.arg(productId)},
-            {u"cart_productcat"_s, category},
-            {u"cart_productname"_s, u"Item %1"_s.arg(productId)},
-            {u"cart_productprice"_s, price},
-            {u"cart_productimage"_s, u"media/%1.png"_s.arg(productId)},
-            {u"cart_productcount"_s, count},
-            {u"cart_productTax"_s, tax}};
+    return {{u"cart_productid"_s, productId}, {u"cart_productcode"_s, u"C%1"_s.arg(productId)},
+            {u"cart_productcat"_s, category}, {u"cart_productname"_s, u"Item %1"_s.arg(productId)},
+            {u"cart_productprice"_s, price},  {u"cart_productimage"_s, u"media/%1.png"_s.arg(productId)},
+            {u"cart_productcount"_s, count},  {u"cart_productTax"_s, tax}};
 }
 
 Row productRow(const QVariant &id, const QVariant &category = u"3"_s, const QVariant &price = 9.5,
                const QVariant &vat = u"5"_s, const QVariant &image = u"media/p.png"_s)
 {
-    return {{u"product_id"_s, id},          {u"product_code"_s, u"P"_s + id.toString()},
-            {u"product_name"_s, u"Product"_s}, {u"product_price"_s, price},
-            {u"product_image"_s, image},    {u"product_category"_s, category},
-            {u"product_vat"_s, vat},        {u"product_isactive"_s, 0}};
+    return {{u"product_id"_s, id},
+            {u"product_code"_s, u"P"_s + id.toString()},
+            {u"product_name"_s, u"Product"_s},
+            {u"product_price"_s, price},
+            {u"product_image"_s, image},
+            {u"product_category"_s, category},
+            {u"product_vat"_s, vat},
+            {u"product_isactive"_s, 0}};
 }
 
 Row with(Row row, const QString &column, const QVariant &value)
@@ -84,8 +84,8 @@ QString failureOf(QCoro::Task<T> &&task)
 QStringList userTables(const TestEnv &env)
 {
     QStringList names;
-    for (const QStringList &row : env.sql(
-             u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s))
+    for (const QStringList &row :
+         env.sql(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s))
         names << row[0];
     return names;
 }
@@ -222,8 +222,7 @@ private slots:
 
         QCOMPARE(TestEnv::wait(db().insertGroup({{u"group_groupid"_s, 4}, {u"group_name"_s, u"Drinks"_s}})), 1);
         QCOMPARE(TestEnv::wait(db().insertGroup({{u"group_groupid"_s, QVariant()}, {u"group_name"_s, QVariant()}})), 2);
-        QCOMPARE(TestEnv::wait(db().queryAllGroups()),
-                 (QList<Groups>{{4, u"Drinks"_s}, {std::nullopt, std::nullopt}}));
+        QCOMPARE(TestEnv::wait(db().queryAllGroups()), (QList<Groups>{{4, u"Drinks"_s}, {std::nullopt, std::nullopt}}));
         TestEnv::wait(db().truncateGroup());
         QCOMPARE(TestEnv::wait(db().queryAllGroups()), QList<Groups>());
     }
@@ -478,7 +477,8 @@ private slots:
         tasks.push_back(finishInto(db().insertCart(cartRow(1, u"3"_s)), &log, u"insert 1"_s, &i1));
         tasks.push_back(finishInto(db().insertCart(cartRow(2, u"3"_s)), &log, u"insert 2"_s, &i2));
         tasks.push_back(finishInto(db().queryCart(), &log, u"query 1"_s, &q1));
-        tasks.push_back(finishInto(db().updateCart({{u"cart_productcount"_s, 5}}, 2, u"3"_s), &log, u"update 2"_s, &u1));
+        tasks.push_back(
+            finishInto(db().updateCart({{u"cart_productcount"_s, 5}}, 2, u"3"_s), &log, u"update 2"_s, &u1));
         tasks.push_back(finishInto(db().deleteCart(1, u"3"_s), &log, u"delete 1"_s, &d1));
         tasks.push_back(finishInto(db().queryCart(), &log, u"query 2"_s, &q2));
         tasks.push_back(finish(db().truncateCart(), &log, u"truncate"_s));
@@ -486,8 +486,9 @@ private slots:
         for (auto &task : tasks)
             TestEnv::wait(std::move(task));
 
-        QCOMPARE(log, (QStringList{u"insert 1"_s, u"insert 2"_s, u"query 1"_s, u"update 2"_s, u"delete 1"_s,
-                                   u"query 2"_s, u"truncate"_s, u"query 3"_s}));
+        QCOMPARE(log,
+                 (QStringList{u"insert 1"_s, u"insert 2"_s, u"query 1"_s, u"update 2"_s, u"delete 1"_s, u"query 2"_s,
+                              u"truncate"_s, u"query 3"_s}));
         QCOMPARE(*i1, 1);
         QCOMPARE(*i2, 2);
         QCOMPARE(q1->size(), 2);

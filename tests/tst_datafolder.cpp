@@ -33,7 +33,8 @@ constexpr int kBoundMs = 60000;
 // "700", "644": the permission bits of a path.
 QString mode(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return QStringLiteral("missing");
     return QString::number(info.st_mode & 07777, 8);
@@ -71,13 +72,15 @@ public:
         QDir().mkpath(xdg + QStringLiteral("/Tarvik"));
         QFile ini(xdg + QStringLiteral("/Tarvik/tarvik.ini"));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("[installation]\ndataDir=" + QFile::encodeName(root.filePath(QStringLiteral("data")))
-                      + "\nprobeHost=offline.invalid\ndirectoryService=http://127.0.0.1:9\nkeychainService=Tarvik POS test "
-                      + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\n");
+            ini.write(
+                "[installation]\ndataDir=" + QFile::encodeName(root.filePath(QStringLiteral("data")))
+                + "\nprobeHost=offline.invalid\ndirectoryService=http://127.0.0.1:9\nkeychainService=Tarvik POS test "
+                + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\n");
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), xdg);
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            m_environment.insert(QString::fromLatin1(name), root.filePath(QStringLiteral("home/") + QLatin1String(name)));
+            m_environment.insert(QString::fromLatin1(name),
+                                 root.filePath(QStringLiteral("home/") + QLatin1String(name)));
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     }
@@ -121,10 +124,9 @@ private slots:
         TestEnv::wait(OfflineData::flush());
         env.setOnline(false);
         addExampleCart();
-        QVERIFY(TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
-                                                     QStringLiteral("30"), 0, 0.0,
-                                                     QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                     25.5, 26.5, 1.0})));
+        QVERIFY(TestEnv::wait(OrderModel::placeOrder(
+            PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("30"), 0, 0.0,
+                           QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0})));
 
         QCOMPARE(mode(dir), QStringLiteral("700"));
         for (const char *name : {"demodb", "demodb-wal", "demodb-shm", "order.json", "preferences.ini"})
@@ -160,8 +162,7 @@ private slots:
         QLockFile running(path);
         if (contents == "held") {
             QVERIFY(running.tryLock(0));
-        }
-        else {
+        } else {
             write(path, contents, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -191,8 +192,8 @@ private slots:
         const QString data = root.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(data));
         QVERIFY(QFile::setPermissions(data, QFileDevice::Permissions(0x7755)));
-        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther;
+        const auto everyone =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         write(data + QStringLiteral("/order.json"), R"({"2024-03-05 14:07:09.123":{"paytype":"Cash"}})", everyone);
         write(data + QStringLiteral("/preferences.ini"), "[General]\nname=Test\n", everyone);
         write(data + QStringLiteral("/order.json.damaged"), "{", everyone);
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(contents(data), before);
 
         if (const qint64 pid = first.processId(); pid > 0) // never 0: that would be our own process group
-                ::kill(pid_t(pid), SIGKILL);
+            ::kill(pid_t(pid), SIGKILL);
         QVERIFY(first.waitForFinished(kBoundMs));
         QVERIFY(QFile::exists(DataFolderLock::lockPath(data)));
         QProcess third;

@@ -53,11 +53,13 @@ public:
         // Seeding the first time hashes the sample passwords (Argon2id).
         while (!line.contains('\n') && m_process.waitForReadyRead(60000))
             line += m_process.readAll();
-        m_base = QStringLiteral("http://") + QString::fromLatin1(line.trimmed().mid(qsizetype(strlen("listening on "))));
+        m_base =
+            QStringLiteral("http://") + QString::fromLatin1(line.trimmed().mid(qsizetype(strlen("listening on "))));
         HttpClient client;
-        const HttpResponse login = TestEnv::wait(client.postForm(
-            url(QStringLiteral("/auth/obtain-auth-token/")),
-            {{QStringLiteral("username"), QStringLiteral("cashier1")}, {QStringLiteral("password"), QStringLiteral("demo1234")}}));
+        const HttpResponse login =
+            TestEnv::wait(client.postForm(url(QStringLiteral("/auth/obtain-auth-token/")),
+                                          {{QStringLiteral("username"), QStringLiteral("cashier1")},
+                                           {QStringLiteral("password"), QStringLiteral("demo1234")}}));
         m_token = JsonUtil::requireString(JsonUtil::parse(login.body), "token");
     }
     void stop()

@@ -151,7 +151,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^createTable .* failed: "_s));
         QCOMPARE(TestEnv::wait(db().createTable(name, columns)), false);
         QCOMPARE(m_env->sql(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                             "ORDER BY name"_s),
+                            "ORDER BY name"_s),
                  (QList<QStringList>{{u"tbl_cart"_s}, {u"tbl_group"_s}, {u"tbl_product"_s}}));
     }
 
@@ -259,7 +259,8 @@ private slots:
         TestEnv::wait(db().insertTable({{u"order_id"_s, 7}, {u"product_name"_s, u"a"_s}}, u"tbl_orderproduct"_s));
         TestEnv::wait(db().insertTable({{u"order_id"_s, u"8"_s}, {u"product_name"_s, u"b"_s}}, u"tbl_orderproduct"_s));
         TestEnv::wait(db().insertTable({{u"order_id"_s, u"7"_s}, {u"product_name"_s, u"c"_s}}, u"tbl_orderproduct"_s));
-        TestEnv::wait(db().insertTable({{u"order_id"_s, QVariant()}, {u"product_name"_s, u"d"_s}}, u"tbl_orderproduct"_s));
+        TestEnv::wait(
+            db().insertTable({{u"order_id"_s, QVariant()}, {u"product_name"_s, u"d"_s}}, u"tbl_orderproduct"_s));
         QStringList found;
         for (const RowMap &row : TestEnv::wait(db().queryAllTableWhereData(orderId)))
             found << row.value(u"product_name"_s).toString();
@@ -269,8 +270,8 @@ private slots:
     // Dynamic tables live in the same file and survive a reopen.
     void survivesReopen()
     {
-        QVERIFY(TestEnv::wait(db().createTable(u"tbl_outlet"_s, {{u"id"_s, u"TEXT"_s, u"NULL"_s},
-                                                                 {u"name"_s, u"TEXT"_s, u"NULL"_s}})));
+        QVERIFY(TestEnv::wait(
+            db().createTable(u"tbl_outlet"_s, {{u"id"_s, u"TEXT"_s, u"NULL"_s}, {u"name"_s, u"TEXT"_s, u"NULL"_s}})));
         TestEnv::wait(db().insertTable({{u"id"_s, u"4"_s}, {u"name"_s, u"Marina"_s}}, u"tbl_outlet"_s));
         db().closeForTesting();
         const auto rows = TestEnv::wait(db().queryAllTableData(u"tbl_outlet"_s));

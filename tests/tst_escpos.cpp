@@ -49,10 +49,15 @@ QString centre(int width, const QString &text)
 QStringList receiptText(int w, const QStringList &table)
 {
     const QString rule(w, u'-');
-    return QStringList{centre(w, u"Tarvik Demo Bistro"_s), centre(w, u"12 Harbour Road, Dubai"_s), QString(),
-                       centre(w, u"POS Invoice"_s), u"Inv.: INV-0042"_s, u"Date: 2026-12-16 12:30"_s,
-                       u"Tr. mode: Cash"_s, rule}
-        + table
+    return QStringList{centre(w, u"Tarvik Demo Bistro"_s),
+                       centre(w, u"12 Harbour Road, Dubai"_s),
+                       QString(),
+                       centre(w, u"POS Invoice"_s),
+                       u"Inv.: INV-0042"_s,
+                       u"Date: 2026-12-16 12:30"_s,
+                       u"Tr. mode: Cash"_s,
+                       rule}
+    + table
         + QStringList{rule,
                       edge(w, u"Subtotal:"_s, u"25.50 AED"_s),
                       edge(w, u"VAT :"_s, u"1.00 AED"_s),
@@ -117,7 +122,9 @@ private slots:
         QVERIFY(!printout.truncated);
         // Starts by initialising the printer, ends fed past the cutter and cut.
         QVERIFY(bytes.startsWith("\x1b@"));
-        QVERIFY(bytes.endsWith(QByteArray("\x1b" "d\x04\x1dV\x01", 6)));
+        QVERIFY(bytes.endsWith(QByteArray("\x1b"
+                                          "d\x04\x1dV\x01",
+                                          6)));
         QCOMPARE(printout.cuts, 1);
         QVERIFY(printout.drawerPins.isEmpty());
         QVERIFY(printout.images.isEmpty());

@@ -92,8 +92,10 @@ private slots:
         env.storeCompany();
         env.store(QStringLiteral("token"), QStringLiteral("tok-1"));
         scriptHappyBackend(env.backend());
-        env.backend().on(QStringLiteral("GET"), kGroups,
-                         FakeResponse{.status = 200, .body = QByteArray::fromStdString(groups().dump()), .delayMs = 300, .headers = {}});
+        env.backend().on(
+            QStringLiteral("GET"), kGroups,
+            FakeResponse{
+                .status = 200, .body = QByteArray::fromStdString(groups().dump()), .delayMs = 300, .headers = {}});
         MyApp app;
         auto *splash = new SplashScreen(app);
         app.stack().clearAndShow(splash);

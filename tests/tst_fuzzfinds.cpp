@@ -18,7 +18,8 @@ private slots:
     {
         const QDir root(QStringLiteral(FUZZ_FINDS_DIR));
         for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QVERIFY2(DecoderTargets::find(folder.toStdString()), qPrintable(folder + QStringLiteral(" is no decoder target")));
+            QVERIFY2(DecoderTargets::find(folder.toStdString()),
+                     qPrintable(folder + QStringLiteral(" is no decoder target")));
     }
 
     void keptInput_data()

@@ -58,9 +58,9 @@ void setCallBounds(int callMs, qint64 maxBytes)
 template<typename Client>
 auto call(Client &client, const QString &kind, const QUrl &url)
 {
-    return kind == u"get"     ? client.get(url)
-           : kind == u"large" ? client.getLarge(url)
-                              : client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s));
+    return kind == u"get"  ? client.get(url)
+        : kind == u"large" ? client.getLarge(url)
+                           : client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s));
 }
 
 } // namespace
@@ -115,8 +115,9 @@ private slots:
                                                "\"cashAmount\":\"0.0\",\"note\":\"a\\\"b\\\\c\\n\",\"z\":1,\"a\":null}")
                                     .toUtf8();
         HttpClient client;
-        const auto response = TestEnv::wait(client.postJson(at(backend(), u"/orders/app/api/create/?outlet=1&pos_id=9"_s),
-                                                            body, HttpClient::authorizationJson(u"tok"_s)));
+        const auto response =
+            TestEnv::wait(client.postJson(at(backend(), u"/orders/app/api/create/?outlet=1&pos_id=9"_s), body,
+                                          HttpClient::authorizationJson(u"tok"_s)));
         QCOMPARE(response.status, 201);
         QCOMPARE(response.body, QByteArray(R"({"id":1})"));
 
@@ -218,10 +219,12 @@ private slots:
     void unauthorizedWithChallenge()
     {
         backend().on(u"GET"_s, u"/outlet/app/api/settings/"_s,
-                     FakeResponse{.status = 401, .body = R"({"detail":"Invalid token."})",
+                     FakeResponse{.status = 401,
+                                  .body = R"({"detail":"Invalid token."})",
                                   .headers = {{"WWW-Authenticate", "Token"}}});
         backend().on(u"POST"_s, u"/orders/app/api/create/"_s,
-                     FakeResponse{.status = 401, .body = R"({"detail":"Invalid token."})",
+                     FakeResponse{.status = 401,
+                                  .body = R"({"detail":"Invalid token."})",
                                   .headers = {{"WWW-Authenticate", "Basic realm=\"api\""}}});
         HttpClient client;
         const HttpError error = failure(
@@ -269,9 +272,9 @@ private slots:
             url = at(stopped, u"/call/?outlet=1"_s);
         }
         HttpClient client;
-        HttpError error = kind == u"get"    ? failure(client.get(url))
-                          : kind == u"form" ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
-                                            : failure(client.postJson(url, "{}", {}));
+        HttpError error = kind == u"get" ? failure(client.get(url))
+            : kind == u"form"            ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
+                                         : failure(client.postJson(url, "{}", {}));
         QCOMPARE(error.status(), 0);
         QVERIFY(error.body().isEmpty());
         QVERIFY(!error.decodedBody().has_value());
@@ -323,9 +326,9 @@ private slots:
             QCOMPARE(response.status, status);
             return;
         }
-        const HttpError error = kind == u"get"    ? failure(client.get(url))
-                                : kind == u"form" ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
-                                                  : failure(client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s)));
+        const HttpError error = kind == u"get" ? failure(client.get(url))
+            : kind == u"form"                  ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
+                              : failure(client.postJson(url, "{}", HttpClient::authorizationJson(u"t"_s)));
         QCOMPARE(error.status(), 0);
         QVERIFY(!error.decodedBody().has_value());
     }
@@ -346,12 +349,14 @@ private slots:
         QFETCH(bool, succeeds);
         for (int i = 0; i < hops; ++i) {
             const QByteArray next = i + 1 == hops ? QByteArray("/final/") : "/hop" + QByteArray::number(i + 1) + "/";
-            backend().on(u"GET"_s, u"/hop%1/"_s.arg(i), FakeResponse{.status = 302, .body = {}, .headers = {{"Location", next}}});
+            backend().on(u"GET"_s, u"/hop%1/"_s.arg(i),
+                         FakeResponse{.status = 302, .body = {}, .headers = {{"Location", next}}});
         }
         backend().on(u"GET"_s, u"/final/"_s, 200, R"({"done":true})");
         HttpClient client;
         if (succeeds) {
-            const auto response = TestEnv::wait(client.get(at(backend(), u"/hop0/"_s), HttpClient::authorization(u"t"_s)));
+            const auto response =
+                TestEnv::wait(client.get(at(backend(), u"/hop0/"_s), HttpClient::authorization(u"t"_s)));
             QCOMPARE(response.status, 200);
             QCOMPARE(response.body, QByteArray(R"({"done":true})"));
             QCOMPARE(backend().count(u"GET"_s, u"/final/"_s), 1);
@@ -441,9 +446,9 @@ private slots:
             QCOMPARE(response.status, answered);
             return;
         }
-        const HttpError error = kind == u"get"    ? failure(client.get(url))
-                                : kind == u"form" ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
-                                                  : failure(client.postJson(url, "{}", {}));
+        const HttpError error = kind == u"get" ? failure(client.get(url))
+            : kind == u"form"                  ? failure(client.postForm(url, {{u"a"_s, u"b"_s}}))
+                                               : failure(client.postJson(url, "{}", {}));
         QCOMPARE(error.status(), 0);
         QVERIFY(error.body().isEmpty());
         QVERIFY2(error.message().contains(u"127.0.0.1"_s), qPrintable(error.message()));
@@ -638,7 +643,10 @@ private slots:
     }
 
 private:
-    FakeBackend &backend() { return m_env->backend(); }
+    FakeBackend &backend()
+    {
+        return m_env->backend();
+    }
     std::unique_ptr<TestEnv> m_env;
 };
 

@@ -28,7 +28,10 @@ void writeIni(const QString &path, const QByteArray &keys)
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char *name, const QString &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name)
+        , m_old(qgetenv(name))
+        , m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value.toLocal8Bit());
     }
@@ -213,11 +216,20 @@ private slots:
         QCOMPARE(int(address.kind), kind);
         QVERIFY(address.problem.isEmpty());
         switch (address.kind) {
-        case PrinterAddress::Kind::Device: QCOMPARE(address.path, where); break;
-        case PrinterAddress::Kind::Serial: QCOMPARE(address.path + u' ' + QString::number(address.baud), where); break;
-        case PrinterAddress::Kind::Tcp: QCOMPARE(address.host + u':' + QString::number(address.port), where); break;
-        case PrinterAddress::Kind::Cups: QCOMPARE(address.queue, where); break;
-        case PrinterAddress::Kind::None: break;
+        case PrinterAddress::Kind::Device:
+            QCOMPARE(address.path, where);
+            break;
+        case PrinterAddress::Kind::Serial:
+            QCOMPARE(address.path + u' ' + QString::number(address.baud), where);
+            break;
+        case PrinterAddress::Kind::Tcp:
+            QCOMPARE(address.host + u':' + QString::number(address.port), where);
+            break;
+        case PrinterAddress::Kind::Cups:
+            QCOMPARE(address.queue, where);
+            break;
+        case PrinterAddress::Kind::None:
+            break;
         }
     }
 

@@ -41,9 +41,12 @@ Order sampleOrder()
     order.grossTotal = QStringLiteral("26.50");
     order.vatAmount = QStringLiteral("1.33");
     order.netTotal = QStringLiteral("27.83");
-    order.lines = {OrderProduct{1, QStringLiteral("Falafel Wrap"), 5, QStringLiteral("10.00"), QStringLiteral("0.50"), QStringLiteral("10.50")},
-                   OrderProduct{2, QStringLiteral("Mint Tea"), 1, QStringLiteral("6.50"), QStringLiteral("0.33"), QStringLiteral("6.83")},
-                   OrderProduct{3, QStringLiteral("Lunch Combo"), 2, QStringLiteral("10.00"), QStringLiteral("0.50"), QStringLiteral("10.50")}};
+    order.lines = {OrderProduct{1, QStringLiteral("Falafel Wrap"), 5, QStringLiteral("10.00"), QStringLiteral("0.50"),
+                                QStringLiteral("10.50")},
+                   OrderProduct{2, QStringLiteral("Mint Tea"), 1, QStringLiteral("6.50"), QStringLiteral("0.33"),
+                                QStringLiteral("6.83")},
+                   OrderProduct{3, QStringLiteral("Lunch Combo"), 2, QStringLiteral("10.00"), QStringLiteral("0.50"),
+                                QStringLiteral("10.50")}};
     return order;
 }
 
@@ -158,8 +161,8 @@ private slots:
         TestEnv env;
         MyApp app;
         Order order = sampleOrder();
-        order.lines[1] = OrderProduct{std::nullopt, std::nullopt, std::nullopt, QStringLiteral("null"),
-                                      QStringLiteral("null"), QStringLiteral("6.83")};
+        order.lines[1] = OrderProduct{std::nullopt,           std::nullopt,           std::nullopt,
+                                      QStringLiteral("null"), QStringLiteral("null"), QStringLiteral("6.83")};
         InvoicePage page(app, order);
         QCOMPARE(page.invoiceNumberText(), QStringLiteral("Invoice No. INV-0042"));
         QCOMPARE(page.ticketText(), QStringLiteral("Ticket No. 15"));
@@ -208,14 +211,13 @@ private slots:
 
         QStringList names;
         collectNames(item, names);
-        for (const QString &expected : {QStringLiteral("Invoice"), QStringLiteral("Invoice No. INV-0042"),
-                                        QStringLiteral("Ticket No. 15"), QStringLiteral("Details"),
-                                        QStringLiteral("Invoice date: 2024-05-01"),
-                                        QStringLiteral("Delivery Status: Delivered"), QStringLiteral("print"),
-                                        QStringLiteral("#"), QStringLiteral("VAT Amount"), QStringLiteral("Lunch Combo"),
-                                        QStringLiteral("10.50 AED"), QStringLiteral("Subtotal:"), QStringLiteral("26.50 AED"),
-                                        QStringLiteral("Discount:"), QStringLiteral("Total:"), QStringLiteral("27.83 AED"),
-                                        QStringLiteral("Menu")})
+        for (const QString &expected :
+             {QStringLiteral("Invoice"), QStringLiteral("Invoice No. INV-0042"), QStringLiteral("Ticket No. 15"),
+              QStringLiteral("Details"), QStringLiteral("Invoice date: 2024-05-01"),
+              QStringLiteral("Delivery Status: Delivered"), QStringLiteral("print"), QStringLiteral("#"),
+              QStringLiteral("VAT Amount"), QStringLiteral("Lunch Combo"), QStringLiteral("10.50 AED"),
+              QStringLiteral("Subtotal:"), QStringLiteral("26.50 AED"), QStringLiteral("Discount:"),
+              QStringLiteral("Total:"), QStringLiteral("27.83 AED"), QStringLiteral("Menu")})
             QVERIFY2(names.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + names.join(u',')));
 
         // On a narrow screen the line table scrolls sideways.
@@ -330,9 +332,9 @@ private slots:
                  (QStringList{"item", "qty", "total(AED)"}));
         // Three lines: three rows and "Total items:" 3, whatever the quantities.
         QCOMPARE(rowsOf(*table), (QStringList{"Falafel Wrap|5|10.50", "Mint Tea|1|6.83", "Lunch Combo|2|10.50"}));
-        QCOMPARE(summaries(*root), (QList<QStringList>{
-                                       {"Subtotal:|26.50 AED", "VAT :|1.33 AED", "Discount @ 10%:|0.00 AED"},
-                                       {"Net total:|27.83 AED", "Total items:|3"}}));
+        QCOMPARE(summaries(*root),
+                 (QList<QStringList>{{"Subtotal:|26.50 AED", "VAT :|1.33 AED", "Discount @ 10%:|0.00 AED"},
+                                     {"Net total:|27.83 AED", "Total items:|3"}}));
         QCOMPARE(main->first(QStringLiteral("footer"))->childTexts(), (QStringList{"thank you", "See you soon"}));
     }
 
@@ -410,7 +412,8 @@ private slots:
                  QStringLiteral("http://") + env.backend().hostPort() + value);
         QCOMPARE(root->first(QStringLiteral("h4"))->text, value.trimmed());
         QCOMPARE(rowsOf(*root->first(QStringLiteral("table"))), QStringList{value.trimmed() + "|1|" + value.trimmed()});
-        QCOMPARE(root->first(QStringLiteral("section"))->children[1]->childTexts().value(0), "Inv.: " + value.trimmed());
+        QCOMPARE(root->first(QStringLiteral("section"))->children[1]->childTexts().value(0),
+                 "Inv.: " + value.trimmed());
         QCOMPARE(summaries(*root).value(0).value(0), "Subtotal:|" + value.trimmed() + " AED");
         QCOMPARE(root->first(QStringLiteral("footer"))->childTexts().value(1), value.trimmed());
     }

@@ -47,7 +47,7 @@ void walk(const Json &value, int depth = 0)
     static const char *keys[] = {"id", "name", "url", "token", "outlet", "country", "price", "vat", "detail"};
     for (const char *key : keys) {
         for (const QString &reader : {u"requireInt"_s, u"optionalInt"_s, u"requireString"_s, u"optionalString"_s,
-                                     u"requireBool"_s, u"member"_s})
+                                      u"requireBool"_s, u"member"_s})
             (void)read(reader, value, key);
     }
     (void)JsonUtil::toPreference(value);
@@ -213,7 +213,8 @@ private slots:
         const Json answer = JsonUtil::parse(json);
         QString actual;
         try {
-            actual = JsonUtil::requireString(JsonUtil::member(JsonUtil::member(answer, "outlet"), "country"), "currency_code");
+            actual = JsonUtil::requireString(JsonUtil::member(JsonUtil::member(answer, "outlet"), "country"),
+                                             "currency_code");
         } catch (const JsonError &e) {
             actual = u"error: "_s + e.message();
         }
@@ -309,12 +310,24 @@ private slots:
             for (int e = 0; e < edits && !body.isEmpty(); ++e) {
                 const int at = pick(int(body.size()));
                 switch (pick(6)) {
-                case 0: body[at] = char(pick(256)); break;
-                case 1: body.insert(at, alphabet[pick(int(alphabet.size()))]); break;
-                case 2: body.remove(at, 1 + pick(8)); break;
-                case 3: body.truncate(at); break;
-                case 4: body.insert(at, body.mid(pick(int(body.size())), 1 + pick(16))); break;
-                case 5: body[at] = alphabet[pick(int(alphabet.size()))]; break;
+                case 0:
+                    body[at] = char(pick(256));
+                    break;
+                case 1:
+                    body.insert(at, alphabet[pick(int(alphabet.size()))]);
+                    break;
+                case 2:
+                    body.remove(at, 1 + pick(8));
+                    break;
+                case 3:
+                    body.truncate(at);
+                    break;
+                case 4:
+                    body.insert(at, body.mid(pick(int(body.size())), 1 + pick(16)));
+                    break;
+                case 5:
+                    body[at] = alphabet[pick(int(alphabet.size()))];
+                    break;
                 }
             }
             try {
@@ -323,7 +336,8 @@ private slots:
                 walk(value);
             } catch (const JsonError &) {
             } catch (const std::exception &e) {
-                QFAIL(qPrintable(u"%1 for body %2"_s.arg(QString::fromUtf8(e.what()), QString::fromLatin1(body.toHex()))));
+                QFAIL(qPrintable(
+                    u"%1 for body %2"_s.arg(QString::fromUtf8(e.what()), QString::fromLatin1(body.toHex()))));
             }
         }
         QVERIFY(parsed > 0);

@@ -114,8 +114,8 @@ void showScene(const QString &scene, MyApp &app)
 QString startFocus(const QString &scene)
 {
     static const QList<std::pair<QString, QString>> starts = {
-        {"company code", "Company Code"}, {"outlet list", "Main Street"}, {"login", "Username"},
-        {"PIN lock", "Password"},         {"selling", "Products"},        {"payment", "Discount:"},
+        {"company code", "Company Code"}, {"outlet list", "Main Street"},   {"login", "Username"},
+        {"PIN lock", "Password"},         {"selling", "Products"},          {"payment", "Discount:"},
         {"order placed", "Continue"},     {"create customer", "Mobile No."}};
     for (const auto &[prefix, start] : starts)
         if (scene.startsWith(prefix))

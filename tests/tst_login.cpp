@@ -122,7 +122,8 @@ private slots:
         TestEnv env;
         prepare(env, outlet);
         env.setOnline(online);
-        env.backend().on(QStringLiteral("GET"), kOutletList, listStatus, QByteArray::fromStdString(outletList().dump()));
+        env.backend().on(QStringLiteral("GET"), kOutletList, listStatus,
+                         QByteArray::fromStdString(outletList().dump()));
         env.backend().on(QStringLiteral("POST"), kToken, tokenStatus,
                          tokenStatus == 200 ? R"({"token":"tok-123"})" : R"({"non_field_errors":["x"]})");
 
@@ -200,8 +201,9 @@ private slots:
     {
         TestEnv env;
         prepare(env);
-        env.backend().on(QStringLiteral("GET"), kSettings,
-                         FakeResponse{.body = QByteArray::fromStdString(settings().dump()), .delayMs = 1500, .headers = {}});
+        env.backend().on(
+            QStringLiteral("GET"), kSettings,
+            FakeResponse{.body = QByteArray::fromStdString(settings().dump()), .delayMs = 1500, .headers = {}});
         QCoro::Task<bool> login = Auth::checkAuth(QStringLiteral("cashier1"), QStringLiteral("demo1234"));
         QTRY_COMPARE(env.backend().count(QStringLiteral("GET"), kSettings), 1);
         const std::optional<QString> token = TestEnv::wait(CredentialStore::read(QStringLiteral("token")));
@@ -311,9 +313,12 @@ private slots:
         TestEnv env;
         prepare(env);
         QVERIFY(TestEnv::wait(Auth::checkAuth(QStringLiteral("cashier1"), QStringLiteral("demo1234"))));
-        TestEnv::wait(DatabaseHelper::instance().insertCart(
-            {{"cart_productid", 1}, {"cart_productname", "P"}, {"cart_productprice", "1"},
-             {"cart_productimage", "i"}, {"cart_productcount", 1}, {"cart_productTax", "5"}}));
+        TestEnv::wait(DatabaseHelper::instance().insertCart({{"cart_productid", 1},
+                                                             {"cart_productname", "P"},
+                                                             {"cart_productprice", "1"},
+                                                             {"cart_productimage", "i"},
+                                                             {"cart_productcount", 1},
+                                                             {"cart_productTax", "5"}}));
 
         TestEnv::wait(Auth::logout());
         const RecordedRequest request = env.backend().requests(QStringLiteral("POST"), kLogout).constFirst();

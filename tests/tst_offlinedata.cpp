@@ -19,9 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kKeys = {u"url"_s,       u"name"_s,     u"key"_s,          u"outlet"_s,  u"token"_s,
-                           u"username"_s,  u"password"_s, u"currency"_s,     u"outletname"_s,
-                           u"outletaddress"_s, u"logo"_s, u"opentime"_s,     u"closetime"_s, u"footer"_s};
+const QStringList kKeys = {u"url"_s,      u"name"_s,     u"key"_s,       u"outlet"_s,     u"token"_s,
+                           u"username"_s, u"password"_s, u"currency"_s,  u"outletname"_s, u"outletaddress"_s,
+                           u"logo"_s,     u"opentime"_s, u"closetime"_s, u"footer"_s};
 
 QString get(const QString &key)
 {
@@ -165,8 +165,8 @@ private slots:
     void logoutKeepsCompanyAndOutlet()
     {
         const QMap<QString, QString> values = {
-            {u"url"_s, u"pos.example.com"_s}, {u"key"_s, u"ACME"_s},     {u"outlet"_s, u"4"_s},
-            {u"token"_s, u"tok-1"_s},         {u"username"_s, u"ann"_s}, {u"password"_s, u"$argon2id$x"_s},
+            {u"url"_s, u"pos.example.com"_s}, {u"key"_s, u"ACME"_s},         {u"outlet"_s, u"4"_s},
+            {u"token"_s, u"tok-1"_s},         {u"username"_s, u"ann"_s},     {u"password"_s, u"$argon2id$x"_s},
             {u"footer"_s, u"Thanks"_s},       {u"opentime"_s, u"08:00:00"_s}};
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             QVERIFY(add(it.key(), it.value()));

@@ -123,11 +123,12 @@ private slots:
         TestEnv env;
         env.backend().onJson(QStringLiteral("GET"), kSession, 200, {{"id", 42}, {"is_closed", false}});
         // Long enough that kills land while a POST is on its way back.
-        env.backend().on(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .delayMs = 10, .headers = {}});
+        env.backend().on(QStringLiteral("POST"), kOrders,
+                         FakeResponse{.status = 201, .body = "{}", .delayMs = 10, .headers = {}});
         env.backend().honourIdempotencyKeys(kOrders);
         const int killPoints = qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS") > 0
-                                   ? qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS")
-                                   : 200;
+            ? qEnvironmentVariableIntValue("TARVIK_FAULT_KILLS")
+            : 200;
         // The folder starts as a copy killed while making its lock file
         // leaves it: a lock naming no owner. Copies killed while they wait
         // to take it over must not keep the next ones waiting for ever.
@@ -136,7 +137,7 @@ private slots:
             QVERIFY(lock.open(QIODevice::WriteOnly));
         }
         QRandomGenerator random(20240305);
-        QSet<qint64> orders; // every order seen in the cart, the queue or the backend
+        QSet<qint64> orders;           // every order seen in the cart, the queue or the backend
         QMap<QByteArray, int> killsIn; // phase -> kills
         qint64 next = 1;
         int secondRefused = 0, secondTookOver = 0;
@@ -216,8 +217,7 @@ private slots:
                 if (other.refused) {
                     ++secondRefused;
                     QVERIFY(other.announced.isEmpty());
-                }
-                else if (other.phase != "start" && other.phase != "loading")
+                } else if (other.phase != "start" && other.phase != "loading")
                     ++secondTookOver;
                 for (qint64 id : other.announced)
                     orders.insert(id);
@@ -242,11 +242,13 @@ private slots:
         // One uninterrupted run sends what is queued and places the cart.
         QProcess drain;
         drain.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        drain.start(QStringLiteral(ORDERFAULT_PROGRAM), {env.dataDir(), env.backend().hostPort(), QStringLiteral("--drain")});
+        drain.start(QStringLiteral(ORDERFAULT_PROGRAM),
+                    {env.dataDir(), env.backend().hostPort(), QStringLiteral("--drain")});
         QVERIFY(drain.waitForFinished(120000));
-        QVERIFY2(drain.exitCode() == 0, qPrintable(QStringLiteral("the drain ended with %1, saying: %2")
-                                                       .arg(drain.exitCode())
-                                                       .arg(QString::fromLocal8Bit(drain.readAllStandardOutput()).simplified())));
+        QVERIFY2(drain.exitCode() == 0,
+                 qPrintable(QStringLiteral("the drain ended with %1, saying: %2")
+                                .arg(drain.exitCode())
+                                .arg(QString::fromLocal8Bit(drain.readAllStandardOutput()).simplified())));
         const Census c = census(env);
         QVERIFY(c.queued.isEmpty());
         QVERIFY(c.cart.isEmpty());
@@ -267,7 +269,9 @@ private slots:
         QVERIFY(c.created.size() > killPoints / 4);
         // Kills landed in every kind of step (start-up is reported, too rare to require).
         for (const char *phase : {"online", "offline", "pass"})
-            QVERIFY2(killsIn.value(phase) > 0, qPrintable(QStringLiteral("no kill while %1: the copies got no further").arg(QLatin1String(phase))));
+            QVERIFY2(
+                killsIn.value(phase) > 0,
+                qPrintable(QStringLiteral("no kill while %1: the copies got no further").arg(QLatin1String(phase))));
         QVERIFY(killPoints < 3 || secondRefused > 0);
     }
 };

@@ -25,9 +25,9 @@ const QRegularExpression kKeyForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\
 // Places the cart, paid in cash; the cash amount is part of the document.
 bool place(const QString &cash = QStringLiteral("26.5"))
 {
-    return TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), cash, 0,
-                                                0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                25.5, 26.5, 1.0}));
+    return TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
+                                                               cash, 0, 0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
+                                                               QStringLiteral("Cash"), 25.5, 26.5, 1.0}));
 }
 
 // Places the cart and swallows a transport failure (an answer that was lost).
@@ -94,7 +94,8 @@ private slots:
         addExampleCart();
 
         if (failure == u"refused") {
-            env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 400, .body = "{}", .headers = {}});
+            env.backend().queue(QStringLiteral("POST"), kOrders,
+                                FakeResponse{.status = 400, .body = "{}", .headers = {}});
             QVERIFY(!place());
         } else {
             // The backend takes the order, but its answer never arrives.

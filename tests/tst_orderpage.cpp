@@ -42,11 +42,12 @@ Json orderJson(int id, int ticket, const QString &invoice)
                 {"gross_total", "10.00"},
                 {"net_total", "10.50"},
                 {"vat_amount", "0.50"},
-                {"invdetails", Json::array({Json{{"product", {{"id", 5}, {"name", "Falafel Wrap"}}},
-                                                 {"quantity", 1},
-                                                 {"gross_total", "10.00"},
-                                                 {"net_amount", "10.50"},
-                                                 {"vat_amount", "0.50"}}})},
+                {"invdetails",
+                 Json::array({Json{{"product", {{"id", 5}, {"name", "Falafel Wrap"}}},
+                                   {"quantity", 1},
+                                   {"gross_total", "10.00"},
+                                   {"net_amount", "10.50"},
+                                   {"vat_amount", "0.50"}}})},
                 {"combo_invdetails", Json::array()}};
 }
 
@@ -110,7 +111,8 @@ private slots:
                 result << model->data(model->index(row), role).toString();
             return result;
         };
-        QCOMPARE(texts(0), (QStringList{"#15", "INV-1", "Date:- 2024-05-01", "Status:- Paid", "Delivery Status:- Delivered"}));
+        QCOMPARE(texts(0),
+                 (QStringList{"#15", "INV-1", "Date:- 2024-05-01", "Status:- Paid", "Delivery Status:- Delivered"}));
         QCOMPARE(texts(1).value(1), QStringLiteral("null"));
     }
 
@@ -206,7 +208,8 @@ private slots:
         Fixture f;
         // Named charset: the fake sends it uncompressed, which keeps this quick.
         f.env.backend().on(kGet, kOrders,
-                           FakeResponse{.status = 200, .body = JsonUtil::dump(orders(5000)),
+                           FakeResponse{.status = 200,
+                                        .body = JsonUtil::dump(orders(5000)),
                                         .contentType = "application/json; charset=utf-8"});
         OrderPage screen(f.app);
         OrderPage *page = &screen;

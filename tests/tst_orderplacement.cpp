@@ -34,7 +34,8 @@ struct Args
 QCoro::Task<bool> place(const Args &a)
 {
     return OrderModel::placeOrder(PaymentDetails{a.cardAmount, a.cardNumber, a.cardType, a.cashAmount, a.discount,
-                                  a.discountedAmount, a.discountType, a.payType, a.subtotal, a.total, a.totalTax});
+                                                 a.discountedAmount, a.discountType, a.payType, a.subtotal, a.total,
+                                                 a.totalTax});
 }
 
 const QRegularExpression kKeyForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"));
@@ -128,8 +129,8 @@ private slots:
     {
         TestEnv env;
         openSession(env, 200);
-        addLines({{1, QStringLiteral("K1"), QStringLiteral("7"), QStringLiteral("Crème brûlée"), QStringLiteral("2.5"), 3,
-                   QStringLiteral("12.5")},
+        addLines({{1, QStringLiteral("K1"), QStringLiteral("7"), QStringLiteral("Crème brûlée"), QStringLiteral("2.5"),
+                   3, QStringLiteral("12.5")},
                   {2, QStringLiteral("K2"), QStringLiteral("7"), QStringLiteral("Çay"), QStringLiteral("1"), 1,
                    QStringLiteral("0.0")},
                   {3, QStringLiteral("K\"3"), QStringLiteral("8"), QStringLiteral("x"), QStringLiteral("0.1"), 3,
@@ -137,11 +138,13 @@ private slots:
         QVERIFY(TestEnv::wait(place(Args{})));
         const QByteArray body = env.backend().requests(QStringLiteral("POST"), kOrders).value(0).body;
         QVERIFY2(body.contains(R"({"category":"7","gross_total":7.5,"id":1,"item_code":"K1","net_amount":7.5,)"
-                               R"("quantity":3,"s_no":1,"vat_amount":12.5})"), body.constData());
+                               R"("quantity":3,"s_no":1,"vat_amount":12.5})"),
+                 body.constData());
         QVERIFY(body.contains(R"("s_no":2)"));
         // 0.1 x 3 is not 0.3 in doubles; the product goes out unrounded.
-        QVERIFY2(body.contains("{\"category\":\"8\",\"gross_total\":0.30000000000000004,\"id\":3,\"item_code\":\"K\\\"3\","),
-                 body.constData());
+        QVERIFY2(
+            body.contains("{\"category\":\"8\",\"gross_total\":0.30000000000000004,\"id\":3,\"item_code\":\"K\\\"3\","),
+            body.constData());
         QVERIFY(body.contains(R"("s_no":3,"vat_amount":5.0})"));
     }
 
@@ -330,7 +333,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray expected =
             R"({"paytype":"Cash","subtotal":25.5,"total":26.5,"totalTax":1.0,"discount":0.0,"discountedAmount":0.0,)"
-            R"("discountType":"DISCOUNT_BY_PERCENTAGE","cashAmount":26.5,)" + QByteArray(kExampleLines).mid(1);
+            R"("discountType":"DISCOUNT_BY_PERCENTAGE","cashAmount":26.5,)"
+            + QByteArray(kExampleLines).mid(1);
         QCOMPARE(file.readAll(), "{\"" + key.toUtf8() + "\":" + expected + "}");
         const auto stored = TestEnv::wait(OrderModel::getData(key));
         QVERIFY(stored.has_value());

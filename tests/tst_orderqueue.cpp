@@ -24,10 +24,9 @@ void queueOrder(TestEnv &env, qint64 productId)
     env.setOnline(false);
     addLines({{productId, QStringLiteral("C%1").arg(productId), QStringLiteral("1"), QStringLiteral("P"),
                QStringLiteral("2.5"), 1, QStringLiteral("0.0")}});
-    QVERIFY(TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
-                                                 QStringLiteral("5"), 0, 0.0,
-                                                 QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"),
-                                                 2.5, 2.5, 0.0})));
+    QVERIFY(TestEnv::wait(OrderModel::placeOrder(
+        PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("5"), 0, 0.0,
+                       QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 2.5, 2.5, 0.0})));
     env.setOnline(true);
 }
 
@@ -207,7 +206,8 @@ private slots:
     {
         TestEnv env;
         openSession(env);
-        env.backend().on(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .delayMs = 30, .headers = {}});
+        env.backend().on(QStringLiteral("POST"), kOrders,
+                         FakeResponse{.status = 201, .body = "{}", .delayMs = 30, .headers = {}});
         for (int id = 1; id <= 4; ++id)
             queueOrder(env, id);
 
@@ -245,7 +245,8 @@ private slots:
         queueOrder(env, 1);
         queueOrder(env, 2);
         env.setTimeouts(5000, 300);
-        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
+        env.backend().queue(QStringLiteral("POST"), kOrders,
+                            FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
         QVERIFY_THROWS_EXCEPTION(HttpError, TestEnv::wait(OrderModel::fetchData()));
         QCOMPARE(env.queuedKeys().size(), 2);
         QCOMPARE(storedKeys().size(), 2);
@@ -387,7 +388,8 @@ private slots:
         queueOrder(env, 2);
         sqlite3 *reader = nullptr;
         QCOMPARE(sqlite3_open((env.dataDir() + QStringLiteral("/demodb")).toUtf8().constData(), &reader), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM tbl_datalist", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM tbl_datalist", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
 
         TestEnv::wait(OrderModel::fetchDataBG());
         QCOMPARE(postedIds(env), (QList<int>{1, 2}));

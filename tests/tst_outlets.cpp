@@ -216,7 +216,10 @@ private slots:
         TestEnv env;
         env.storeCompany();
         env.backend().queue(QStringLiteral("GET"), kOutletList,
-                            FakeResponse{.status = 200, .body = QByteArray::fromStdString(threeOutlets().dump()), .delayMs = 400, .headers = {}});
+                            FakeResponse{.status = 200,
+                                         .body = QByteArray::fromStdString(threeOutlets().dump()),
+                                         .delayMs = 400,
+                                         .headers = {}});
         env.backend().on(QStringLiteral("GET"), kOutletList, 200, "[]");
         MyApp app;
         auto *page = new OutletPage(app);

@@ -49,8 +49,16 @@ QString text(const std::optional<double> &value)
 
 QStringList argumentTexts(const PaymentDetails &p)
 {
-    return {p.cardAmount, p.cardNumber, p.cardType, p.cashAmount, NumberText::shortest(p.discount),
-            text(p.discountedAmount), p.discountType, p.payType, NumberText::shortest(p.subtotal), text(p.total),
+    return {p.cardAmount,
+            p.cardNumber,
+            p.cardType,
+            p.cashAmount,
+            NumberText::shortest(p.discount),
+            text(p.discountedAmount),
+            p.discountType,
+            p.payType,
+            NumberText::shortest(p.subtotal),
+            text(p.total),
             text(p.totalTax)};
 }
 
@@ -82,16 +90,19 @@ struct PaymentScreen
     explicit PaymentScreen(bool withCart = true)
     {
         openSession(env);
-        env.backend().onJson(QStringLiteral("GET"), kCustomers, 200,
-                             nlohmann::ordered_json::array(
-                                 {{{"id", 1}, {"name", "Mona"}, {"mobile_no", "0501"}, {"address", "Street 1"}, {"landmark", "Mall"}},
-                                  {{"id", 2}, {"name", "Other Mona"}, {"mobile_no", "0501"}, {"address", "B"}, {"landmark", "C"}},
-                                  {{"id", 3}, {"name", "Sami"}, {"mobile_no", "0777"}, {"address", ""}, {"landmark", ""}}}));
-        env.backend().onJson(QStringLiteral("GET"), kDrivers, 200,
-                             nlohmann::ordered_json::array(
-                                 {{{"id", 5}, {"name", "Driver Dan"}, {"mobile_no", "0900"}, {"delivery_company", 4}}}));
-        env.backend().onJson(QStringLiteral("GET"), kCompanies, 200,
-                             nlohmann::ordered_json::array({{{"id", 4}, {"name", "Fast"}}, {{"id", 6}, {"name", "Slow"}}}));
+        env.backend().onJson(
+            QStringLiteral("GET"), kCustomers, 200,
+            nlohmann::ordered_json::array(
+                {{{"id", 1}, {"name", "Mona"}, {"mobile_no", "0501"}, {"address", "Street 1"}, {"landmark", "Mall"}},
+                 {{"id", 2}, {"name", "Other Mona"}, {"mobile_no", "0501"}, {"address", "B"}, {"landmark", "C"}},
+                 {{"id", 3}, {"name", "Sami"}, {"mobile_no", "0777"}, {"address", ""}, {"landmark", ""}}}));
+        env.backend().onJson(
+            QStringLiteral("GET"), kDrivers, 200,
+            nlohmann::ordered_json::array(
+                {{{"id", 5}, {"name", "Driver Dan"}, {"mobile_no", "0900"}, {"delivery_company", 4}}}));
+        env.backend().onJson(
+            QStringLiteral("GET"), kCompanies, 200,
+            nlohmann::ordered_json::array({{{"id", 4}, {"name", "Fast"}}, {{"id", 6}, {"name", "Slow"}}}));
         if (withCart)
             addExampleCart();
         Cart::Placement recorded;
@@ -156,42 +167,47 @@ private slots:
     {
         const QList<Step> steps = {
             {"opened", [](PaymentScreen &) {}, "26.50 AED", "25.5 AED", "0%", "1.00 AED", "0.00 AED", "26.50", ""},
-            {"discount 10 %", [](PaymentScreen &c) { c.discount("10"); },
-             "23.85 AED", "25.5 AED", "10%", "0.90 AED", "0.00 AED", "23.85", ""},
-            {"choose Discount AED: unit at once, figures stay",
-             [](PaymentScreen &c) { c.form->changeDis(1); },
+            {"discount 10 %", [](PaymentScreen &c) { c.discount("10"); }, "23.85 AED", "25.5 AED", "10%", "0.90 AED",
+             "0.00 AED", "23.85", ""},
+            {"choose Discount AED: unit at once, figures stay", [](PaymentScreen &c) { c.form->changeDis(1); },
              "23.85 AED", "25.5 AED", "10AED", "0.90 AED", "0.00 AED", "23.85", ""},
             {"tap the selector label: recompute as amount",
-             [](PaymentScreen &c) { TestEnv::wait(c.form->recompute(c.form->discountText())); },
-             "16.11 AED", "25.5 AED", "10AED", "0.61 AED", "0.00 AED", "16.11", ""},
+             [](PaymentScreen &c) { TestEnv::wait(c.form->recompute(c.form->discountText())); }, "16.11 AED",
+             "25.5 AED", "10AED", "0.61 AED", "0.00 AED", "16.11", ""},
             {"back to percent, recompute",
-             [](PaymentScreen &c) { c.form->changeDis(0); c.discount("10"); },
+             [](PaymentScreen &c) {
+                 c.form->changeDis(0);
+                 c.discount("10");
+             },
              "23.85 AED", "25.5 AED", "10%", "0.90 AED", "0.00 AED", "23.85", ""},
-            {"cash 50 confirmed", [](PaymentScreen &c) { c.form->confirmCash("50"); },
-             "23.85 AED", "25.5 AED", "10%", "0.90 AED", "26.15 AED", "50", ""},
+            {"cash 50 confirmed", [](PaymentScreen &c) { c.form->confirmCash("50"); }, "23.85 AED", "25.5 AED", "10%",
+             "0.90 AED", "26.15 AED", "50", ""},
             {"cash 20 confirmed: total in shortest form, change kept",
-             [](PaymentScreen &c) { c.form->confirmCash("20"); },
-             "23.85 AED", "25.5 AED", "10%", "0.90 AED", "26.15 AED", "23.849999999999998", ""},
-            {"Cash & card tile: cash does not exceed, change 0",
-             [](PaymentScreen &c) { c.form->choosePaymentType(3); },
+             [](PaymentScreen &c) { c.form->confirmCash("20"); }, "23.85 AED", "25.5 AED", "10%", "0.90 AED",
+             "26.15 AED", "23.849999999999998", ""},
+            {"Cash & card tile: cash does not exceed, change 0", [](PaymentScreen &c) { c.form->choosePaymentType(3); },
              "23.85 AED", "25.5 AED", "10%", "0.90 AED", "0.00 AED", "23.849999999999998", ""},
-            {"cash 10 confirmed under Cash & card",
-             [](PaymentScreen &c) { c.form->confirmCash("10"); },
-             "23.85 AED", "25.5 AED", "10%", "0.90 AED", "0.00 AED", "10", "13.849999999999998"},
-            {"Card tile", [](PaymentScreen &c) { c.form->choosePaymentType(2); },
-             "23.85 AED", "25.5 AED", "10%", "0.90 AED", "0.00 AED", "10", "23.849999999999998"},
+            {"cash 10 confirmed under Cash & card", [](PaymentScreen &c) { c.form->confirmCash("10"); }, "23.85 AED",
+             "25.5 AED", "10%", "0.90 AED", "0.00 AED", "10", "13.849999999999998"},
+            {"Card tile", [](PaymentScreen &c) { c.form->choosePaymentType(2); }, "23.85 AED", "25.5 AED", "10%",
+             "0.90 AED", "0.00 AED", "10", "23.849999999999998"},
             {"Cash & card tile with 30 cash: cash cut to the total, card 0.0",
-             [](PaymentScreen &c) { c.form->setCashText("30"); c.form->choosePaymentType(3); },
+             [](PaymentScreen &c) {
+                 c.form->setCashText("30");
+                 c.form->choosePaymentType(3);
+             },
              "23.85 AED", "25.5 AED", "10%", "0.90 AED", "0.00 AED", "23.849999999999998", "0.0"},
             {"emptied cash field: the tile records the type only",
-             [](PaymentScreen &c) { c.form->choosePaymentType(1); c.form->confirmCash("40"); c.form->setCashText("");
-                               c.form->choosePaymentType(3); },
+             [](PaymentScreen &c) {
+                 c.form->choosePaymentType(1);
+                 c.form->confirmCash("40");
+                 c.form->setCashText("");
+                 c.form->choosePaymentType(3);
+             },
              "23.85 AED", "25.5 AED", "10%", "0.90 AED", "16.15 AED", "", "0.0"},
-            {"discount text not a number counts as 0, shown as typed",
-             [](PaymentScreen &c) { c.discount("abc"); },
+            {"discount text not a number counts as 0, shown as typed", [](PaymentScreen &c) { c.discount("abc"); },
              "26.50 AED", "25.5 AED", "abc%", "1.00 AED", "0.00 AED", "26.50", "0.0"},
-            {"discount above 100 % is refused: the figures stay",
-             [](PaymentScreen &c) { c.discount("150"); },
+            {"discount above 100 % is refused: the figures stay", [](PaymentScreen &c) { c.discount("150"); },
              "26.50 AED", "25.5 AED", "150%", "1.00 AED", "0.00 AED", "26.50", "0.0"},
         };
         PaymentScreen c;
@@ -201,8 +217,10 @@ private slots:
             const QString at = QString::fromLatin1(step.what);
             QVERIFY2(f.amountDueText() == step.due, qPrintable(at + QStringLiteral(": due ") + f.amountDueText()));
             QVERIFY2(f.payButtonText() == QStringLiteral("Validate And Pay ") + step.due, qPrintable(at));
-            QVERIFY2(f.subtotalText() == step.subtotal, qPrintable(at + QStringLiteral(": subtotal ") + f.subtotalText()));
-            QVERIFY2(f.discountLineText() == step.discountLine, qPrintable(at + QStringLiteral(": discount ") + f.discountLineText()));
+            QVERIFY2(f.subtotalText() == step.subtotal,
+                     qPrintable(at + QStringLiteral(": subtotal ") + f.subtotalText()));
+            QVERIFY2(f.discountLineText() == step.discountLine,
+                     qPrintable(at + QStringLiteral(": discount ") + f.discountLineText()));
             QVERIFY2(f.totalTaxText() == step.tax, qPrintable(at + QStringLiteral(": tax ") + f.totalTaxText()));
             QVERIFY2(f.changeText() == step.change, qPrintable(at + QStringLiteral(": change ") + f.changeText()));
             QVERIFY2(f.cashText() == step.cash, qPrintable(at + QStringLiteral(": cash ") + f.cashText()));
@@ -294,7 +312,8 @@ private slots:
         env.storeCompany();
         env.backend().on(QStringLiteral("GET"), kCustomers, 500, "{}");
         env.backend().onJson(QStringLiteral("GET"), kDrivers, 200,
-                             nlohmann::ordered_json::array({{{"id", "five"}, {"name", "x"}, {"mobile_no", "1"}, {"delivery_company", 4}}}));
+                             nlohmann::ordered_json::array(
+                                 {{{"id", "five"}, {"name", "x"}, {"mobile_no", "1"}, {"delivery_company", 4}}}));
         addExampleCart();
         MyApp app;
         auto *screen = new ProceedOrder(app);

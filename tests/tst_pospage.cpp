@@ -42,7 +42,10 @@ QStringList listed(const POSPage &page)
 {
     QStringList lines;
     for (const CartProduct &line : page.cart()->lines())
-        lines << QStringLiteral("%1/%2 x%3").arg(line.productId).arg(line.category.value_or(QStringLiteral("-"))).arg(line.count);
+        lines << QStringLiteral("%1/%2 x%3")
+                     .arg(line.productId)
+                     .arg(line.category.value_or(QStringLiteral("-")))
+                     .arg(line.count);
     return lines;
 }
 
@@ -50,8 +53,8 @@ QStringList listed(const POSPage &page)
 QStringList stored(const TestEnv &env)
 {
     QStringList lines;
-    for (const QStringList &row :
-         env.sql(QStringLiteral("SELECT cart_productid, cart_productcat, cart_productcount FROM tbl_cart ORDER BY cart_id")))
+    for (const QStringList &row : env.sql(QStringLiteral(
+             "SELECT cart_productid, cart_productcat, cart_productcount FROM tbl_cart ORDER BY cart_id")))
         lines << QStringLiteral("%1/%2 x%3").arg(row[0], row[1] == u"NULL" ? QStringLiteral("-") : row[1], row[2]);
     return lines;
 }
@@ -68,8 +71,8 @@ void createQueueTable(int rows)
 {
     TestEnv::wait(OrderModel::createDataList());
     for (int i = 0; i < rows; ++i)
-        TestEnv::wait(DatabaseHelper::instance().insertTable(
-            {{QStringLiteral("key"), QStringLiteral("k%1").arg(i)}}, QStringLiteral("tbl_datalist")));
+        TestEnv::wait(DatabaseHelper::instance().insertTable({{QStringLiteral("key"), QStringLiteral("k%1").arg(i)}},
+                                                             QStringLiteral("tbl_datalist")));
 }
 
 } // namespace
@@ -149,7 +152,8 @@ private slots:
         s->addProduct(0);
         s->addProduct(1);
         s->addProduct(0);
-        s.app.cart().removeProduct(s->cart()->lines().value(0, tapped(1, QStringLiteral("5")))); // queued behind the taps
+        s.app.cart().removeProduct(
+            s->cart()->lines().value(0, tapped(1, QStringLiteral("5")))); // queued behind the taps
         TestEnv::wait(s.app.cart().settled());
         QCOMPARE(listed(*s), (QStringList{"1/5 x2", "2/5 x1"}));
         QCOMPARE(stored(env), listed(*s));
@@ -182,8 +186,10 @@ private slots:
     {
         TestEnv env;
         Selling s;
-        TestEnv::wait(s.app.cart().addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("6"))));
-        TestEnv::wait(s.app.cart().addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("7.25"))));
+        TestEnv::wait(
+            s.app.cart().addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("6"))));
+        TestEnv::wait(
+            s.app.cart().addToCart(tapped(4, QStringLiteral("2"), QStringLiteral("Soup"), QStringLiteral("7.25"))));
         QCOMPARE(s->cart()->lines().at(0).price, QStringLiteral("7.25"));
         QCOMPARE(s->cart()->index(0).data(CartListModel::SubtitleRole).toString(), QStringLiteral("7.25 X 2"));
         QCOMPARE(env.sql(QStringLiteral("SELECT cart_productprice, cart_productcount FROM tbl_cart")),
@@ -316,9 +322,12 @@ private slots:
         env.storeCompany();
         seed({productRow(1, "Tea", "2", "5", QStringLiteral("5"), QStringLiteral("/media/tea.jpg"))},
              {groupRow(5, "Drinks")});
-        TestEnv::wait(DatabaseHelper::instance().insertCart(
-            {{"cart_productid", 1}, {"cart_productname", "Tea"}, {"cart_productprice", "2"},
-             {"cart_productimage", "/media/tea.jpg"}, {"cart_productcount", 3}, {"cart_productTax", "5"}}));
+        TestEnv::wait(DatabaseHelper::instance().insertCart({{"cart_productid", 1},
+                                                             {"cart_productname", "Tea"},
+                                                             {"cart_productprice", "2"},
+                                                             {"cart_productimage", "/media/tea.jpg"},
+                                                             {"cart_productcount", 3},
+                                                             {"cart_productTax", "5"}}));
         Selling s;
         QCOMPARE(s->productsStatus(), POSPage::ListStatus::Loading);
         TestEnv::wait(s->opening());
@@ -351,9 +360,12 @@ private slots:
         TestEnv env;
         {
             Selling s;
-            TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
-            TestEnv::wait(s.app.cart().addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
-            TestEnv::wait(s.app.cart().addToCart(tapped(2, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9.5"), 0.0)));
+            TestEnv::wait(
+                s.app.cart().addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
+            TestEnv::wait(
+                s.app.cart().addToCart(tapped(1, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("12"))));
+            TestEnv::wait(s.app.cart().addToCart(
+                tapped(2, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9.5"), 0.0)));
         }
         DatabaseHelper::instance().closeForTesting();
 

@@ -137,7 +137,9 @@ private slots:
     {
         TestEnv env;
         env.storeCompany();
-        FakeResponse image{.status = 200, .body = picture(), .contentType = "image/jpeg",
+        FakeResponse image{.status = 200,
+                           .body = picture(),
+                           .contentType = "image/jpeg",
                            .headers = {{"Cache-Control", "max-age=86400"}}};
         env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/tea.jpg"), image);
         env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/cake.jpg"), image);
@@ -215,7 +217,8 @@ private slots:
         MyApp app(/*deferStart=*/true);
         auto *page = new POSPage(app);
         app.stack().clearAndShow(page);
-        TestEnv::wait(app.cart().addToCart(tapped(3, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9"))));
+        TestEnv::wait(
+            app.cart().addToCart(tapped(3, QStringLiteral("combo"), QStringLiteral("Menu"), QStringLiteral("9"))));
         page->cartPanel()->setOpen(true);
 
         QQmlApplicationEngine engine;
@@ -296,7 +299,8 @@ private slots:
         // was queued since the last count, so a count that did not run, or
         // a removal that did not, would differ).
         TestEnv::wait(DatabaseHelper::instance().createTable(
-            QStringLiteral("tbl_datalist"), {Table{QStringLiteral("datalist_key"), QStringLiteral("TEXT"), QStringLiteral("NULL")}}));
+            QStringLiteral("tbl_datalist"),
+            {Table{QStringLiteral("datalist_key"), QStringLiteral("TEXT"), QStringLiteral("NULL")}}));
         TestEnv::wait(DatabaseHelper::instance().insertTable({{"datalist_key", "k1"}}, QStringLiteral("tbl_datalist")));
         QCOMPARE(page->queuedOrders(), 0);
         page->askRemoveAllOrders();

@@ -84,7 +84,9 @@ class PowerCuts
 {
 public:
     PowerCuts(TestEnv &env, quint32 seed)
-        : m_env(env), m_random(seed), m_logDir(QDir(env.dataDir()).absolutePath() + u"-powercut"_s)
+        : m_env(env)
+        , m_random(seed)
+        , m_logDir(QDir(env.dataDir()).absolutePath() + u"-powercut"_s)
     {
     }
     ~PowerCuts() { QDir(m_logDir).removeRecursively(); }
@@ -131,8 +133,8 @@ public:
             // Timed from the program's first change of the data folder, so
             // that a loaded machine's slow start takes nothing from it.
             const QFileInfo log(m_logDir + u"/log"_s);
-            (void)QTest::qWaitFor([&] { return QFileInfo(log.filePath()).size() > 0 || process.state() != QProcess::Running; },
-                            60000);
+            (void)QTest::qWaitFor(
+                [&] { return QFileInfo(log.filePath()).size() > 0 || process.state() != QProcess::Running; }, 60000);
             QTest::qWait(plan.afterMs);
         }
         if (process.state() == QProcess::Running) {
@@ -218,7 +220,7 @@ struct Tally
         QSet<qint64> told; // orders told placed or queued in the runs cut so
     };
     PerMode modes[2];
-    int current = 0; // the mode of the last cut
+    int current = 0;              // the mode of the last cut
     QMap<QByteArray, int> cutsIn; // phase -> cuts
     QSet<qint64> told, lost, doubled;
     QStringList faults;
@@ -276,11 +278,15 @@ class RefreshArea
 {
 public:
     RefreshArea(TestEnv &env, QString area, quint32 seed)
-        : cuts(env, seed), m_env(env), m_area(std::move(area)), m_harness(env, seed)
+        : cuts(env, seed)
+        , m_env(env)
+        , m_area(std::move(area))
+        , m_harness(env, seed)
     {
         scriptBackend(env.backend());
         // The login's catalogue comes slowly, so that many cuts find the cashier logged in.
-        serveCatalogue(env.backend(), m_area == u"catalogue"_s ? m_catalogues[0] : m_shop, m_area == u"login"_s ? 8 : 0);
+        serveCatalogue(env.backend(), m_area == u"catalogue"_s ? m_catalogues[0] : m_shop,
+                       m_area == u"login"_s ? 8 : 0);
         env.backend().on(kGet, kCompleted, FakeResponse{.body = m_downloads[0].body});
         if (m_area != u"login"_s) {
             m_harness.prepare(/*loggedIn=*/true);
@@ -294,7 +300,8 @@ public:
         if (m_area == u"catalogue"_s)
             serveCatalogue(m_env.backend(), served, slow ? 15 : 0);
         else if (m_area == u"completed"_s)
-            m_env.backend().on(kGet, kCompleted, FakeResponse{.body = m_downloads[(i + 1) % 2].body, .trickleMs = slow ? 15 : 0});
+            m_env.backend().on(kGet, kCompleted,
+                               FakeResponse{.body = m_downloads[(i + 1) % 2].body, .trickleMs = slow ? 15 : 0});
         else
             startLoggedOut();
         const Cut cut = cuts.cut(QStringLiteral(REFRESHFAULT_PROGRAM), m_harness.arguments(m_area), plan);
@@ -304,15 +311,19 @@ public:
         QString stored;
         bool setAside = false, tokenStored = false;
         if (m_area == u"catalogue"_s) {
-            const QString products = whichOf(idsOf(m_env, u"SELECT product_id FROM tbl_product"_s), m_catalogues[0], m_catalogues[1]);
-            const QString groups = whichOf(idsOf(m_env, u"SELECT group_groupid FROM tbl_group"_s), m_catalogues[0], m_catalogues[1], true);
+            const QString products =
+                whichOf(idsOf(m_env, u"SELECT product_id FROM tbl_product"_s), m_catalogues[0], m_catalogues[1]);
+            const QString groups =
+                whichOf(idsOf(m_env, u"SELECT group_groupid FROM tbl_group"_s), m_catalogues[0], m_catalogues[1], true);
             stored = products + u" catalogue"_s;
             if (products.isEmpty() || products != groups)
-                tally.fault(u"%1: products of the \"%2\" catalogue with groups of the \"%3\""_s.arg(where, products, groups));
+                tally.fault(
+                    u"%1: products of the \"%2\" catalogue with groups of the \"%3\""_s.arg(where, products, groups));
         } else if (m_area == u"completed"_s) {
             const QSet<qint64> orders = idsOf(m_env, u"SELECT id FROM tbl_order"_s);
             stored = whichOf(orders, m_downloads[0], m_downloads[1]) + u" download"_s;
-            if (stored == u" download"_s || m_env.sql(u"SELECT order_id FROM tbl_orderproduct"_s).size() != 2 * orders.size())
+            if (stored == u" download"_s
+                || m_env.sql(u"SELECT order_id FROM tbl_orderproduct"_s).size() != 2 * orders.size())
                 tally.fault(u"%1: the cache is not one whole download (%2 orders)"_s.arg(where).arg(orders.size()));
         } else {
             const Harness::Login login = m_harness.login();
@@ -337,8 +348,9 @@ public:
             expected = {u"screen LoginPage"_s};
         else
             expected = {u"screen PinLock"_s, u"screen POSPage"_s,
-                        m_area == u"catalogue"_s ? u"products %1 groups %2"_s.arg(served.ids.size()).arg(served.secondIds.size())
-                                                 : u"products 50 groups 5"_s};
+                        m_area == u"catalogue"_s
+                            ? u"products %1 groups %2"_s.arg(served.ids.size()).arg(served.secondIds.size())
+                            : u"products 50 groups 5"_s};
         if (start.exitCode != 0 || start.lines.mid(0, expected.size()) != expected) {
             tally.failedStart(u"%1: the start failed: %2"_s.arg(where, start.said()));
         }
@@ -404,10 +416,9 @@ private slots:
         const int count = cutsOf(u"orders"_s);
         for (int i = 0; i < count; ++i) {
             const Plan plan = cuts.plan(i, 60, 50, 900);
-            const Cut cut = cuts.cut(QStringLiteral(ORDERFAULT_PROGRAM),
-                                     {env.dataDir(), env.backend().hostPort(), QString::number(next),
-                                      QString::number(20261216 + i)},
-                                     plan);
+            const Cut cut = cuts.cut(
+                QStringLiteral(ORDERFAULT_PROGRAM),
+                {env.dataDir(), env.backend().hostPort(), QString::number(next), QString::number(20261216 + i)}, plan);
             tally.count(cut, plan);
             for (qint64 id : cut.announced)
                 next = std::max(next, id + 1);
@@ -502,7 +513,8 @@ private slots:
         QFETCH(bool, afterSync);
         TestEnv env;
         RefreshArea road(env, area, 20261218);
-        road.cut(0, Plan{.atSync = atSync, .afterSync = afterSync, .afterMs = 20000, .mode = Powercut::Mode::AllLost}, false);
+        road.cut(0, Plan{.atSync = atSync, .afterSync = afterSync, .afterMs = 20000, .mode = Powercut::Mode::AllLost},
+                 false);
         QVERIFY2(road.tally.faults.isEmpty(), qPrintable(road.tally.faults.join(u"\n"_s)));
         QCOMPARE(road.tally.bySyncs(), 1);
     }
@@ -522,7 +534,9 @@ private:
             if (it.value() > 1 && !tally.doubled.contains(it.key())) {
                 tally.doubled.insert(it.key());
                 ++tally.modes[tally.current].doubled;
-                tally.fault(u"%1: order %2 was created %3 times (keys %4)"_s.arg(when).arg(it.key()).arg(it.value())
+                tally.fault(u"%1: order %2 was created %3 times (keys %4)"_s.arg(when)
+                                .arg(it.key())
+                                .arg(it.value())
                                 .arg(keysOf(env, it.key()).join(u", "_s)));
             }
     }

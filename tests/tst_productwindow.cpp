@@ -23,8 +23,8 @@ QList<Row> items(int count, const QString &prefix = QStringLiteral("Item"))
 {
     QList<Row> rows;
     for (int i = 1; i <= count; ++i)
-        rows.append(productRow(i, QStringLiteral("%1 %2").arg(prefix).arg(i), QStringLiteral("1"),
-                               QString::number(1 + i % 3)));
+        rows.append(
+            productRow(i, QStringLiteral("%1 %2").arg(prefix).arg(i), QStringLiteral("1"), QString::number(1 + i % 3)));
     return rows;
 }
 
@@ -265,11 +265,12 @@ private slots:
                                "product_id INTEGER NULL, product_code TEXT NULL, product_name TEXT NULL, "
                                "product_price DOUBLE NULL, product_image TEXT NULL, product_category TEXT NULL, "
                                "product_vat TEXT NULL, product_isactive INTEGER NULL)"));
-        env.sql(QStringLiteral("CREATE TABLE tbl_cart (cart_id INTEGER PRIMARY KEY autoincrement, "
-                               "cart_productid INTEGER NOT NULL, cart_productcode TEXT NULL, cart_productcat TEXT NULL, "
-                               "cart_productname TEXT NOT NULL, cart_productprice DOUBLE NOT NULL, "
-                               "cart_productimage TEXT NOT NULL, cart_productcount INTEGER NOT NULL, "
-                               "cart_productTax TEXT NULL)"));
+        env.sql(
+            QStringLiteral("CREATE TABLE tbl_cart (cart_id INTEGER PRIMARY KEY autoincrement, "
+                           "cart_productid INTEGER NOT NULL, cart_productcode TEXT NULL, cart_productcat TEXT NULL, "
+                           "cart_productname TEXT NOT NULL, cart_productprice DOUBLE NOT NULL, "
+                           "cart_productimage TEXT NOT NULL, cart_productcount INTEGER NOT NULL, "
+                           "cart_productTax TEXT NULL)"));
         env.sql(QStringLiteral("CREATE TABLE tbl_group (group_id INTEGER PRIMARY KEY autoincrement, "
                                "group_groupid INTEGER NULL, group_name TEXT NULL)"));
         env.sql(QStringLiteral("INSERT INTO tbl_product (product_id, product_code, product_name, product_price, "

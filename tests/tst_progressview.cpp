@@ -27,7 +27,8 @@ void queueOrders(int count)
     for (int n = 1; n <= count; ++n) {
         const QString key = QStringLiteral("2024-05-10 12:00:0%1.000").arg(n);
         TestEnv::wait(OrderModel::addData(Json{{"order", n}}, key));
-        TestEnv::wait(DatabaseHelper::instance().insertTable({{QStringLiteral("key"), key}}, QStringLiteral("tbl_datalist")));
+        TestEnv::wait(
+            DatabaseHelper::instance().insertTable({{QStringLiteral("key"), key}}, QStringLiteral("tbl_datalist")));
     }
 }
 
@@ -37,7 +38,7 @@ void choose(Shell::Window &w, POSPage &page, const QString &entry)
     page.setMenuOpen(true);
     QQuickItem *button = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((button = w.button(entry)), 20000); // a loaded machine opens menus slowly
-    QVERIFY(Popups::waitSettled(w.window)); // the menu has finished opening
+    QVERIFY(Popups::waitSettled(w.window));                      // the menu has finished opening
     w.tap(button);
 }
 
@@ -115,8 +116,9 @@ private slots:
 
         for (const QString &text : texts) {
             QQuickItem *shown = nullptr;
-            QTRY_VERIFY2((shown = w.named(line)) && Shell::accessibleName(shown) == text,
-                         qPrintable(QStringLiteral("\"%1\" not shown, see: %2").arg(text, w.renderedTexts().join(u'|'))));
+            QTRY_VERIFY2(
+                (shown = w.named(line)) && Shell::accessibleName(shown) == text,
+                qPrintable(QStringLiteral("\"%1\" not shown, see: %2").arg(text, w.renderedTexts().join(u'|'))));
             QVERIFY(w.renderedTexts().contains(text)); // drawn as written, not cut
             QAccessibleInterface *access = QAccessible::queryAccessibleInterface(shown);
             QVERIFY(access);

@@ -43,9 +43,12 @@ Order sampleOrder()
     order.grossTotal = QStringLiteral("26.50");
     order.vatAmount = QStringLiteral("1.33");
     order.netTotal = QStringLiteral("27.83");
-    order.lines = {OrderProduct{1, QStringLiteral("Falafel Wrap"), 2, QStringLiteral("10.00"), QStringLiteral("0.50"), QStringLiteral("10.50")},
-                   OrderProduct{2, kInjected, 1, QStringLiteral("6.50"), QStringLiteral("0.33"), QStringLiteral("6.83")},
-                   OrderProduct{3, QStringLiteral("Lunch Combo"), 1, QStringLiteral("10.00"), QStringLiteral("0.50"), QStringLiteral("10.50")}};
+    order.lines = {
+        OrderProduct{1, QStringLiteral("Falafel Wrap"), 2, QStringLiteral("10.00"), QStringLiteral("0.50"),
+                     QStringLiteral("10.50")},
+        OrderProduct{2, kInjected, 1, QStringLiteral("6.50"), QStringLiteral("0.33"), QStringLiteral("6.83")},
+        OrderProduct{3, QStringLiteral("Lunch Combo"), 1, QStringLiteral("10.00"), QStringLiteral("0.50"),
+                     QStringLiteral("10.50")}};
     return order;
 }
 
@@ -57,8 +60,7 @@ void storeOutlet(TestEnv &env)
     env.store(QStringLiteral("outletname"), QStringLiteral("Tarvik Grill"));
     env.store(QStringLiteral("outletaddress"), QStringLiteral("Marina Walk 7"));
     env.store(QStringLiteral("footer"), QStringLiteral("See you soon"));
-    env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/logo.png"),
-                     FakeResponse::png(Qt::darkMagenta, 48));
+    env.backend().on(QStringLiteral("GET"), QStringLiteral("/media/logo.png"), FakeResponse::png(Qt::darkMagenta, 48));
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -119,10 +121,7 @@ class TestReceipt : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(ReceiptPrinterLoader::instance(), "the receipt printing library must load");
-    }
+    void initTestCase() { QVERIFY2(ReceiptPrinterLoader::instance(), "the receipt printing library must load"); }
 
     void renderedReceiptShowsLinesAndTotals()
     {
@@ -132,13 +131,11 @@ private slots:
         const QUrl logo = TestEnv::wait(html::logoUrl());
         ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
 
-        const QPageLayout layout = TestEnv::wait([&]() -> QCoro::Task<QPageLayout> {
-            co_return co_await printer->receiptLayout(document, logo, 52);
-        }());
+        const QPageLayout layout = TestEnv::wait(
+            [&]() -> QCoro::Task<QPageLayout> { co_return co_await printer->receiptLayout(document, logo, 52); }());
         QCOMPARE(layout.pageSize().size(QPageSize::Millimeter).width(), 52.0);
-        const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
-            co_return co_await printer->renderPdf(document, logo, layout);
-        }());
+        const QByteArray pdf = TestEnv::wait(
+            [&]() -> QCoro::Task<QByteArray> { co_return co_await printer->renderPdf(document, logo, layout); }());
         QVERIFY(pdf.startsWith("%PDF"));
 
         QTemporaryDir dir;
@@ -148,13 +145,13 @@ private slots:
         QVERIFY2(qAbs(pages.widthMm - 52.0) < 0.3, qPrintable(QString::number(pages.widthMm)));
 
         const QString text = flat(pdfText(path));
-        for (const QString &expected : {QStringLiteral("Tarvik Grill"), QStringLiteral("Marina Walk 7"),
-                                        QStringLiteral("POS Invoice"), QStringLiteral("Inv.: INV-0042"),
-                                        QStringLiteral("Tr. mode: Cash"), QStringLiteral("Falafel Wrap 2 10.50"),
-                                        QStringLiteral("Lunch Combo 1 10.50"), QStringLiteral("Subtotal: 26.50 AED"),
-                                        QStringLiteral("Discount @ 10%: 0.00 AED"), QStringLiteral("Net total: 27.83 AED"),
-                                        QStringLiteral("Total items: 3"), QStringLiteral("THANK YOU"),
-                                        QStringLiteral("SEE YOU SOON")})
+        for (const QString &expected :
+             {QStringLiteral("Tarvik Grill"), QStringLiteral("Marina Walk 7"), QStringLiteral("POS Invoice"),
+              QStringLiteral("Inv.: INV-0042"), QStringLiteral("Tr. mode: Cash"),
+              QStringLiteral("Falafel Wrap 2 10.50"), QStringLiteral("Lunch Combo 1 10.50"),
+              QStringLiteral("Subtotal: 26.50 AED"), QStringLiteral("Discount @ 10%: 0.00 AED"),
+              QStringLiteral("Net total: 27.83 AED"), QStringLiteral("Total items: 3"), QStringLiteral("THANK YOU"),
+              QStringLiteral("SEE YOU SOON")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
         // The injected markup prints as text (wrapped in its narrow column:
         // compared in reading order, without white space).
@@ -208,9 +205,8 @@ private slots:
             co_return co_await printer->receiptLayout(document, logo, installation.receiptRollMm);
         }());
         QCOMPARE(layout.pageSize().size(QPageSize::Millimeter).width(), double(widthMm));
-        const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
-            co_return co_await printer->renderPdf(document, logo, layout);
-        }());
+        const QByteArray pdf = TestEnv::wait(
+            [&]() -> QCoro::Task<QByteArray> { co_return co_await printer->renderPdf(document, logo, layout); }());
         const PdfPages pages = pdfPages(save(dir, QStringLiteral("receipt.pdf"), pdf));
         QCOMPARE(pages.count, 1);
         QVERIFY2(qAbs(pages.widthMm - widthMm) < 0.3, qPrintable(QString::number(pages.widthMm)));
@@ -221,22 +217,21 @@ private slots:
         TestEnv env;
         storeOutlet(env);
         const QString base = env.backend().baseUrl();
-        env.backend().on(QStringLiteral("GET"), QStringLiteral("/tracker.png"),
-                         FakeResponse::png(Qt::darkMagenta, 48));
-        const QString document = QStringLiteral(
-            "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"%1/style.css\"></head><body>"
-            "<p id=\"p\">STATIC TEXT</p>"
-            "<img src=\"%1/media/logo.png\"><img src=\"%1/tracker.png\">"
-            "<iframe src=\"%1/frame.html\"></iframe>"
-            "<script>document.getElementById('p').textContent = 'SCRIPT RAN';</script>"
-            "<img src=\"x\" onerror=\"document.body.textContent = 'HANDLER RAN'\">"
-            "</body></html>").arg(base);
+        env.backend().on(QStringLiteral("GET"), QStringLiteral("/tracker.png"), FakeResponse::png(Qt::darkMagenta, 48));
+        const QString document =
+            QStringLiteral("<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"%1/style.css\"></head><body>"
+                           "<p id=\"p\">STATIC TEXT</p>"
+                           "<img src=\"%1/media/logo.png\"><img src=\"%1/tracker.png\">"
+                           "<iframe src=\"%1/frame.html\"></iframe>"
+                           "<script>document.getElementById('p').textContent = 'SCRIPT RAN';</script>"
+                           "<img src=\"x\" onerror=\"document.body.textContent = 'HANDLER RAN'\">"
+                           "</body></html>")
+                .arg(base);
         const QUrl logo(base + QStringLiteral("/media/logo.png"));
         ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
         const QPageLayout layout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF());
-        const QByteArray pdf = TestEnv::wait([&]() -> QCoro::Task<QByteArray> {
-            co_return co_await printer->renderPdf(document, logo, layout);
-        }());
+        const QByteArray pdf = TestEnv::wait(
+            [&]() -> QCoro::Task<QByteArray> { co_return co_await printer->renderPdf(document, logo, layout); }());
         QTemporaryDir dir;
         const QString text = pdfText(save(dir, QStringLiteral("locked.pdf"), pdf));
         QVERIFY2(text.contains(QStringLiteral("STATIC TEXT")), qPrintable(text));
@@ -259,7 +254,8 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("painted.pdf")));
-        printer.setPageSize(QPageSize(QSizeF(52, 150), QPageSize::Millimeter, QStringLiteral("Receipt"), QPageSize::ExactMatch));
+        printer.setPageSize(
+            QPageSize(QSizeF(52, 150), QPageSize::Millimeter, QStringLiteral("Receipt"), QPageSize::ExactMatch));
         printer.setPageMargins(QMarginsF());
         const bool printed = TestEnv::wait([&]() -> QCoro::Task<bool> {
             co_return co_await ReceiptPrinterLoader::instance()->print(document, logo, &printer);

@@ -67,7 +67,8 @@ QCoro::Task<bool> placeCashOrCard(QString payType)
 class SerialPrinter
 {
 public:
-    explicit SerialPrinter(VirtualPrinter::State state) : m_state(state)
+    explicit SerialPrinter(VirtualPrinter::State state)
+        : m_state(state)
     {
         char name[256] = {};
         m_ok = ::openpty(&m_far, &m_near, name, nullptr, nullptr) == 0;
@@ -343,8 +344,7 @@ private slots:
         QVERIFY(TestEnv::wait(placeCashOrCard(u"Cash"_s)));
         QCOMPARE(env.queuedKeys().size(), 1);
         QVERIFY(Tasks::finish(std::chrono::seconds(30)));
-        QCOMPARE(env.toasts(),
-                 QStringList({u"Order Created Successfully"_s, u"Receipt printer: not reachable"_s}));
+        QCOMPARE(env.toasts(), QStringList({u"Order Created Successfully"_s, u"Receipt printer: not reachable"_s}));
         QVERIFY(ReceiptPrinting::instance()->hasKept());
     }
 

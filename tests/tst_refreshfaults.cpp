@@ -44,8 +44,10 @@ private slots:
             serveCatalogue(env.backend(), served, slow ? 15 : 0);
             const Harness::Kill at = harness.killDuring(u"catalogue"_s, 30, slow ? 1500 : 900);
 
-            const QString products = whichOf(idsOf(env, u"SELECT product_id FROM tbl_product"_s), versions[0], versions[1]);
-            const QString groups = whichOf(idsOf(env, u"SELECT group_groupid FROM tbl_group"_s), versions[0], versions[1], true);
+            const QString products =
+                whichOf(idsOf(env, u"SELECT product_id FROM tbl_product"_s), versions[0], versions[1]);
+            const QString groups =
+                whichOf(idsOf(env, u"SELECT group_groupid FROM tbl_group"_s), versions[0], versions[1], true);
             QVERIFY2(!products.isEmpty(), qPrintable(u"kill %1: the products are neither catalogue"_s.arg(kill)));
             QVERIFY2(!groups.isEmpty(), qPrintable(u"kill %1: the groups are neither catalogue"_s.arg(kill)));
             QVERIFY2(products == groups,
@@ -63,7 +65,8 @@ private slots:
             QCOMPARE(start.lines.value(0), u"screen PinLock"_s);
             QCOMPARE(start.lines.value(1), u"screen POSPage"_s);
             // The start refreshed the catalogue: the selling screen shows the one served now.
-            QCOMPARE(start.lines.value(2), u"products %1 groups %2"_s.arg(served.ids.size()).arg(served.secondIds.size()));
+            QCOMPARE(start.lines.value(2),
+                     u"products %1 groups %2"_s.arg(served.ids.size()).arg(served.secondIds.size()));
         }
         qInfo("catalogue refresh: %d kill points in %.1f s", kills, double(clock.elapsed()) / 1000);
     }
@@ -90,14 +93,15 @@ private slots:
 
             const QSet<qint64> orders = idsOf(env, u"SELECT id FROM tbl_order"_s);
             const QString cached = whichOf(orders, versions[0], versions[1]);
-            QVERIFY2(!cached.isEmpty(), qPrintable(u"kill %1: the cached orders are neither download (%2 orders)"_s
-                                                        .arg(kill)
-                                                        .arg(orders.size())));
+            QVERIFY2(!cached.isEmpty(),
+                     qPrintable(u"kill %1: the cached orders are neither download (%2 orders)"_s.arg(kill).arg(
+                         orders.size())));
             // Two lines per order, each joined to an order of the same download.
             const QList<QStringList> lines = env.sql(u"SELECT order_id FROM tbl_orderproduct"_s);
             QCOMPARE(lines.size(), 2 * orders.size());
             for (const QStringList &line : lines)
-                QVERIFY2(orders.contains(line.value(0).toLongLong()), qPrintable(u"kill %1: a line of order %2"_s.arg(kill).arg(line.value(0))));
+                QVERIFY2(orders.contains(line.value(0).toLongLong()),
+                         qPrintable(u"kill %1: a line of order %2"_s.arg(kill).arg(line.value(0))));
             // The orders list reads the cache back offline, each order with its lines.
             const QList<Order> read = TestEnv::wait(OrderModel::getOrder());
             DatabaseHelper::instance().closeForTesting();
@@ -140,13 +144,14 @@ private slots:
                 // The PIN lock greets by the stored name (gone only with the
                 // whole preferences file).
                 QVERIFY2(login.username == u"cashier1"_s || (setAside && login.username.isEmpty()),
-                         qPrintable(u"kill %1: a token is stored beside the user name \"%2\""_s.arg(kill).arg(login.username)));
+                         qPrintable(u"kill %1: a token is stored beside the user name \"%2\""_s.arg(kill).arg(
+                             login.username)));
             }
 
             const Harness::Start start = harness.start();
             qInfo("login kill %d %s: %s%s; start (%lld ms): %s", kill, at.text().constData(),
-                  login.token.isEmpty() ? "not logged in" : "logged in",
-                  setAside ? ", preferences set aside" : "", start.ms, qPrintable(start.said()));
+                  login.token.isEmpty() ? "not logged in" : "logged in", setAside ? ", preferences set aside" : "",
+                  start.ms, qPrintable(start.said()));
             QCOMPARE(start.exitCode, 0);
             if (setAside) {
                 QCOMPARE(start.lines.value(0), u"screen ApiPage"_s);

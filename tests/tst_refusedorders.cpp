@@ -25,10 +25,9 @@ QString queueOrder(TestEnv &env, qint64 productId, const QString &price = QStrin
     env.setOnline(false);
     addLines({{productId, QStringLiteral("C%1").arg(productId), QStringLiteral("1"), QStringLiteral("P"), price, 2,
                QStringLiteral("0.0")}});
-    const bool queued = TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
-                                                             QStringLiteral("50"), 0, 0.0,
-                                                             QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
-                                                             QStringLiteral("Cash"), 5.0, 5.25, 0.25}));
+    const bool queued = TestEnv::wait(OrderModel::placeOrder(
+        PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("50"), 0, 0.0,
+                       QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 5.0, 5.25, 0.25}));
     env.setOnline(true);
     if (!queued)
         qFatal("the order was not queued");
@@ -261,7 +260,8 @@ private slots:
 
         // Remove the second one: Cancel first, then OK.
         QList<QQuickItem *> removes;
-        Shell::findAll(w.root(), [](QQuickItem *item) { return item->objectName() == u"removeButton"; }, removes);
+        Shell::findAll(
+            w.root(), [](QQuickItem *item) { return item->objectName() == u"removeButton"; }, removes);
         QCOMPARE(removes.size(), 2);
         w.tap(removes[1]);
         QTRY_VERIFY(w.text(QStringLiteral("This order will be removed permanently.")));

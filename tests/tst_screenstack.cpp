@@ -20,7 +20,11 @@ class TestScreen : public Screen
     Q_OBJECT
 
 public:
-    explicit TestScreen(MyApp &app, bool handlesBack = false) : Screen(app), m_handlesBack(handlesBack) {}
+    explicit TestScreen(MyApp &app, bool handlesBack = false)
+        : Screen(app)
+        , m_handlesBack(handlesBack)
+    {
+    }
     [[nodiscard]] QUrl view() const override { return qml(u"test/TestView.qml"_s); }
     void start() override { ++starts; }
     bool back() override

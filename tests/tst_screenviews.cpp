@@ -129,7 +129,8 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
     } else if (scene == u"payment, discount kinds") {
         QQuickItem *selector = nullptr;
         // The form's view may still be loading.
-        QTRY_VERIFY((selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); })));
+        QTRY_VERIFY(
+            (selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); })));
         QMetaObject::invokeMethod(selector->property("popup").value<QObject *>(), "open");
     } else if (scene.endsWith(u"shortcut hint")) {
         // Keyboard focus on the control shows its tooltip with the shortcut.
@@ -162,10 +163,27 @@ void sceneRows()
     row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
     row("selling, shortcut hint", {"Open navigation menu", "Ctrl+B"});
     row("selling, remove all", {"Are You Sure ?", "All data will be removed permanently.", "OK", "Cancel"});
-    row("payment", {"TARVIK", "\u2190", "Back", "cancel", "Validate And Pay 26.50 AED", "Payment Details",
-                    "Amount To be paid ", "Subtotal: ", "Select payment type", "Cash", "Card", "Cash & card",
-                    "Delivery company", "Dine in", "Delivery", "Take away", "Discount:", "Distype Type",
-                    "Discount %", "Cash:"});
+    row("payment",
+        {"TARVIK",
+         "\u2190",
+         "Back",
+         "cancel",
+         "Validate And Pay 26.50 AED",
+         "Payment Details",
+         "Amount To be paid ",
+         "Subtotal: ",
+         "Select payment type",
+         "Cash",
+         "Card",
+         "Cash & card",
+         "Delivery company",
+         "Dine in",
+         "Delivery",
+         "Take away",
+         "Discount:",
+         "Distype Type",
+         "Discount %",
+         "Cash:"});
     row("payment, shortcut hint", {"Validate And Pay", "Ctrl+Return"});
     row("payment, discount kinds", {"Discount %", "Discount AED"});
     row("payment, app menu", {"Logout", "Sync Data"});
@@ -192,10 +210,9 @@ void prepare(TestEnv &env, const QString &scene)
     if (scene == u"refused orders") {
         // The cart queued offline, then refused by the backend.
         env.setOnline(false);
-        if (!TestEnv::wait(OrderModel::placeOrder(PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"),
-                                                                 QStringLiteral("30"), 0, 0.0,
-                                                                 QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
-                                                                 QStringLiteral("Cash"), 25.5, 26.5, 1.0})))
+        if (!TestEnv::wait(OrderModel::placeOrder(
+                PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("30"), 0, 0.0,
+                               QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0})))
             qFatal("the order was not queued");
         env.setOnline(true);
         TestEnv::wait(RefusedOrders::record(env.queuedKeys().constLast(), 422, kRefusal.toUtf8()));
@@ -214,19 +231,18 @@ struct LanguageInUse
     LanguageInUse &operator=(const LanguageInUse &) = delete;
 };
 
-
 // Texts that come from data, not from the client: the fixture's names and
 // addresses, amounts with their currency, numbers and signs, key names.
 bool isData(const QString &text)
 {
-    static const QStringList names = {"Product 1", "Product 2", "Product 3", "Falafel", "Tea", "Drinks", "Food",
-                                      "Main Street", "1 Main Street", "Harbour", "2 Quay", "Fast", "cashier1",
-                                      kRefusal};
+    static const QStringList names = {"Product 1", "Product 2", "Product 3",   "Falafel",       "Tea",
+                                      "Drinks",    "Food",      "Main Street", "1 Main Street", "Harbour",
+                                      "2 Quay",    "Fast",      "cashier1",    kRefusal};
     static const QRegularExpression money(QStringLiteral("^-?[0-9.,]+ ?AED$"));
     static const QRegularExpression keys(QStringLiteral("^((Ctrl|Shift|Alt|Meta)\\+)+\\S+$"));
     const QString trimmed = text.trimmed();
-    return std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter(); })
-        || names.contains(trimmed) || money.match(trimmed).hasMatch() || keys.match(trimmed).hasMatch();
+    return std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter(); }) || names.contains(trimmed)
+        || money.match(trimmed).hasMatch() || keys.match(trimmed).hasMatch();
 }
 
 // What is left of a text in the pseudo language once its translated parts
@@ -328,13 +344,13 @@ private slots:
         env.backend().onJson(QStringLiteral("GET"), Access::kProducts, 200, Access::Json::array({product}));
         env.backend().onJson(QStringLiteral("GET"), Access::kGroups, 200,
                              Access::Json::array({{{"id", 5}, {"name", text}}}));
-        env.backend().onJson(QStringLiteral("GET"), Access::kOutletList, 200,
-                             Access::Json::array({{{"id", 1}, {"name", text}, {"address", text},
-                                                   {"working_employees", {"cashier1"}}}}));
+        env.backend().onJson(
+            QStringLiteral("GET"), Access::kOutletList, 200,
+            Access::Json::array({{{"id", 1}, {"name", text}, {"address", text}, {"working_employees", {"cashier1"}}}}));
         env.storeCompany();
         env.store(QStringLiteral("username"), name);
-        Checkout::addLines({{11, QStringLiteral("A-1"), QStringLiteral("5"), name, QStringLiteral("10"), 1,
-                             QStringLiteral("0.5")}});
+        Checkout::addLines(
+            {{11, QStringLiteral("A-1"), QStringLiteral("5"), name, QStringLiteral("10"), 1, QStringLiteral("0.5")}});
         TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
         TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
         MyApp app;
@@ -358,7 +374,8 @@ private slots:
                                   10000);
         QTest::qWait(300); // images a markup text names would be asked for by now
         QList<QQuickItem *> items;
-        Shell::findAll(w.root(), [](QQuickItem *item) { return item->inherits("QQuickText"); }, items);
+        Shell::findAll(
+            w.root(), [](QQuickItem *item) { return item->inherits("QQuickText"); }, items);
         for (QQuickItem *item : items) {
             const QQuickTextPrivate *d = QQuickTextPrivate::get(static_cast<QQuickText *>(item));
             QVERIFY2(!d->richText && !d->styledText,
@@ -390,9 +407,9 @@ private slots:
         QStringList shown;
         for (const QString &text : texts) {
             const QString expected = isData(text) ? text : QString(QChar(0x27e6)) + text + QChar(0x27e7);
-            QTRY_VERIFY2_WITH_TIMEOUT((shown = w.renderedTexts()).contains(expected),
-                                      qPrintable(QStringLiteral("\"%1\" not among: %2").arg(expected, shown.join(u'|'))),
-                                      10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                (shown = w.renderedTexts()).contains(expected),
+                qPrintable(QStringLiteral("\"%1\" not among: %2").arg(expected, shown.join(u'|'))), 10000);
         }
         QStringList escaped;
         for (const QString &text : w.renderedTexts()) {
@@ -570,14 +587,17 @@ private slots:
 
         // Nothing of the form reaches past its right edge.
         QList<QQuickItem *> parts;
-        Shell::findAll(flickable->property("contentItem").value<QQuickItem *>(),
-                       [](QQuickItem *item) { return item->width() > 0 && item->height() > 0; }, parts);
+        Shell::findAll(
+            flickable->property("contentItem").value<QQuickItem *>(),
+            [](QQuickItem *item) { return item->width() > 0 && item->height() > 0; }, parts);
         for (QQuickItem *part : parts) {
             const QRectF r = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
             QVERIFY2(r.right() <= view.right() + 0.5,
-                     qPrintable(QStringLiteral("%1 \"%2\" ends at %3 of %4").arg(
-                         QString::fromLatin1(part->metaObject()->className()), part->property("text").toString())
-                                    .arg(r.right()).arg(view.right())));
+                     qPrintable(QStringLiteral("%1 \"%2\" ends at %3 of %4")
+                                    .arg(QString::fromLatin1(part->metaObject()->className()),
+                                         part->property("text").toString())
+                                    .arg(r.right())
+                                    .arg(view.right())));
         }
 
         QQuickItem *cash = w.field(QStringLiteral("Cash:"));
@@ -595,9 +615,12 @@ private slots:
             QCoreApplication::sendEvent(w.window, &wheel);
             QTest::qWait(50);
         }
-        QTRY_VERIFY2(view.contains(cashRect()), qPrintable(QStringLiteral("\"Cash:\" at %1..%2, view %3..%4")
-                                                               .arg(cashRect().top()).arg(cashRect().bottom())
-                                                               .arg(view.top()).arg(view.bottom())));
+        QTRY_VERIFY2(view.contains(cashRect()),
+                     qPrintable(QStringLiteral("\"Cash:\" at %1..%2, view %3..%4")
+                                    .arg(cashRect().top())
+                                    .arg(cashRect().bottom())
+                                    .arg(view.top())
+                                    .arg(view.bottom())));
     }
 };
 

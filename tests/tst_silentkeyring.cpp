@@ -72,8 +72,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                              QStringLiteral("--print-address=1")});
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!bus.waitForStarted(10000) || !bus.waitForReadyRead(10000))
         qFatal("cannot start a session bus");
     const QByteArray address = bus.readLine().trimmed();

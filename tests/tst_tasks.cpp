@@ -20,10 +20,14 @@ QCoro::Task<int> failLater(int kind, bool *reached)
     co_await timer;
     *reached = true;
     switch (kind) {
-    case 0: throw HttpError(401, "{}", u"HTTP 401 from http://127.0.0.1/x/"_s);
-    case 1: throw std::runtime_error("plain failure");
-    case 2: throw 42;
-    case 3: throw FormatError(u"abc"_s);
+    case 0:
+        throw HttpError(401, "{}", u"HTTP 401 from http://127.0.0.1/x/"_s);
+    case 1:
+        throw std::runtime_error("plain failure");
+    case 2:
+        throw 42;
+    case 3:
+        throw FormatError(u"abc"_s);
     }
     co_return 1;
 }

@@ -158,12 +158,24 @@ private slots:
         lines.append(line(price, 1, 5.0));
         try {
             switch (operation) {
-            case 0: (void)TaxManagement::getSubTotal(lines); break;
-            case 1: (void)TaxManagement::getTotalTax(lines); break;
-            case 2: (void)TaxManagement::getTotal(lines); break;
-            case 3: (void)TaxManagement::getDiscount(lines, 10, 0); break;
-            case 4: (void)TaxManagement::getTotalTaxWithDiscount(lines, 5, 1); break;
-            default: (void)TaxManagement::getTotalWithDiscount(lines, 5, 1); break;
+            case 0:
+                (void)TaxManagement::getSubTotal(lines);
+                break;
+            case 1:
+                (void)TaxManagement::getTotalTax(lines);
+                break;
+            case 2:
+                (void)TaxManagement::getTotal(lines);
+                break;
+            case 3:
+                (void)TaxManagement::getDiscount(lines, 10, 0);
+                break;
+            case 4:
+                (void)TaxManagement::getTotalTaxWithDiscount(lines, 5, 1);
+                break;
+            default:
+                (void)TaxManagement::getTotalWithDiscount(lines, 5, 1);
+                break;
             }
             QFAIL("no error");
         } catch (const FormatError &e) {

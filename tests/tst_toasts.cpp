@@ -25,7 +25,8 @@ constexpr int kDisplayMs = 800; // long enough for the checks between its steps
 // What the queue put on screen, one entry per change.
 struct Shown
 {
-    explicit Shown(ToastQueue &queue) : queue(queue)
+    explicit Shown(ToastQueue &queue)
+        : queue(queue)
     {
         QObject::connect(&queue, &ToastQueue::currentChanged, [this] {
             if (this->queue.showing())

@@ -137,7 +137,8 @@ int main(int argc, char *argv[])
     installation.probeHost = QStringLiteral("localhost");
     // A service of its own per run: a token left by an earlier run would send
     // the login screen on to the PIN lock.
-    installation.keychainService = QStringLiteral("Tarvik POS screenshot ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    installation.keychainService =
+        QStringLiteral("Tarvik POS screenshot ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     installation.dataDir = data.path();
     Installation::setCurrent(installation);
 

@@ -24,8 +24,11 @@ thread_local std::chrono::steady_clock::time_point requestStart;
 } // namespace
 
 Backend::Backend(Options options)
-    : options_(std::move(options)), db_(databaseFile(options_)), tokens_(db_), orders_(db_),
-      context_{db_, tokens_, orders_, options_, {}, [this] { resetData(); }, {}}
+    : options_(std::move(options))
+    , db_(databaseFile(options_))
+    , tokens_(db_)
+    , orders_(db_)
+    , context_{db_, tokens_, orders_, options_, {}, [this] { resetData(); }, {}}
 {
     prepareData();
     configureServer();
@@ -74,20 +77,22 @@ void Backend::configureServer()
     if (!options_.quiet) {
         // Method, path and status only: never headers, bodies or query values.
         server_.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-            const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart);
+            const auto elapsed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart);
             std::cerr << req.method << ' ' << req.path << ' ' << res.status << ' ' << elapsed.count() << " ms\n";
         });
     }
-    server_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const char *detail = res.status == 404   ? R"({"detail":"Not found."})"
-                             : res.status == 400 ? R"({"detail":"Bad request (a POST needs a body, or Content-Length: 0)."})"
-                             : res.status == 413 ? R"({"detail":"Request body too large."})"
-                                                 : R"({"detail":"Request failed."})";
-        res.set_content(detail, "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server_.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            const char *detail = res.status == 404 ? R"({"detail":"Not found."})"
+                : res.status == 400 ? R"({"detail":"Bad request (a POST needs a body, or Content-Length: 0)."})"
+                : res.status == 413 ? R"({"detail":"Request body too large."})"
+                                    : R"({"detail":"Request failed."})";
+            res.set_content(detail, "application/json");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     server_.set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr error) {
         std::string what = "unknown error";
         try {
@@ -117,13 +122,20 @@ int Backend::bind()
         port = -1;
     if (port > 0) {
         const bool anyAddress = options_.host == "0.0.0.0" || options_.host.empty();
-        context_.advertisedAddress = (anyAddress ? std::string("127.0.0.1") : options_.host) + ":" + std::to_string(port);
+        context_.advertisedAddress =
+            (anyAddress ? std::string("127.0.0.1") : options_.host) + ":" + std::to_string(port);
     }
     return port;
 }
 
-bool Backend::run() { return server_.listen_after_bind(); }
+bool Backend::run()
+{
+    return server_.listen_after_bind();
+}
 
-void Backend::stop() { server_.stop(); }
+void Backend::stop()
+{
+    server_.stop();
+}
 
 } // namespace demo

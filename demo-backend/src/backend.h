@@ -12,7 +12,8 @@
 
 namespace demo {
 
-class Backend {
+class Backend
+{
 public:
     explicit Backend(Options options);
 

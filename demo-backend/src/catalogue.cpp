@@ -47,7 +47,7 @@ const std::map<std::string, std::array<const char *, 6>> kDishWords = {
     {"Coffee", {"Latte", "Mocha", "Cortado", "Macchiato", "Cold Brew", "Affogato"}},
     {"Cold Drinks", {"Lemonade", "Juice", "Smoothie", "Iced Tea", "Shake", "Mojito"}},
 };
-constexpr std::array<const char *, 12> kAdjectives = {"House", "Spicy", "Smoky", "Garden", "Golden", "Classic",
+constexpr std::array<const char *, 12> kAdjectives = {"House", "Spicy",   "Smoky",  "Garden",  "Golden", "Classic",
                                                       "Royal", "Harissa", "Zaatar", "Truffle", "Citrus", "Chef's"};
 
 } // namespace
@@ -74,7 +74,10 @@ std::vector<Entry> parse(std::string_view tsv)
     return entries;
 }
 
-std::string imagePath(std::string_view stem) { return "/media/products/" + std::string(stem) + ".png"; }
+std::string imagePath(std::string_view stem)
+{
+    return "/media/products/" + std::string(stem) + ".png";
+}
 
 void seed(Database &db)
 {
@@ -107,7 +110,8 @@ void seed(Database &db)
 void setGeneratedProducts(Database &db, int count)
 {
     db.exec("DELETE FROM products WHERE generated = 1");
-    struct Group {
+    struct Group
+    {
         std::int64_t id;
         std::string name;
         std::vector<std::string> images;
@@ -132,8 +136,8 @@ void setGeneratedProducts(Database &db, int count)
         const Group &group = groups[static_cast<std::size_t>(i - 1) % groups.size()];
         const auto words = kDishWords.find(group.name);
         const char *dish = words != kDishWords.end() ? words->second[random() % 6] : "Special";
-        const std::string name = std::string(kAdjectives[random() % kAdjectives.size()]) + " " + dish + " No. " +
-                                 std::to_string(i);
+        const std::string name =
+            std::string(kAdjectives[random() % kAdjectives.size()]) + " " + dish + " No. " + std::to_string(i);
         char code[24];
         std::snprintf(code, sizeof code, "GEN-%06d", i);
         const double price = 8.0 + static_cast<double>(random() % 225) * 0.5;

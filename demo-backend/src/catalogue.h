@@ -10,7 +10,8 @@
 
 namespace demo::catalogue {
 
-struct Entry {
+struct Entry
+{
     std::string itemCode;
     std::string name;
     std::string group; // a group name, "combo", or empty for none

@@ -11,7 +11,8 @@ namespace {
 }
 } // namespace
 
-Statement::Statement(sqlite3 *db, std::string_view sql) : db_(db)
+Statement::Statement(sqlite3 *db, std::string_view sql)
+    : db_(db)
 {
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
         fail(db_, "prepare");
@@ -23,7 +24,11 @@ Statement::~Statement()
         sqlite3_finalize(stmt_);
 }
 
-Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+Statement::Statement(Statement &&other) noexcept
+    : db_(other.db_)
+    , stmt_(std::exchange(other.stmt_, nullptr))
+{
+}
 
 Statement &Statement::bind(int index, std::int64_t value)
 {
@@ -85,11 +90,20 @@ void Statement::reset()
     sqlite3_clear_bindings(stmt_);
 }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string Statement::text(int column) const
 {
@@ -113,8 +127,8 @@ std::optional<std::int64_t> Statement::optionalInteger(int column) const
 
 Database::Database(const std::filesystem::path &file)
 {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         throw DatabaseError("cannot open " + file.string() + ": " + message);
@@ -125,7 +139,10 @@ Database::Database(const std::filesystem::path &file)
     exec("PRAGMA foreign_keys=ON");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database()
+{
+    sqlite3_close(db_);
+}
 
 void Database::exec(std::string_view sql)
 {
@@ -137,9 +154,15 @@ void Database::exec(std::string_view sql)
     }
 }
 
-Statement Database::prepare(std::string_view sql) { return Statement(db_, sql); }
+Statement Database::prepare(std::string_view sql)
+{
+    return Statement(db_, sql);
+}
 
-std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
 
 std::int64_t Database::scalar(std::string_view sql, std::int64_t fallback)
 {
@@ -147,7 +170,11 @@ std::int64_t Database::scalar(std::string_view sql, std::int64_t fallback)
     return statement.step() ? statement.integer(0) : fallback;
 }
 
-Transaction::Transaction(Database &db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database &db)
+    : db_(db)
+{
+    db_.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction()
 {

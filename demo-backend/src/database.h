@@ -14,13 +14,15 @@
 
 namespace demo {
 
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // One prepared statement; bind parameters are 1-based, columns 0-based.
-class Statement {
+class Statement
+{
 public:
     Statement(sqlite3 *db, std::string_view sql);
     ~Statement();
@@ -40,7 +42,8 @@ public:
     Statement &bind(int index, std::optional<std::int64_t> value);
 
     // Binds the arguments to parameters 1, 2, ... in order.
-    template <typename... Args> Statement &bindAll(const Args &...args)
+    template<typename... Args>
+    Statement &bindAll(const Args &...args)
     {
         int index = 0;
         (bind(++index, args), ...);
@@ -65,7 +68,8 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-class Database {
+class Database
+{
 public:
     explicit Database(const std::filesystem::path &file);
     ~Database();
@@ -86,7 +90,8 @@ private:
 };
 
 // Commits on commit(), rolls back when it goes out of scope without.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Database &db);
     ~Transaction();

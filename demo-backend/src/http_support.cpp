@@ -85,8 +85,8 @@ std::optional<std::int64_t> requireOutlet(const httplib::Request &req, httplib::
     return outlet;
 }
 
-std::optional<std::int64_t> authorisedOutlet(const httplib::Request &req, httplib::Response &res,
-                                             TokenStore &tokens, Database &db)
+std::optional<std::int64_t> authorisedOutlet(const httplib::Request &req, httplib::Response &res, TokenStore &tokens,
+                                             Database &db)
 {
     if (!authorise(req, res, tokens))
         return std::nullopt;

@@ -7,7 +7,8 @@
 
 namespace demo {
 
-struct Options {
+struct Options
+{
     std::string host = "127.0.0.1";
     int port = 8765;
     std::filesystem::path dataDir = "demo-data";
@@ -19,7 +20,8 @@ struct Options {
 
 // Parses argv; on --help or an error prints to stdout/stderr and answers nullopt
 // together with the exit code to use.
-struct ParseResult {
+struct ParseResult
+{
     std::optional<Options> options;
     int exitCode = 0;
 };

@@ -9,7 +9,8 @@ namespace demo {
 
 namespace {
 
-struct Line {
+struct Line
+{
     std::int64_t productId = 0;
     bool combo = false;
     std::string name;
@@ -18,7 +19,8 @@ struct Line {
     double vatRate = 0;
 };
 
-struct ProductInfo {
+struct ProductInfo
+{
     std::string name;
     double price = 0;
     double vat = 0;
@@ -51,7 +53,8 @@ Line readLine(Database &db, const nlohmann::json &item, std::size_t position)
         throw OrderRejected(where + " is not an object");
     if (!item.contains("id") || !item["id"].is_number_integer())
         throw OrderRejected(where + ".id must be an integer");
-    if (!item.contains("quantity") || !item["quantity"].is_number_integer() || item["quantity"].get<std::int64_t>() <= 0)
+    if (!item.contains("quantity") || !item["quantity"].is_number_integer()
+        || item["quantity"].get<std::int64_t>() <= 0)
         throw OrderRejected(where + ".quantity must be a positive integer");
 
     Line line;
@@ -63,7 +66,8 @@ Line readLine(Database &db, const nlohmann::json &item, std::size_t position)
         line.name = product->name;
         line.combo = line.combo || product->combo;
     } else {
-        const std::string code = item.value("item_code", nlohmann::json()).is_string() ? item["item_code"].get<std::string>() : "";
+        const std::string code =
+            item.value("item_code", nlohmann::json()).is_string() ? item["item_code"].get<std::string>() : "";
         line.name = code.empty() ? "Item " + std::to_string(line.productId) : "Item " + code;
     }
     const double fallbackGross = product ? product->price * static_cast<double>(line.quantity) : 0;
@@ -90,8 +94,8 @@ Json OrderBook::place(std::int64_t outletId, std::int64_t sessionId, std::option
     if (!document.is_object())
         throw OrderRejected("the order must be a JSON object");
     const auto invoice = document.find("invoice");
-    if (invoice == document.end() || !invoice->is_object() || !invoice->contains("invoiceProducts") ||
-        !(*invoice)["invoiceProducts"].is_array())
+    if (invoice == document.end() || !invoice->is_object() || !invoice->contains("invoiceProducts")
+        || !(*invoice)["invoiceProducts"].is_array())
         throw OrderRejected("invoice.invoiceProducts must be a list");
     const auto &items = (*invoice)["invoiceProducts"];
     if (items.empty())
@@ -101,7 +105,8 @@ Json OrderBook::place(std::int64_t outletId, std::int64_t sessionId, std::option
     for (std::size_t i = 0; i < items.size(); ++i)
         lines.push_back(readLine(db_, items[i], i));
 
-    const std::string paytype = document.value("paytype", nlohmann::json()).is_string() ? document["paytype"].get<std::string>() : "";
+    const std::string paytype =
+        document.value("paytype", nlohmann::json()).is_string() ? document["paytype"].get<std::string>() : "";
     const double discountValue = number(document.value("discount", nlohmann::json())).value_or(0);
     const bool byAmount = document.value("discountType", nlohmann::json()) == "DISCOUNT_BY_AMOUNT";
 
@@ -112,8 +117,8 @@ Json OrderBook::place(std::int64_t outletId, std::int64_t sessionId, std::option
         subtotal += line.gross;
     double discount = 0, vat = 0, total = 0;
     for (const auto &line : lines) {
-        const double share = byAmount ? (subtotal != 0 ? line.gross / subtotal * discountValue : 0)
-                                      : line.gross * discountValue / 100;
+        const double share =
+            byAmount ? (subtotal != 0 ? line.gross / subtotal * discountValue : 0) : line.gross * discountValue / 100;
         const double net = line.gross - share;
         discount += share;
         vat += net * line.vatRate / 100;
@@ -222,8 +227,10 @@ Json OrderBook::load(Statement &row, Statement &lines)
                               {"vat_amount", lines.text(6)}});
         } else {
             products.push_back({{"id", lines.integer(0)},
-                                {"product", {{"id", lines.integer(1)}, {"name", lines.text(3)},
-                                             {"item_code", lines.optionalText(8).value_or("")}}},
+                                {"product",
+                                 {{"id", lines.integer(1)},
+                                  {"name", lines.text(3)},
+                                  {"item_code", lines.optionalText(8).value_or("")}}},
                                 {"quantity", lines.integer(4)},
                                 {"gross_total", lines.text(5)},
                                 {"net_amount", lines.text(7)},

@@ -17,14 +17,19 @@ namespace demo {
 using Json = nlohmann::ordered_json;
 
 // An order document that cannot be stored; the message goes back in a 400 answer.
-class OrderRejected : public std::runtime_error {
+class OrderRejected : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
-class OrderBook {
+class OrderBook
+{
 public:
-    explicit OrderBook(Database &db) : db_(db) {}
+    explicit OrderBook(Database &db)
+        : db_(db)
+    {
+    }
 
     // Stores the document as an order of the outlet's POS session and answers the
     // stored order. invoiceDate is "YYYY-MM-DD HH:MM:SS". Throws OrderRejected.

@@ -14,17 +14,22 @@
 
 namespace demo {
 
-class OrderKeys {
+class OrderKeys
+{
 public:
-    explicit OrderKeys(Database &db) : db_(db) {}
+    explicit OrderKeys(Database &db)
+        : db_(db)
+    {
+    }
 
     // Longest key accepted; longer ones are refused with 400.
     static constexpr std::size_t kMaxLength = 255;
 
     enum class Match { New, Same, Other };
-    struct Lookup {
+    struct Lookup
+    {
         Match match = Match::New;
-        int status = 0;          // the first answer (Match::Same)
+        int status = 0; // the first answer (Match::Same)
         std::string answer;
     };
 

@@ -12,7 +12,8 @@
 
 namespace demo::sessions {
 
-struct PosSession {
+struct PosSession
+{
     std::int64_t id = 0;
     std::int64_t outletId = 0;
     std::string openedAt;

@@ -15,7 +15,8 @@
 
 namespace demo {
 
-struct Context {
+struct Context
+{
     Database &db;
     TokenStore &tokens;
     OrderBook &orders;

@@ -30,9 +30,9 @@ void outletList(Context &context, const httplib::Request &req, httplib::Response
 {
     const std::string code = req.get_param_value("company_code");
     auto lock = context.db.lock();
-    auto outlets = context.db.prepare(
-        "SELECT o.id, o.name, o.address, o.phone, o.code, o.opening_time, o.closing_time, c.name"
-        " FROM outlets o JOIN companies c ON c.id = o.company_id WHERE c.code = ? ORDER BY o.id");
+    auto outlets =
+        context.db.prepare("SELECT o.id, o.name, o.address, o.phone, o.code, o.opening_time, o.closing_time, c.name"
+                           " FROM outlets o JOIN companies c ON c.id = o.company_id WHERE c.code = ? ORDER BY o.id");
     outlets.bind(1, code);
     auto employees = context.db.prepare("SELECT e.username FROM outlet_employees oe JOIN employees e"
                                         " ON e.id = oe.employee_id WHERE oe.outlet_id = ? ORDER BY e.id");
@@ -84,12 +84,14 @@ void tokenRequest(Context &context, const httplib::Request &req, httplib::Respon
     }
     // Verified outside the lock: Argon2id is deliberately slow.
     if (verifier.empty() || !passwords::verify(verifier, *password)) {
-        http::sendJson(res, 400, Json{{"non_field_errors", Json::array({"Unable to log in with provided credentials."})}});
+        http::sendJson(res, 400,
+                       Json{{"non_field_errors", Json::array({"Unable to log in with provided credentials."})}});
         return;
     }
     auto lock = context.db.lock();
     const std::string token = context.tokens.issue(employeeId);
-    http::sendJson(res, 200, Json{{"token", token}, {"user_id", employeeId}, {"username", *username}, {"name", fullName}});
+    http::sendJson(res, 200,
+                   Json{{"token", token}, {"user_id", employeeId}, {"username", *username}, {"name", fullName}});
 }
 
 void logout(Context &context, const httplib::Request &req, httplib::Response &res)

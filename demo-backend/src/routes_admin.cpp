@@ -14,7 +14,10 @@ namespace {
 
 using http::Json;
 
-std::string nowText() { return localTimeText(std::chrono::system_clock::now()); }
+std::string nowText()
+{
+    return localTimeText(std::chrono::system_clock::now());
+}
 
 void status(Context &context, const httplib::Request &, httplib::Response &res)
 {
@@ -73,8 +76,9 @@ void products(Context &context, const httplib::Request &req, httplib::Response &
     catalogue::setGeneratedProducts(context.db, static_cast<int>(*count));
     transaction.commit();
     context.productListBody.reset();
-    http::sendJson(res, 200, Json{{"products", context.db.scalar("SELECT COUNT(*) FROM products")},
-                                  {"generated_products", *count}});
+    http::sendJson(
+        res, 200,
+        Json{{"products", context.db.scalar("SELECT COUNT(*) FROM products")}, {"generated_products", *count}});
 }
 
 void reset(Context &context, const httplib::Request &, httplib::Response &res)

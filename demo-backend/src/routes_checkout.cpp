@@ -42,7 +42,8 @@ void customers(Context &context, const httplib::Request &req, httplib::Response 
     auto lock = context.db.lock();
     if (!http::authorisedOutlet(req, res, context.tokens, context.db))
         return;
-    auto rows = context.db.prepare("SELECT id, name, mobile_no, address, landmark, outlet_id FROM customers ORDER BY id");
+    auto rows =
+        context.db.prepare("SELECT id, name, mobile_no, address, landmark, outlet_id FROM customers ORDER BY id");
     Json answer = Json::array();
     while (rows.step())
         answer.push_back(customerJson(rows));
@@ -71,12 +72,14 @@ void addCustomer(Context &context, const httplib::Request &req, httplib::Respons
             .bindAll(name, address, landmark, id)
             .run();
     } else {
-        context.db.prepare("INSERT INTO customers (outlet_id, mobile_no, name, address, landmark) VALUES (?, ?, ?, ?, ?)")
+        context.db
+            .prepare("INSERT INTO customers (outlet_id, mobile_no, name, address, landmark) VALUES (?, ?, ?, ?, ?)")
             .bindAll(*outlet, mobile, name, address, landmark)
             .run();
         id = context.db.lastInsertId();
     }
-    auto row = context.db.prepare("SELECT id, name, mobile_no, address, landmark, outlet_id FROM customers WHERE id = ?");
+    auto row =
+        context.db.prepare("SELECT id, name, mobile_no, address, landmark, outlet_id FROM customers WHERE id = ?");
     row.bind(1, id);
     (void)row.step();
     http::sendJson(res, 201, customerJson(row));
@@ -87,7 +90,8 @@ void drivers(Context &context, const httplib::Request &req, httplib::Response &r
     auto lock = context.db.lock();
     if (!http::authorisedOutlet(req, res, context.tokens, context.db))
         return;
-    auto rows = context.db.prepare("SELECT id, name, mobile_no, delivery_company_id, outlet_id FROM drivers ORDER BY id");
+    auto rows =
+        context.db.prepare("SELECT id, name, mobile_no, delivery_company_id, outlet_id FROM drivers ORDER BY id");
     Json answer = Json::array();
     while (rows.step())
         answer.push_back(driverJson(rows));
@@ -136,7 +140,8 @@ void addDriver(Context &context, const httplib::Request &req, httplib::Response 
             .run();
         id = context.db.lastInsertId();
     }
-    auto row = context.db.prepare("SELECT id, name, mobile_no, delivery_company_id, outlet_id FROM drivers WHERE id = ?");
+    auto row =
+        context.db.prepare("SELECT id, name, mobile_no, delivery_company_id, outlet_id FROM drivers WHERE id = ?");
     row.bind(1, id);
     (void)row.step();
     http::sendJson(res, 201, driverJson(row));

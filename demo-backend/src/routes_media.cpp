@@ -34,8 +34,8 @@ bool safeRelativePath(const std::string &path)
         return false;
     char previous = '/';
     for (const char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '/';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_' || c == '.' || c == '/';
         if (!plain || (previous == '/' && (c == '.' || c == '/')))
             return false;
         previous = c;
@@ -45,8 +45,8 @@ bool safeRelativePath(const std::string &path)
 
 std::string httpDate(std::filesystem::file_time_type time)
 {
-    const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-        std::chrono::file_clock::to_sys(time));
+    const auto system =
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
     const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
     std::tm utc{};
     gmtime_r(&seconds, &utc);

@@ -54,8 +54,8 @@ void createOrder(Context &context, const httplib::Request &req, httplib::Respons
         return http::sendJson(res, 400, Json{{"pos_id", Json::array({"A valid integer POS session id is required."})}});
     const auto session = sessions::current(context.db, *outlet);
     if (!session || session->id != *posId)
-        return http::sendDetail(res, 400, "POS session " + std::to_string(*posId) +
-                                              " is not the current session of this outlet.");
+        return http::sendDetail(
+            res, 400, "POS session " + std::to_string(*posId) + " is not the current session of this outlet.");
     if (session->isClosed)
         return http::sendDetail(res, 400, "The POS session is closed.");
 

@@ -4,8 +4,9 @@ namespace demo::schema {
 
 namespace {
 constexpr const char *kTables[] = {
-    "order_keys", "order_lines", "orders", "pos_sessions", "drivers", "customers", "delivery_companies", "products",
-    "product_groups", "tokens", "outlet_employees", "employees", "outlets", "companies", "meta",
+    "order_keys",       "order_lines",        "orders",   "pos_sessions",   "drivers",
+    "customers",        "delivery_companies", "products", "product_groups", "tokens",
+    "outlet_employees", "employees",          "outlets",  "companies",      "meta",
 };
 } // namespace
 
@@ -73,6 +74,9 @@ void drop(Database &db)
     db.exec("PRAGMA foreign_keys=ON");
 }
 
-bool isSeeded(Database &db) { return db.scalar("SELECT COUNT(*) FROM companies") > 0; }
+bool isSeeded(Database &db)
+{
+    return db.scalar("SELECT COUNT(*) FROM companies") > 0;
+}
 
 } // namespace demo::schema

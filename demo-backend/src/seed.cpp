@@ -10,7 +10,8 @@ namespace demo {
 
 namespace {
 
-struct OutletSeed {
+struct OutletSeed
+{
     const char *code;
     const char *name;
     const char *address;
@@ -27,7 +28,8 @@ constexpr OutletSeed kOutlets[] = {
      "02:00:00"},
 };
 
-struct EmployeeSeed {
+struct EmployeeSeed
+{
     const char *username;
     const char *fullName;
     int outlet; // 0: every outlet, otherwise the outlet's position from 1
@@ -70,10 +72,10 @@ void Seeder::seedAll(std::chrono::system_clock::time_point now)
 void Seeder::seedCompanyAndOutlets()
 {
     db_.exec("INSERT INTO companies (id, code, name) VALUES (1, 'DEMO', 'Tarvik Demo Bistro')");
-    auto insert = db_.prepare(
-        "INSERT INTO outlets (company_id, code, name, address, phone, country_name, currency_code, trn,"
-        " opening_time, closing_time, footer, logo) VALUES (1, ?, ?, ?, ?, 'United Arab Emirates', 'AED',"
-        " '100234567800003', ?, ?, ?, '/media/logo.png')");
+    auto insert =
+        db_.prepare("INSERT INTO outlets (company_id, code, name, address, phone, country_name, currency_code, trn,"
+                    " opening_time, closing_time, footer, logo) VALUES (1, ?, ?, ?, ?, 'United Arab Emirates', 'AED',"
+                    " '100234567800003', ?, ?, ?, '/media/logo.png')");
     for (const auto &outlet : kOutlets) {
         const std::string footer = std::string("Thank you for dining with us! Call ") + outlet.phone;
         insert.bindAll(outlet.code, outlet.name, outlet.address, outlet.phone, outlet.opening, outlet.closing, footer);

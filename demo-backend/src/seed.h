@@ -10,9 +10,14 @@
 
 namespace demo {
 
-class Seeder {
+class Seeder
+{
 public:
-    Seeder(Database &db, OrderBook &orders) : db_(db), orders_(orders) {}
+    Seeder(Database &db, OrderBook &orders)
+        : db_(db)
+        , orders_(orders)
+    {
+    }
 
     // Seeds everything, relative to `now` for session and order times.
     // Caller holds the database lock; runs in one transaction.

@@ -13,7 +13,8 @@ namespace demo {
 
 namespace {
 
-struct SellableProduct {
+struct SellableProduct
+{
     std::int64_t id;
     std::string code;
     std::string category; // group id text, "combo", or "0"
@@ -35,10 +36,13 @@ std::vector<SellableProduct> loadProducts(Database &db, bool combos)
     return products;
 }
 
-class DocumentMaker {
+class DocumentMaker
+{
 public:
     DocumentMaker(Database &db, unsigned seed)
-        : products_(loadProducts(db, false)), combos_(loadProducts(db, true)), random_(seed)
+        : products_(loadProducts(db, false))
+        , combos_(loadProducts(db, true))
+        , random_(seed)
     {
     }
 
@@ -53,9 +57,14 @@ public:
             const double gross = product.price * static_cast<double>(quantity);
             subtotal += gross;
             tax += gross * product.vat / 100;
-            lines.push_back({{"category", product.category}, {"gross_total", gross}, {"id", product.id},
-                             {"item_code", product.code}, {"net_amount", gross}, {"quantity", quantity},
-                             {"s_no", lines.size() + 1}, {"vat_amount", product.vat}});
+            lines.push_back({{"category", product.category},
+                             {"gross_total", gross},
+                             {"id", product.id},
+                             {"item_code", product.code},
+                             {"net_amount", gross},
+                             {"quantity", quantity},
+                             {"s_no", lines.size() + 1},
+                             {"vat_amount", product.vat}});
         };
         for (int i = 0; i < productLines; ++i)
             addLine(products_[random_() % products_.size()]);
@@ -69,9 +78,13 @@ public:
         const std::string paytype = kPaytypes[random_() % std::size(kPaytypes)];
 
         nlohmann::ordered_json document = {
-            {"paytype", paytype},     {"subtotal", subtotal}, {"total", discountedTotal},
-            {"totalTax", tax * (100 - discount) / 100}, {"discount", discount},
-            {"discountedAmount", subtotal * discount / 100}, {"discountType", "DISCOUNT_BY_PERCENTAGE"},
+            {"paytype", paytype},
+            {"subtotal", subtotal},
+            {"total", discountedTotal},
+            {"totalTax", tax * (100 - discount) / 100},
+            {"discount", discount},
+            {"discountedAmount", subtotal * discount / 100},
+            {"discountType", "DISCOUNT_BY_PERCENTAGE"},
         };
         const double rounded = std::ceil(discountedTotal);
         if (paytype == "Cash") {

@@ -10,9 +10,13 @@
 
 namespace demo {
 
-class TokenStore {
+class TokenStore
+{
 public:
-    explicit TokenStore(Database &db) : db_(db) {}
+    explicit TokenStore(Database &db)
+        : db_(db)
+    {
+    }
 
     // Issues a new token for the employee. Caller holds the database lock.
     [[nodiscard]] std::string issue(std::int64_t employeeId);

@@ -13,7 +13,8 @@
 #include <QPointer>
 
 AppMenu::AppMenu(MyApp &app, QObject *parent)
-    : QObject(parent), m_app(app)
+    : QObject(parent)
+    , m_app(app)
 {
 }
 

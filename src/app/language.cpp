@@ -72,8 +72,7 @@ QString Language::use(const QString &language)
     } else if (!language.isEmpty() && language != u"en") {
         qCInfo(lcTarvik).noquote() << "no catalogue for" << language << "- the texts stay English";
     }
-    const bool rightToLeft =
-        QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION") == u"RTL";
+    const bool rightToLeft = QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION") == u"RTL";
     QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     return name;
 }

@@ -8,7 +8,8 @@
 #include <QLocale>
 
 MyApp::MyApp(bool deferStart, QObject *parent)
-    : QObject(parent), m_startReleased(!deferStart)
+    : QObject(parent)
+    , m_startReleased(!deferStart)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

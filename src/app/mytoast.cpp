@@ -30,7 +30,8 @@ void MyToast::show(const QString &message, Kind kind)
     MyToast *toast = instance();
     if (QThread::currentThread() != toast->thread()) {
         // The queue and its timer live on the user-interface thread.
-        QMetaObject::invokeMethod(toast, [message, kind] { show(message, kind); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            toast, [message, kind] { show(message, kind); }, Qt::QueuedConnection);
         return;
     }
     qCInfo(lcTarvik).noquote() << "toast:" << message;

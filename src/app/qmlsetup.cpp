@@ -21,7 +21,10 @@ namespace {
 class CachingNetworkFactory : public QQmlNetworkAccessManagerFactory
 {
 public:
-    explicit CachingNetworkFactory(QString directory) : m_directory(std::move(directory)) {}
+    explicit CachingNetworkFactory(QString directory)
+        : m_directory(std::move(directory))
+    {
+    }
 
     QNetworkAccessManager *create(QObject *parent) override
     {

@@ -2,7 +2,9 @@
 #include "myapp.h"
 
 Screen::Screen(MyApp &app, QString routeName)
-    : QObject(nullptr), m_app(app), m_routeName(std::move(routeName))
+    : QObject(nullptr)
+    , m_app(app)
+    , m_routeName(std::move(routeName))
 {
     connect(&app.stack(), &ScreenStack::changed, this, [this] {
         emit canGoBackChanged();

@@ -38,7 +38,10 @@ public:
     [[nodiscard]] const QList<Screen *> &screens() const { return m_screens; }
     Q_INVOKABLE QVariantList screenList() const;
     template<typename T>
-    [[nodiscard]] T *topAs() const { return qobject_cast<T *>(top()); }
+    [[nodiscard]] T *topAs() const
+    {
+        return qobject_cast<T *>(top());
+    }
 
 signals:
     void pushed(Screen *screen);

@@ -1,6 +1,7 @@
 #include "toastqueue.h"
 
-ToastQueue::ToastQueue(int displayMs, QObject *parent) : QObject(parent)
+ToastQueue::ToastQueue(int displayMs, QObject *parent)
+    : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(displayMs);

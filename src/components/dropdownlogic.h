@@ -13,7 +13,10 @@ class DropdownLogic : public QObject
     QML_SINGLETON
 
 public:
-    explicit DropdownLogic(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DropdownLogic(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // CustomDropdown: an item's value is the first position of its text.
     Q_INVOKABLE static int itemValue(const QStringList &items, int index);

@@ -56,10 +56,7 @@ public:
 
 private:
     [[nodiscard]] bool hidden() const { return object()->property("echoMode").toInt() != 0; /* Normal */ }
-    [[nodiscard]] QString shownText() const
-    {
-        return object()->property(hidden() ? "displayText" : "text").toString();
-    }
+    [[nodiscard]] QString shownText() const { return object()->property(hidden() ? "displayText" : "text").toString(); }
 };
 
 QAccessibleInterface *passwordAccessibleFactory(const QString &, QObject *object)
@@ -72,7 +69,8 @@ QAccessibleInterface *passwordAccessibleFactory(const QString &, QObject *object
 
 } // namespace
 
-PasswordAccess::PasswordAccess(QObject *parent) : QObject(parent)
+PasswordAccess::PasswordAccess(QObject *parent)
+    : QObject(parent)
 {
     // Installed after Qt Quick's own factory (its module is loaded by the
     // time a field is created), so it is asked first.

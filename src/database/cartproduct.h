@@ -10,9 +10,9 @@ struct CartProduct
     std::optional<QString> category;
     std::optional<QString> name;
     QString image;
-    QString price;               // decimal text
+    QString price; // decimal text
     int count = 1;
-    std::optional<double> tax;   // VAT percentage; absent counts as 0
+    std::optional<double> tax; // VAT percentage; absent counts as 0
 
     friend bool operator==(const CartProduct &, const CartProduct &) = default;
 };

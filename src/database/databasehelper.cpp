@@ -166,10 +166,12 @@ QString DatabaseHelper::createTableStatement(const QString &name, const QList<Ta
 {
     QString columnText = SqlConnection::identifier(name) + QStringLiteral("_id  INTEGER PRIMARY KEY autoincrement,");
     for (const Table &column : columns)
-        columnText += SqlConnection::identifier(column.columnName) + u' ' + column.dataType + u' ' + column.nullSpec + u',';
+        columnText +=
+            SqlConnection::identifier(column.columnName) + u' ' + column.dataType + u' ' + column.nullSpec + u',';
     if (!columnText.isEmpty())
         columnText.chop(1);
-    return QStringLiteral("CREATE TABLE if not exists ") + name + QStringLiteral(" ( ") + columnText + QStringLiteral(" )");
+    return QStringLiteral("CREATE TABLE if not exists ") + name + QStringLiteral(" ( ") + columnText
+        + QStringLiteral(" )");
 }
 
 QCoro::Task<bool> DatabaseHelper::createTable(QString name, QList<Table> columns)
@@ -201,8 +203,9 @@ QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllTableData(QString table)
 QCoro::Task<QList<RowMap>> DatabaseHelper::queryAllTableWhereData(QVariant orderId)
 {
     const auto job = [orderId](SqlConnection &c) {
-        return c.select(QStringLiteral("SELECT * FROM tbl_orderproduct WHERE order_id = ? ORDER BY tbl_orderproduct_id"),
-                        {orderId});
+        return c.select(
+            QStringLiteral("SELECT * FROM tbl_orderproduct WHERE order_id = ? ORDER BY tbl_orderproduct_id"),
+            {orderId});
     };
     co_return co_await DbCall<QList<RowMap>>(job);
 }
@@ -217,7 +220,9 @@ QCoro::Task<int> DatabaseHelper::deleteTableData(qint64 key)
 
 QCoro::Task<> DatabaseHelper::truncateTable(QString table)
 {
-    const auto job = [table](SqlConnection &c) { c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(table)); };
+    const auto job = [table](SqlConnection &c) {
+        c.exec(QStringLiteral("DELETE FROM ") + SqlConnection::identifier(table));
+    };
     co_await DbCall<void>(job);
 }
 

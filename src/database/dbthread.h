@@ -44,7 +44,10 @@ template<typename T>
 class DbCall
 {
 public:
-    explicit DbCall(std::function<T(SqlConnection &)> job) : m_job(std::move(job)) {}
+    explicit DbCall(std::function<T(SqlConnection &)> job)
+        : m_job(std::move(job))
+    {
+    }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
@@ -59,7 +62,8 @@ public:
             } catch (...) {
                 m_error = std::current_exception();
             }
-            QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [handle] { handle.resume(); }, Qt::QueuedConnection);
         });
     }
     T await_resume()

@@ -8,9 +8,9 @@ struct Products
     std::optional<qint64> id;
     std::optional<QString> code;
     std::optional<QString> name;
-    QString price;          // decimal text
+    QString price; // decimal text
     QString image;
-    QString category;       // group id as text, "combo", or "0"
+    QString category; // group id as text, "combo", or "0"
     double vat = 0;
     int isActive = 0;
 

@@ -19,8 +19,8 @@ void foldFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 bool exists(SqlConnection &c)
 {
-    QSqlQuery present = c.exec(QStringLiteral(
-        "SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'tbl_productsearch'"));
+    QSqlQuery present =
+        c.exec(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'tbl_productsearch'"));
     return present.next();
 }
 
@@ -30,10 +30,10 @@ int rowsHeld(SqlConnection &c)
     return count.next() ? count.value(0).toInt() : -1;
 }
 
-const QString kFill = QStringLiteral(
-    "INSERT INTO temp.tbl_productsearch (productsearch_pk, productsearch_name, productsearch_code, "
-    "productsearch_category) SELECT product_pk, tarvik_fold(product_name), tarvik_fold(product_code), "
-    "product_category FROM main.tbl_product");
+const QString kFill =
+    QStringLiteral("INSERT INTO temp.tbl_productsearch (productsearch_pk, productsearch_name, productsearch_code, "
+                   "productsearch_category) SELECT product_pk, tarvik_fold(product_name), tarvik_fold(product_code), "
+                   "product_category FROM main.tbl_product");
 
 void create(SqlConnection &c)
 {

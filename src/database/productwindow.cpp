@@ -22,7 +22,8 @@ Selection selection(const ProductFilter &filter)
 {
     Selection s;
     if (!filter.search.isEmpty()) {
-        QString where = QStringLiteral(" WHERE (instr(s.productsearch_name, ?) > 0 OR instr(s.productsearch_code, ?) > 0)");
+        QString where =
+            QStringLiteral(" WHERE (instr(s.productsearch_name, ?) > 0 OR instr(s.productsearch_code, ?) > 0)");
         s.binds << filter.search << filter.search;
         if (filter.category) {
             where += QStringLiteral(" AND s.productsearch_category = ?");
@@ -30,8 +31,9 @@ Selection selection(const ProductFilter &filter)
         }
         s.count = QStringLiteral("SELECT count(*) FROM temp.tbl_productsearch s") + where;
         s.rows = kColumns
-                 + QStringLiteral(" FROM temp.tbl_productsearch s JOIN main.tbl_product p ON p.product_pk = s.productsearch_pk")
-                 + where + QStringLiteral(" ORDER BY s.productsearch_pk");
+            + QStringLiteral(
+                     " FROM temp.tbl_productsearch s JOIN main.tbl_product p ON p.product_pk = s.productsearch_pk")
+            + where + QStringLiteral(" ORDER BY s.productsearch_pk");
         return s;
     }
     QString where;
@@ -108,8 +110,10 @@ QCoro::Task<QList<Products>> rows(ProductFilter filter, int offset, int limit)
 QCoro::Task<std::optional<Products>> byCode(QString code)
 {
     const auto job = [code](SqlConnection &c) -> std::optional<Products> {
-        QList<Products> found = rowsOf(c, kColumns + QStringLiteral(" FROM main.tbl_product p WHERE p.product_code = ? "
-                                                                     "ORDER BY p.product_pk"),
+        QList<Products> found = rowsOf(c,
+                                       kColumns
+                                           + QStringLiteral(" FROM main.tbl_product p WHERE p.product_code = ? "
+                                                            "ORDER BY p.product_pk"),
                                        {code}, 0, 1);
         return found.isEmpty() ? std::nullopt : std::optional<Products>(found.takeFirst());
     };

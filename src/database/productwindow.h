@@ -26,10 +26,10 @@ struct ProductFilter
 
 struct ProductWindow
 {
-    int count = 0;          // products the filter keeps
-    int catalogueSize = 0;  // products stored (when asked for)
-    QList<Products> rows;   // those asked for, from the window's first row on
-    bool skipped = false;   // no longer wanted when its turn came: nothing read
+    int count = 0;         // products the filter keeps
+    int catalogueSize = 0; // products stored (when asked for)
+    QList<Products> rows;  // those asked for, from the window's first row on
+    bool skipped = false;  // no longer wanted when its turn came: nothing read
 };
 
 namespace ProductWindowReader {

@@ -20,7 +20,7 @@ void QueueRowDeleter::open()
     sqlite3_wal_autocheckpoint(m_db, 0);
     if (sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(m_db, "DELETE FROM tbl_datalist WHERE tbl_datalist_id = ?", -1, &m_delete, nullptr)
-               != SQLITE_OK)
+            != SQLITE_OK)
         fail(QStringLiteral("cannot prepare the queue deletion"));
 }
 

@@ -51,7 +51,9 @@ sqlite3 *nativeHandle(const QSqlDatabase &db)
 class NativeStatement
 {
 public:
-    NativeStatement(sqlite3 *db, const QString &sql) : m_db(db), m_sql(sql)
+    NativeStatement(sqlite3 *db, const QString &sql)
+        : m_db(db)
+        , m_sql(sql)
     {
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &m_statement, nullptr) != SQLITE_OK)
             failHere();
@@ -155,9 +157,9 @@ void SqlConnection::open()
             qCWarning(lcTarvik).noquote() << "cannot sync the folder of the new database" << path;
     } catch (const DatabaseError &e) {
         close();
-        throw DatabaseError(QStringLiteral("the database %1 cannot be used (unreadable or damaged?): %2")
-                                .arg(path, e.message()),
-                            e.cause());
+        throw DatabaseError(
+            QStringLiteral("the database %1 cannot be used (unreadable or damaged?): %2").arg(path, e.message()),
+            e.cause());
     }
 }
 
@@ -169,8 +171,8 @@ void SqlConnection::setDurability(const QString &path)
     const QString mode = journal.next() ? journal.value(0).toString() : QString();
     journal.finish();
     if (mode.compare(u"wal", Qt::CaseInsensitive) != 0)
-        qCWarning(lcTarvik).noquote() << "the database" << path << "keeps its rollback journal (journal mode"
-                                      << mode << "instead of WAL); commits stay synced";
+        qCWarning(lcTarvik).noquote() << "the database" << path << "keeps its rollback journal (journal mode" << mode
+                                      << "instead of WAL); commits stay synced";
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     auto synchronous = exec(QStringLiteral("PRAGMA synchronous"));
     const int level = synchronous.next() ? synchronous.value(0).toInt() : -1;
@@ -275,10 +277,9 @@ qint64 SqlConnection::insert(const QString &table, const Row &row)
         marks << QStringLiteral("?");
         values << value;
     }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identifier(table))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(identifier(table), columns.join(u", "), marks.join(u", "));
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identifier(table))
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(identifier(table), columns.join(u", "), marks.join(u", "));
     QSqlQuery query = exec(sql, values);
     return query.lastInsertId().toLongLong();
 }
@@ -292,9 +293,8 @@ int SqlConnection::update(const QString &table, const Row &row, const QString &w
         values << value;
     }
     values += whereBinds;
-    QSqlQuery query = exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                               .arg(identifier(table), assignments.join(u", "), where),
-                           values);
+    QSqlQuery query = exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(identifier(table), assignments.join(u", "), where), values);
     return query.numRowsAffected();
 }
 
@@ -343,7 +343,8 @@ void SqlConnection::insertMany(const QString &table, const QList<Row> &rows)
             const auto &[column, value] = row[i];
             const qsizetype position = column == columns[i] ? i : columns.indexOf(column);
             if (position < 0 || bound[position])
-                throw DatabaseError(QStringLiteral("rows for %1 differ in their columns (%2)").arg(table, column.left(40)));
+                throw DatabaseError(
+                    QStringLiteral("rows for %1 differ in their columns (%2)").arg(table, column.left(40)));
             bound[position] = true;
             statement.bind(int(position) + 1, value);
         }

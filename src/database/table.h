@@ -5,6 +5,6 @@
 struct Table
 {
     QString columnName;
-    QString dataType;   // SQL type, as ModelToDB::checkdataType gives it
-    QString nullSpec;   // constraint text after the type: " NULL", "NULL", "NOT NULL"
+    QString dataType; // SQL type, as ModelToDB::checkdataType gives it
+    QString nullSpec; // constraint text after the type: " NULL", "NULL", "NOT NULL"
 };

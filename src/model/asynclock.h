@@ -14,8 +14,14 @@ public:
     class Guard
     {
     public:
-        explicit Guard(AsyncLock *lock) : m_lock(lock) {}
-        Guard(Guard &&other) noexcept : m_lock(std::exchange(other.m_lock, nullptr)) {}
+        explicit Guard(AsyncLock *lock)
+            : m_lock(lock)
+        {
+        }
+        Guard(Guard &&other) noexcept
+            : m_lock(std::exchange(other.m_lock, nullptr))
+        {
+        }
         Guard(const Guard &) = delete;
         Guard &operator=(const Guard &) = delete;
         Guard &operator=(Guard &&) = delete;

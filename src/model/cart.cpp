@@ -63,7 +63,8 @@ QCoro::Task<PlacementResult> queued(std::function<QCoro::Task<bool>(OrderAttempt
 } // namespace
 
 Cart::Cart(QObject *parent)
-    : QObject(parent), m_queue(new SerialQueue(this))
+    : QObject(parent)
+    , m_queue(new SerialQueue(this))
 {
 }
 

@@ -61,9 +61,10 @@ Row productRow(const Products &product, qsizetype index)
     static const QString active = QStringLiteral("product_isactive");
     const std::optional<double> number = NumberText::tryParseDouble(product.price);
     if (!number)
-        throw FormatError(product.price, QStringLiteral("Invalid double: product %1 has \"sales_price\" \"%2\"")
-                                             .arg(index)
-                                             .arg(product.price.left(40)));
+        throw FormatError(product.price,
+                          QStringLiteral("Invalid double: product %1 has \"sales_price\" \"%2\"")
+                              .arg(index)
+                              .arg(product.price.left(40)));
     return Row{{id, nullable(product.id)},
                {code, nullable(product.code)},
                {name, nullable(product.name)},

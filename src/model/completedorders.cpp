@@ -45,14 +45,10 @@ QList<Table> orderColumns()
 
 QList<Table> lineColumns()
 {
-    return {column("sNo", "int", " NULL"),
-            column("productId", "String", " NULL"),
-            column("name", "String", " NULL"),
-            column("quantity", "String", " NULL"),
-            column("subTotal", "String", " NULL"),
-            column("total", "String", "NULL"),
-            column("vatAmount", "String", "NULL"),
-            column("order_id", "String", "NULL")};
+    return {column("sNo", "int", " NULL"),         column("productId", "String", " NULL"),
+            column("name", "String", " NULL"),     column("quantity", "String", " NULL"),
+            column("subTotal", "String", " NULL"), column("total", "String", "NULL"),
+            column("vatAmount", "String", "NULL"), column("order_id", "String", "NULL")};
 }
 
 QString cachedText(const QVariant &value)

@@ -25,12 +25,12 @@ inline const QString kLineTable = QStringLiteral("tbl_orderproduct");
 // cache for them.
 struct Download
 {
-    bool isArray = false;        // false: the body was no JSON array; nothing else is set
-    QList<Order> orders;         // every order decoded before 'error'
-    QList<Row> orderRows;        // tbl_order rows the table accepts (see below)
-    QList<Row> lineRows;         // tbl_orderproduct rows of the decoded orders
-    QString error;               // why decoding stopped early, or empty
-    int refusedOrderRows = 0;    // orders left out of tbl_order (null in a NOT NULL column)
+    bool isArray = false;     // false: the body was no JSON array; nothing else is set
+    QList<Order> orders;      // every order decoded before 'error'
+    QList<Row> orderRows;     // tbl_order rows the table accepts (see below)
+    QList<Row> lineRows;      // tbl_orderproduct rows of the decoded orders
+    QString error;            // why decoding stopped early, or empty
+    int refusedOrderRows = 0; // orders left out of tbl_order (null in a NOT NULL column)
 };
 
 // Decodes an answer body. Never throws: a body that is not JSON or not an

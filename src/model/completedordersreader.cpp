@@ -29,18 +29,24 @@ struct Value
     [[nodiscard]] QString textForm() const
     {
         switch (type) {
-        case Type::Null: return QStringLiteral("null");
-        case Type::Integer: return QString::number(integer);
-        case Type::Text: return text;
+        case Type::Null:
+            return QStringLiteral("null");
+        case Type::Integer:
+            return QString::number(integer);
+        case Type::Text:
+            return text;
         }
         return {};
     }
     [[nodiscard]] QVariant cacheValue() const
     {
         switch (type) {
-        case Type::Null: return QVariant();
-        case Type::Integer: return QVariant::fromValue(integer);
-        case Type::Text: return text;
+        case Type::Null:
+            return QVariant();
+        case Type::Integer:
+            return QVariant::fromValue(integer);
+        case Type::Text:
+            return text;
         }
         return {};
     }
@@ -55,11 +61,23 @@ struct Value
 };
 
 // The order keys, in the column order of tbl_order.
-enum OrderField { Id, InvoiceNumber, PaymentStatus, InvoiceDate, TicketNo, DeliveryStatus, Discount, PayType,
-                  GrossTotal, NetTotal, VatAmount, OrderFieldCount };
+enum OrderField {
+    Id,
+    InvoiceNumber,
+    PaymentStatus,
+    InvoiceDate,
+    TicketNo,
+    DeliveryStatus,
+    Discount,
+    PayType,
+    GrossTotal,
+    NetTotal,
+    VatAmount,
+    OrderFieldCount
+};
 constexpr std::string_view kOrderKeys[OrderFieldCount] = {
-    "id", "invoice_number", "payment_status", "invoice_date", "ticket_no", "delivery_status",
-    "discount", "paytype", "gross_total", "net_total", "vat_amount"};
+    "id",       "invoice_number", "payment_status", "invoice_date", "ticket_no", "delivery_status",
+    "discount", "paytype",        "gross_total",    "net_total",    "vat_amount"};
 
 enum LineField { LineId, LineName, Quantity, LineGross, LineNet, LineVat, LineFieldCount };
 
@@ -71,10 +89,14 @@ struct Line
 const char *kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Integer: return "an integer";
-    case Kind::Text: return "text";
-    case Kind::List: return "a list";
-    case Kind::Object: return "an object";
+    case Kind::Integer:
+        return "an integer";
+    case Kind::Text:
+        return "text";
+    case Kind::List:
+        return "a list";
+    case Kind::Object:
+        return "an object";
     }
     return "";
 }
@@ -82,14 +104,20 @@ const char *kindName(Kind kind)
 const char *typeName(element_type type)
 {
     switch (type) {
-    case element_type::ARRAY: return "array";
-    case element_type::OBJECT: return "object";
+    case element_type::ARRAY:
+        return "array";
+    case element_type::OBJECT:
+        return "object";
     case element_type::INT64:
     case element_type::UINT64:
-    case element_type::DOUBLE: return "number";
-    case element_type::STRING: return "string";
-    case element_type::BOOL: return "boolean";
-    case element_type::NULL_VALUE: return "null";
+    case element_type::DOUBLE:
+        return "number";
+    case element_type::STRING:
+        return "string";
+    case element_type::BOOL:
+        return "boolean";
+    case element_type::NULL_VALUE:
+        return "null";
     }
     return "";
 }

@@ -40,7 +40,11 @@ QByteArray pulse(int pin)
 class Columns
 {
 public:
-    Columns(int width, QString codePage) : m_width(width), m_codePage(std::move(codePage)) {}
+    Columns(int width, QString codePage)
+        : m_width(width)
+        , m_codePage(std::move(codePage))
+    {
+    }
 
     [[nodiscard]] QByteArray text(const QString &value) const { return ReceiptText::encode(value, m_codePage); }
 

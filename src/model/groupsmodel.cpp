@@ -6,7 +6,7 @@
 namespace {
 const QString kTable = QStringLiteral("tbl_group");
 const QString kRoute = QStringLiteral("listgroup");
-}
+} // namespace
 
 QCoro::Task<QList<Groups>> GroupsModel::groupsOfflineData(QString outlet)
 {

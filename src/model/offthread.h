@@ -18,7 +18,10 @@ template<typename T>
 class Call
 {
 public:
-    explicit Call(std::function<T()> job) : m_job(std::move(job)) {}
+    explicit Call(std::function<T()> job)
+        : m_job(std::move(job))
+    {
+    }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
@@ -35,7 +38,8 @@ public:
             }
             // The job's captures (the answer body, say) go with the job, here.
             m_job = nullptr;
-            QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [handle] { handle.resume(); }, Qt::QueuedConnection);
         });
     }
     T await_resume()

@@ -77,8 +77,9 @@ Json build(const PaymentDetails &payment, const QList<CartProduct> &cart)
 
 QUrl address(const QString &storedUrl, const QString &outlet, qint64 session)
 {
-    return Url::address(storedUrl, Url::routes(QStringLiteral("createorder")) + Url::encode(outlet)
-                                       + QStringLiteral("&pos_id=") + QString::number(session));
+    return Url::address(storedUrl,
+                        Url::routes(QStringLiteral("createorder")) + Url::encode(outlet) + QStringLiteral("&pos_id=")
+                            + QString::number(session));
 }
 
 } // namespace OrderDocument

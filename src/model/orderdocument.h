@@ -12,10 +12,10 @@
 
 struct PaymentDetails
 {
-    QString cardAmount;   // decimal text
+    QString cardAmount; // decimal text
     QString cardNumber;
-    QString cardType;     // "Master" / "Visa"
-    QString cashAmount;   // decimal text
+    QString cardType;   // "Master" / "Visa"
+    QString cashAmount; // decimal text
     double discount = 0;
     std::optional<double> discountedAmount;
     QString discountType; // "DISCOUNT_BY_AMOUNT" / "DISCOUNT_BY_PERCENTAGE"
@@ -40,6 +40,9 @@ namespace OrderDocument {
 // outlet and the POS session.
 [[nodiscard]] QUrl address(const QString &storedUrl, const QString &outlet, qint64 session);
 // The backend took the order.
-[[nodiscard]] inline bool accepted(int status) { return status == 200 || status == 201; }
+[[nodiscard]] inline bool accepted(int status)
+{
+    return status == 200 || status == 201;
+}
 
 } // namespace OrderDocument

@@ -64,7 +64,8 @@ QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
                                       << describeError(std::current_exception());
-        Notices::post(QCoreApplication::translate("OrderModel", "The cart could not be emptied: remove its lines before the next order"));
+        Notices::post(QCoreApplication::translate(
+            "OrderModel", "The cart could not be emptied: remove its lines before the next order"));
         co_return PostResult{PlacementOutcome::Placed, {}};
     }
     Notices::post(QCoreApplication::translate("OrderModel", kCreated));

@@ -161,7 +161,8 @@ QCoro::Task<> syncPass(bool tellOffline)
             const auto document = documents.constFind(keyOf(row));
             if (document == documents.constEnd()) {
                 qCWarning(lcTarvik).noquote()
-                    << QStringLiteral("queued order %1 (queue row %2) has no stored document: not sent, it stays in the queue")
+                    << QStringLiteral(
+                           "queued order %1 (queue row %2) has no stored document: not sent, it stays in the queue")
                            .arg(keyOf(row))
                            .arg(idOf(row));
                 continue;

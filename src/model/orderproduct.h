@@ -8,7 +8,7 @@ struct OrderProduct
     std::optional<qint64> lineNumber;
     std::optional<QString> name;
     std::optional<qint64> quantity;
-    QString subtotal;    // text form; "null" when missing
+    QString subtotal; // text form; "null" when missing
     QString vatAmount;
     QString total;
 

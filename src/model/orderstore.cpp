@@ -76,8 +76,8 @@ struct OrderStore::Worker : QObject
         if (QFile::exists(aside))
             aside += u'-' + QString::number(QDateTime::currentMSecsSinceEpoch());
         QFile::rename(path, aside);
-        qCWarning(lcTarvik).noquote() << "the order document store" << path
-                                      << "is not a JSON object; kept as" << aside << "and started empty";
+        qCWarning(lcTarvik).noquote() << "the order document store" << path << "is not a JSON object; kept as" << aside
+                                      << "and started empty";
     }
 
     void reindex()
@@ -90,8 +90,8 @@ struct OrderStore::Worker : QObject
     // Qt reports a full disk (ENOSPC) as a resource error.
     StorageError writeError(const QString &text, const QSaveFile &file) const
     {
-        const auto cause = file.error() == QFileDevice::ResourceError ? StorageError::Cause::DiskFull
-                                                                      : StorageError::Cause::Other;
+        const auto cause =
+            file.error() == QFileDevice::ResourceError ? StorageError::Cause::DiskFull : StorageError::Cause::Other;
         return StorageError(text.arg(path, file.errorString()), cause);
     }
 
@@ -125,7 +125,10 @@ class StoreCall
 {
 public:
     StoreCall(OrderStore::Worker *worker, std::function<T(OrderStore::Worker &)> job)
-        : m_worker(worker), m_job(std::move(job)) {}
+        : m_worker(worker)
+        , m_job(std::move(job))
+    {
+    }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
@@ -144,7 +147,8 @@ public:
                 } catch (...) {
                     m_error = std::current_exception();
                 }
-                QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    context, [handle] { handle.resume(); }, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
     }
@@ -172,7 +176,8 @@ OrderStore &OrderStore::instance()
 }
 
 OrderStore::OrderStore()
-    : m_thread(std::make_unique<QThread>()), m_worker(new Worker)
+    : m_thread(std::make_unique<QThread>())
+    , m_worker(new Worker)
 {
     m_thread->setObjectName(QStringLiteral("order store"));
     m_worker->moveToThread(m_thread.get());

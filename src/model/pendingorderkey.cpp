@@ -39,8 +39,8 @@ QCoro::Task<QString> forPlacement(QByteArray document)
         return c.transaction([&] {
             c.exec(kCreate);
             const QString print = fingerprint(c, document);
-            auto stored = c.exec(QStringLiteral("SELECT orderkey_key FROM tbl_orderkey WHERE orderkey_fingerprint = ?"),
-                                 {print});
+            auto stored =
+                c.exec(QStringLiteral("SELECT orderkey_key FROM tbl_orderkey WHERE orderkey_fingerprint = ?"), {print});
             if (stored.next())
                 return stored.value(0).toString();
             stored.finish();

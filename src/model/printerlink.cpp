@@ -46,7 +46,8 @@ QCoro::Task<PrinterState> overTcp(PrinterAddress address, Receipt receipt, bool 
         QByteArray answers;
         QDeadlineTimer deadline(bounds.statusMs);
         while (answers.size() < kStatusBytes && !deadline.hasExpired()) {
-            const bool readable = co_await qCoro(socket).waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+            const bool readable =
+                co_await qCoro(socket).waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
             if (!readable)
                 break;
             answers += socket.readAll();
@@ -102,15 +103,24 @@ bool writeAll(int fd, const QByteArray &bytes, int idleMs)
 speed_t speed(int baud)
 {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B230400;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B230400;
     }
 }
 
@@ -120,7 +130,8 @@ PrinterState overDevice(const PrinterAddress &address, const QByteArray &bytes, 
     const QByteArray path = address.path.toLocal8Bit();
     const int fd = ::open(path.constData(), (serial ? O_RDWR : O_WRONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        qCInfo(lcTarvik).noquote() << "receipt printer" << address.path << "cannot be opened:" << qt_error_string(errno);
+        qCInfo(lcTarvik).noquote() << "receipt printer" << address.path
+                                   << "cannot be opened:" << qt_error_string(errno);
         return PrinterState::Unreachable;
     }
     auto closer = qScopeGuard([fd] { ::close(fd); });
@@ -139,7 +150,8 @@ PrinterState overDevice(const PrinterAddress &address, const QByteArray &bytes, 
                 return PrinterState::Unreachable;
             QByteArray answers;
             QDeadlineTimer deadline(bounds.statusMs);
-            while (answers.size() < kStatusBytes && ready(fd, POLLIN, int(std::max<qint64>(0, deadline.remainingTime())))) {
+            while (answers.size() < kStatusBytes
+                   && ready(fd, POLLIN, int(std::max<qint64>(0, deadline.remainingTime())))) {
                 char buffer[16];
                 const ssize_t got = ::read(fd, buffer, sizeof buffer);
                 if (got <= 0)
@@ -169,7 +181,8 @@ bool hasReason(const char *reasons, const char *reason)
 PrinterState overCups(const PrinterAddress &address, const QByteArray &bytes, bool askState, PrinterBounds bounds)
 {
     int cancel = 0;
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, bounds.connectMs, &cancel);
+    http_t *http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, bounds.connectMs, &cancel);
     if (!http) {
         qCInfo(lcTarvik) << "the print server cannot be reached";
         return PrinterState::Unreachable;
@@ -190,7 +203,8 @@ PrinterState overCups(const PrinterAddress &address, const QByteArray &bytes, bo
             result = PrinterState::PaperOut;
         else if (hasReason(reasons, "cover-open") || hasReason(reasons, "door-open"))
             result = PrinterState::CoverOpen;
-        else if (hasReason(reasons, "offline") || hasReason(reasons, "shutdown") || (state && std::strcmp(state, "5") == 0))
+        else if (hasReason(reasons, "offline") || hasReason(reasons, "shutdown")
+                 || (state && std::strcmp(state, "5") == 0))
             result = PrinterState::Offline;
         cupsFreeDests(1, dest);
         if (result != PrinterState::Ready)

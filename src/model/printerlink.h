@@ -12,7 +12,7 @@
 #include <functional>
 
 enum class PrinterState {
-    Ready,       // answered that it can print, or cannot be asked (a plain device file)
+    Ready, // answered that it can print, or cannot be asked (a plain device file)
     PaperOut,
     CoverOpen,
     Offline,     // connected, but the printer says it is offline or does not answer

@@ -46,14 +46,21 @@ QString typeName(Value::Kind kind)
 Value valueOf(element value)
 {
     switch (value.type()) {
-    case element_type::ARRAY: return Value{Value::List, 0, {}};
-    case element_type::OBJECT: return Value{Value::Object, 0, {}};
-    case element_type::INT64: return Value{Value::Integer, value.get_int64().value_unsafe(), {}};
+    case element_type::ARRAY:
+        return Value{Value::List, 0, {}};
+    case element_type::OBJECT:
+        return Value{Value::Object, 0, {}};
+    case element_type::INT64:
+        return Value{Value::Integer, value.get_int64().value_unsafe(), {}};
     case element_type::UINT64:
-    case element_type::DOUBLE: return Value{Value::Number, 0, {}};
-    case element_type::STRING: return Value{Value::Text, 0, value.get_string().value_unsafe()};
-    case element_type::BOOL: return Value{Value::Boolean, 0, {}};
-    case element_type::NULL_VALUE: return Value{Value::Null, 0, {}};
+    case element_type::DOUBLE:
+        return Value{Value::Number, 0, {}};
+    case element_type::STRING:
+        return Value{Value::Text, 0, value.get_string().value_unsafe()};
+    case element_type::BOOL:
+        return Value{Value::Boolean, 0, {}};
+    case element_type::NULL_VALUE:
+        return Value{Value::Null, 0, {}};
     }
     return {};
 }
@@ -63,7 +70,7 @@ enum Field { Id, Code, Name, Price, Image, Vat, Category, FieldCount, Other = Fi
 Field fieldOf(std::string_view key)
 {
     static constexpr std::pair<std::string_view, Field> known[] = {
-        {"id", Id}, {"item_code", Code}, {"name", Name}, {"sales_price", Price},
+        {"id", Id},       {"item_code", Code},     {"name", Name},        {"sales_price", Price},
         {"image", Image}, {"vat_percentage", Vat}, {"category", Category}};
     for (const auto &[name, field] : known)
         if (key == name)
@@ -108,14 +115,16 @@ QString categoryOf(const Value &category, const Value &groupId)
     case Value::Text:
         if (category.text == "combo")
             return QStringLiteral("combo");
-        throw JsonError(QStringLiteral("field \"category\": expected \"combo\", an object with \"id\" or null, got \"%1\"")
-                            .arg(text(category).left(40)));
+        throw JsonError(
+            QStringLiteral("field \"category\": expected \"combo\", an object with \"id\" or null, got \"%1\"")
+                .arg(text(category).left(40)));
     case Value::Object:
         if (groupId.kind == Value::Integer)
             return QString::number(groupId.integer);
         if (groupId.kind == Value::Text)
             return text(groupId);
-        throw JsonError(QStringLiteral("field \"category\": its \"id\" must be an integer, got %1").arg(typeName(groupId.kind)));
+        throw JsonError(
+            QStringLiteral("field \"category\": its \"id\" must be an integer, got %1").arg(typeName(groupId.kind)));
     default:
         throw JsonError(QStringLiteral("field \"category\": expected \"combo\", an object with \"id\" or null, got %1")
                             .arg(typeName(category.kind)));
@@ -198,8 +207,9 @@ void decode(const QByteArray &body, const std::function<void(Products &&)> &sink
         // A price of "NaN" or "Infinity" would reach every total and order
         // document: that product is left out, the rest of the list stays.
         if (NumberText::spellsNonFinite(product.price)) {
-            qCWarning(lcTarvik).noquote() << "product" << product.id.value_or(0) << "left out of the catalogue: its price"
-                                          << product.price.left(40) << "is not a finite number";
+            qCWarning(lcTarvik).noquote()
+                << "product" << product.id.value_or(0) << "left out of the catalogue: its price"
+                << product.price.left(40) << "is not a finite number";
             continue;
         }
         sink(std::move(product));

@@ -88,13 +88,11 @@ private:
 
 // Thrown by the decoder's sink when the database side stopped taking rows.
 struct FeedAbandoned
-{
-};
+{};
 
 // Thrown inside the transaction to roll it back when decoding failed.
 struct DecodingFailed
-{
-};
+{};
 
 } // namespace
 

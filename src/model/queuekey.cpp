@@ -17,9 +17,9 @@ QString format(const QDateTime &local, int micros)
 QString next()
 {
     static qint64 last = 0; // microseconds since the epoch of the last key
-    const qint64 system = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    const qint64 system =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const qint64 clockMs = Clock::now().toMSecsSinceEpoch();
     qint64 micros = std::llabs(clockMs - system / 1000) <= 1 ? system : clockMs * 1000;
     if (micros <= last)

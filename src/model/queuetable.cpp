@@ -48,8 +48,7 @@ QCoro::Task<> restoreRows()
         ++restored;
     }
     if (restored > 0)
-        qCWarning(lcTarvik) << "the order queue table was missing:" << restored
-                            << "stored orders were queued again";
+        qCWarning(lcTarvik) << "the order queue table was missing:" << restored << "stored orders were queued again";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct CodePage
 };
 
 constexpr CodePage kCodePages[] = {
-    {"cp437", "IBM437", 0}, {"cp850", "IBM850", 2}, {"cp858", "IBM858", 19},
+    {"cp437", "IBM437", 0},  {"cp850", "IBM850", 2},         {"cp858", "IBM858", 19},
     {"cp866", "IBM866", 17}, {"cp1252", "windows-1252", 16},
 };
 
@@ -29,11 +29,11 @@ const CodePage *find(const QString &codePage)
 
 // Letters and signs with no decomposition into a base letter and marks.
 constexpr std::pair<char32_t, const char *> kSpellings[] = {
-    {U'ß', "ss"}, {U'ẞ', "SS"}, {U'æ', "ae"}, {U'Æ', "AE"}, {U'œ', "oe"}, {U'Œ', "OE"}, {U'ø', "o"}, {U'Ø', "O"},
-    {U'ł', "l"}, {U'Ł', "L"}, {U'đ', "d"}, {U'Đ', "D"}, {U'ð', "d"}, {U'Ð', "D"}, {U'þ', "th"}, {U'Þ', "TH"},
-    {U'ı', "i"}, {U'‘', "'"}, {U'’', "'"}, {U'‚', ","}, {U'“', "\""}, {U'”', "\""}, {U'„', "\""}, {U'–', "-"},
-    {U'—', "-"}, {U'−', "-"}, {U'…', "..."}, {U'•', "*"}, {U'€', "EUR"}, {U'×', "x"}, {U'\u00A0', " "},
-    {U'\u202F', " "}, {U'\u2009', " "},
+    {U'ß', "ss"},  {U'ẞ', "SS"}, {U'æ', "ae"},     {U'Æ', "AE"},     {U'œ', "oe"},     {U'Œ', "OE"},  {U'ø', "o"},
+    {U'Ø', "O"},   {U'ł', "l"},  {U'Ł', "L"},      {U'đ', "d"},      {U'Đ', "D"},      {U'ð', "d"},   {U'Ð', "D"},
+    {U'þ', "th"},  {U'Þ', "TH"}, {U'ı', "i"},      {U'‘', "'"},      {U'’', "'"},      {U'‚', ","},   {U'“', "\""},
+    {U'”', "\""},  {U'„', "\""}, {U'–', "-"},      {U'—', "-"},      {U'−', "-"},      {U'…', "..."}, {U'•', "*"},
+    {U'€', "EUR"}, {U'×', "x"},  {U'\u00A0', " "}, {U'\u202F', " "}, {U'\u2009', " "},
 };
 
 // A fresh encoder for each try: once an encoder has met a character it

@@ -102,8 +102,11 @@ QCoro::Task<QList<RefusedOrder>> RefusedOrders::list()
                                           "ORDER BY d.%1_id")
                                .arg(OrderQueue::kTable));
         while (rows.next())
-            orders.append(RefusedOrder{rows.value(0).toString(), rows.value(1).toInt(), rows.value(2).toByteArray(),
-                                       rows.value(3).toString(), {}});
+            orders.append(RefusedOrder{rows.value(0).toString(),
+                                       rows.value(1).toInt(),
+                                       rows.value(2).toByteArray(),
+                                       rows.value(3).toString(),
+                                       {}});
         return orders;
     };
     QList<RefusedOrder> orders = co_await DbCall<QList<RefusedOrder>>(job);

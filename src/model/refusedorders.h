@@ -22,11 +22,11 @@
 
 struct RefusedOrder
 {
-    QString key;          // the queue key
-    int status = 0;       // of the answer that set it aside
-    QByteArray body;      // of that answer (at most RefusedOrders::kBodyLimit bytes)
-    QString refusedAt;    // local time, "yyyy-MM-dd HH:mm:ss"
-    QByteArray document;  // the stored order document; empty when it is missing
+    QString key;         // the queue key
+    int status = 0;      // of the answer that set it aside
+    QByteArray body;     // of that answer (at most RefusedOrders::kBodyLimit bytes)
+    QString refusedAt;   // local time, "yyyy-MM-dd HH:mm:ss"
+    QByteArray document; // the stored order document; empty when it is missing
 };
 
 class RefusedOrders : public QObject

@@ -28,12 +28,9 @@ Values decode(const QByteArray &body)
     JsonUtil::requireObject(answer, "settings answer");
     const Json &outlet = requireObjectField(answer, "outlet", "outlet");
     const Json &country = requireObjectField(outlet, "country", "outlet.country");
-    return Values{value("currency", country, "currency_code"),
-                  value("outletname", outlet, "name"),
-                  value("outletaddress", outlet, "address"),
-                  value("logo", answer, "logo"),
-                  value("opentime", answer, "default_opening_time"),
-                  value("closetime", answer, "default_closing_time"),
+    return Values{value("currency", country, "currency_code"),       value("outletname", outlet, "name"),
+                  value("outletaddress", outlet, "address"),         value("logo", answer, "logo"),
+                  value("opentime", answer, "default_opening_time"), value("closetime", answer, "default_closing_time"),
                   value("footer", answer, "footer_for_invoice")};
 }
 

@@ -5,8 +5,8 @@ namespace {
 
 struct Line
 {
-    double net;   // price x count
-    double vat;   // percentage, 0 when absent
+    double net; // price x count
+    double vat; // percentage, 0 when absent
 };
 
 // Parses every line first, so a bad price anywhere fails the whole figure.

@@ -20,7 +20,9 @@ void WorkProgress::Run::setDone(int done)
 }
 
 WorkProgress::WorkProgress(Kind kind, QString text, QObject *parent)
-    : QObject(parent), m_kind(kind), m_text(std::move(text))
+    : QObject(parent)
+    , m_kind(kind)
+    , m_text(std::move(text))
 {
     m_countTold.setSingleShot(true);
     m_countTold.setInterval(16);
@@ -29,7 +31,8 @@ WorkProgress::WorkProgress(Kind kind, QString text, QObject *parent)
 
 WorkProgress &WorkProgress::orderSending()
 {
-    static WorkProgress progress(Kind::Counted, QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Sending orders: %1 of %2 sent")));
+    static WorkProgress progress(Kind::Counted,
+                                 QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Sending orders: %1 of %2 sent")));
     return progress;
 }
 
@@ -41,7 +44,8 @@ WorkProgress &WorkProgress::catalogueRefresh()
 
 WorkProgress &WorkProgress::completedOrdersRefresh()
 {
-    static WorkProgress progress(Kind::Running, QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Refreshing completed orders")));
+    static WorkProgress progress(Kind::Running,
+                                 QStringLiteral(QT_TRANSLATE_NOOP("WorkProgress", "Refreshing completed orders")));
     return progress;
 }
 

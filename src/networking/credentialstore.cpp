@@ -19,9 +19,8 @@ void reportUnavailableOnce(const QKeychain::Job &job)
     if (reported)
         return;
     reported = true;
-    qCWarning(lcTarvik).noquote()
-        << "the credential store cannot be reached (" + job.errorString()
-               + "); the login is kept in memory for this run only and never stored in the clear";
+    qCWarning(lcTarvik).noquote() << "the credential store cannot be reached (" + job.errorString()
+            + "); the login is kept in memory for this run only and never stored in the clear";
 }
 
 // How long the client waits for the store: the connect bound, as for the
@@ -33,8 +32,8 @@ std::chrono::milliseconds bound()
 
 [[noreturn]] void silent(const char *what)
 {
-    qCWarning(lcTarvik).noquote() << "the credential store did not answer" << what << "within"
-                                  << bound().count() << "ms";
+    qCWarning(lcTarvik).noquote() << "the credential store did not answer" << what << "within" << bound().count()
+                                  << "ms";
     const CredentialStoreSilent error;
     Notices::post(error.message());
     throw error;

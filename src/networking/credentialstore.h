@@ -17,7 +17,10 @@
 class CredentialStoreSilent : public TarvikError
 {
 public:
-    CredentialStoreSilent() : TarvikError(QStringLiteral("The credential store does not answer")) {}
+    CredentialStoreSilent()
+        : TarvikError(QStringLiteral("The credential store does not answer"))
+    {
+    }
 };
 
 class CredentialStore

@@ -26,7 +26,9 @@ bool isSecure(const QUrl &url)
 } // namespace
 
 CurlTransfer::CurlTransfer(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers, CurlTimeouts timeouts)
-    : m_easy(curl_easy_init()), m_url(url.toEncoded(QUrl::RemoveFragment)), m_timeouts(timeouts)
+    : m_easy(curl_easy_init())
+    , m_url(url.toEncoded(QUrl::RemoveFragment))
+    , m_timeouts(timeouts)
 {
     CurlMulti &multi = CurlMulti::instance();
     curl_easy_setopt(m_easy, CURLOPT_URL, m_url.constData());

@@ -50,7 +50,10 @@ public:
     class Awaiter
     {
     public:
-        explicit Awaiter(CurlTransfer &transfer) : m_transfer(transfer) {}
+        explicit Awaiter(CurlTransfer &transfer)
+            : m_transfer(transfer)
+        {
+        }
         bool await_ready() const noexcept { return false; }
         bool await_suspend(std::coroutine_handle<> handle);
         void await_resume() const noexcept {}

@@ -15,7 +15,9 @@ const QByteArray kShown = QByteArrayLiteral("shown\n");
 } // namespace
 
 DataFolderLock::DataFolderLock(const QString &dir, QObject *parent)
-    : QObject(parent), m_dir(dir), m_lock(lockPath(dir))
+    : QObject(parent)
+    , m_dir(dir)
+    , m_lock(lockPath(dir))
 {
     // Held for the life of the copy, however long: only a lock whose owner
     // is gone (no such process, or the lock file no longer locked) is stale.
@@ -35,8 +37,8 @@ QString DataFolderLock::lockPath(const QString &dir)
 QString DataFolderLock::serverName(const QString &dir)
 {
     const QString canonical = QFileInfo(dir).canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? dir : canonical).toUtf8(),
-                                                     QCryptographicHash::Sha256);
+    const QByteArray hash =
+        QCryptographicHash::hash((canonical.isEmpty() ? dir : canonical).toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("tarvik-") + QString::fromLatin1(hash.toHex().left(32));
 }
 

@@ -20,9 +20,9 @@ class DataFolderLock : public QObject
 
 public:
     enum Outcome {
-        Taken,   // this copy owns the folder
-        Held,    // another running copy owns it
-        Failed,  // the lock file cannot be made (a folder that cannot be written)
+        Taken,  // this copy owns the folder
+        Held,   // another running copy owns it
+        Failed, // the lock file cannot be made (a folder that cannot be written)
     };
 
     explicit DataFolderLock(const QString &dir, QObject *parent = nullptr);

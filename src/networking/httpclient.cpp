@@ -45,9 +45,9 @@ void requireValid(const QUrl &url, const HttpHeaders &headers)
         throw HttpError(0, {}, QStringLiteral("the backend address is not valid"));
     for (const auto &[name, value] : headers)
         if (!HttpClient::isHeaderValue(value))
-            throw HttpError(0, {},
-                            QStringLiteral("the header %1 holds a line break; nothing was sent")
-                                .arg(QString::fromLatin1(name)));
+            throw HttpError(
+                0, {},
+                QStringLiteral("the header %1 holds a line break; nothing was sent").arg(QString::fromLatin1(name)));
 }
 
 // The answer of a transfer that ended. 'statusIsEnough': the caller reads

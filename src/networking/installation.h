@@ -9,23 +9,23 @@
 
 struct Installation
 {
-    QString api = QStringLiteral("https://");                          // scheme prefix before the stored "url"
-    QString imageUrl = QStringLiteral("https://images.tarvik.app");     // image host of the cart panel
+    QString api = QStringLiteral("https://");                                  // scheme prefix before the stored "url"
+    QString imageUrl = QStringLiteral("https://images.tarvik.app");            // image host of the cart panel
     QString directoryService = QStringLiteral("https://directory.tarvik.app"); // company directory service
-    QString probeHost = QStringLiteral("www.google.com");              // host name the connectivity probe resolves
-    QString keychainService = QStringLiteral("Tarvik POS");            // service name in the credential store
-    int receiptRollMm = 52;                                             // receipt roll width: 52, 58 or 80 mm
+    QString probeHost = QStringLiteral("www.google.com");   // host name the connectivity probe resolves
+    QString keychainService = QStringLiteral("Tarvik POS"); // service name in the credential store
+    int receiptRollMm = 52;                                 // receipt roll width: 52, 58 or 80 mm
     // The till's own receipt printer, spoken to in ESC/POS: empty (receipts
     // go through the system print dialog), a device file ("/dev/usb/lp0", a
     // serial port with its speed "/dev/ttyS0@19200"), "tcp://host[:port]"
     // (port 9100 by default) or "cups://QUEUE" (a raw CUPS queue).
     QString receiptPrinter;
-    QString receiptCodePage = QStringLiteral("cp437");                  // cp437, cp850, cp858, cp866 or cp1252
-    bool printAfterPay = false;                                         // print each order's receipt once placed
-    int cashDrawer = 0;                                                 // drawer port of the printer: 0 (none), 2 or 5
+    QString receiptCodePage = QStringLiteral("cp437"); // cp437, cp850, cp858, cp866 or cp1252
+    bool printAfterPay = false;                        // print each order's receipt once placed
+    int cashDrawer = 0;                                // drawer port of the printer: 0 (none), 2 or 5
     // Language of the texts on screen ("ar", "en", …); empty: the system's.
     QString language;
-    QString dataDir;                                                    // empty: the per-user application data directory
+    QString dataDir; // empty: the per-user application data directory
     // Bounds on every backend call and on the probe's name lookup: the time
     // to connect (lookup, TCP and TLS set-up), and the longest time without
     // a byte moving once connected. Keys "connectTimeout" and "idleTimeout",

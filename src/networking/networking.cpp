@@ -37,7 +37,8 @@ QThreadPool &lookupPool()
 class HostLookup
 {
 public:
-    HostLookup(QString host, int limitMs) : m_state(std::make_shared<State>())
+    HostLookup(QString host, int limitMs)
+        : m_state(std::make_shared<State>())
     {
         m_state->host = std::move(host);
         m_state->limitMs = limitMs;
@@ -87,7 +88,8 @@ private:
             limit.stop();
             if (auto waiting = std::exchange(handle, {})) {
                 info = answer;
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
             }
         }
     };
@@ -100,8 +102,8 @@ QCoro::Task<bool> Networking::checkConnectivity()
 {
     const Installation &installation = Installation::current();
     const QHostInfo info = co_await HostLookup(installation.probeHost, installation.connectTimeoutMs);
-    const bool connected = info.error() == QHostInfo::NoError && !info.addresses().isEmpty()
-                           && !info.addresses().constFirst().isNull();
+    const bool connected =
+        info.error() == QHostInfo::NoError && !info.addresses().isEmpty() && !info.addresses().constFirst().isNull();
     qCInfo(lcTarvik) << (connected ? "connected" : "not connected");
     ConnectionState::instance().record(connected);
     co_return connected;

@@ -16,7 +16,10 @@
 class SettingsWriter : public QObject
 {
 public:
-    explicit SettingsWriter(QString path) : m_path(std::move(path)) {}
+    explicit SettingsWriter(QString path)
+        : m_path(std::move(path))
+    {
+    }
 
     void set(const QString &key, const QString &value)
     {
@@ -33,8 +36,8 @@ public:
         m_syncScheduled = false;
         settings().sync();
         if (settings().status() != QSettings::NoError)
-            qCWarning(lcTarvik).noquote() << "cannot write the preferences to" << m_path
-                                          << "(read-only directory or full disk?)";
+            qCWarning(lcTarvik).noquote()
+                << "cannot write the preferences to" << m_path << "(read-only directory or full disk?)";
         // The file is written aside, synced and renamed over the old one; the
         // rename is on the disk once the folder is synced. Until then a power
         // cut brings back the old file (a login without its user name).
@@ -54,7 +57,8 @@ private:
         if (m_syncScheduled)
             return;
         m_syncScheduled = true;
-        QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { sync(); }, Qt::QueuedConnection);
     }
 
     QString m_path;
@@ -116,7 +120,8 @@ QHash<QString, QVariant> PreferenceStore::read(const QString &path)
         qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read; kept as" << aside;
     else
         qCWarning(lcTarvik).noquote() << "the preferences in" << path << "could not be read nor set aside";
-    Notices::post(QCoreApplication::translate("PreferenceStore", "The saved settings could not be read and were set aside"));
+    Notices::post(
+        QCoreApplication::translate("PreferenceStore", "The saved settings could not be read and were set aside"));
     return values;
 }
 
@@ -147,21 +152,24 @@ void PreferenceStore::setValue(const QString &key, const QString &value)
 {
     ensureLoaded();
     m_values.insert(key, value);
-    QMetaObject::invokeMethod(m_writer, [w = m_writer, key, value] { w->set(key, value); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_writer, [w = m_writer, key, value] { w->set(key, value); }, Qt::QueuedConnection);
 }
 
 void PreferenceStore::remove(const QString &key)
 {
     ensureLoaded();
     m_values.remove(key);
-    QMetaObject::invokeMethod(m_writer, [w = m_writer, key] { w->remove(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_writer, [w = m_writer, key] { w->remove(key); }, Qt::QueuedConnection);
 }
 
 void PreferenceStore::flush()
 {
     if (!m_loaded)
         return;
-    QMetaObject::invokeMethod(m_writer, [w = m_writer] { w->sync(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_writer, [w = m_writer] { w->sync(); }, Qt::BlockingQueuedConnection);
 }
 
 void PreferenceStore::reset()

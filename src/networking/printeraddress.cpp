@@ -34,8 +34,8 @@ PrinterAddress device(const QString &text)
 PrinterAddress network(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || (!url.path().isEmpty() && url.path() != u"/")
-        || url.hasQuery() || url.hasFragment())
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()
+        || (!url.path().isEmpty() && url.path() != u"/") || url.hasQuery() || url.hasFragment())
         return refused(QStringLiteral("a network printer is written tcp://host or tcp://host:port"));
     PrinterAddress address;
     address.kind = PrinterAddress::Kind::Tcp;

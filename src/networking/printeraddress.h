@@ -12,12 +12,12 @@ struct PrinterAddress
     enum class Kind { None, Device, Serial, Tcp, Cups };
 
     Kind kind = Kind::None;
-    QString path;       // Device, Serial
-    int baud = 0;       // Serial
-    QString host;       // Tcp
+    QString path; // Device, Serial
+    int baud = 0; // Serial
+    QString host; // Tcp
     quint16 port = 9100;
-    QString queue;      // Cups
-    QString problem;    // why the text was refused; empty when it was read
+    QString queue;   // Cups
+    QString problem; // why the text was refused; empty when it was read
 
     // Kind::None for the empty text; a refused text also gives Kind::None,
     // with the reason in 'problem'.

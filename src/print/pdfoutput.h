@@ -13,4 +13,4 @@ bool paint(const QByteArray &pdf, QPrinter *printer);
 bool writeFile(const QByteArray &pdf, const QString &path);
 // writeFile for a printer that prints to a PDF file, paint otherwise.
 bool print(const QByteArray &pdf, QPrinter *printer);
-}
+} // namespace PdfOutput

@@ -102,7 +102,10 @@ void ReceiptPage::whenLoaded(std::function<void(bool)> next)
 void ReceiptPage::measureHeight(std::function<void(std::optional<double>)> done)
 {
     auto finish = std::make_shared<std::function<void(std::optional<double>)>>(std::move(done));
-    m_onFailure = [finish] { if (*finish) std::exchange(*finish, nullptr)(std::nullopt); };
+    m_onFailure = [finish] {
+        if (*finish)
+            std::exchange(*finish, nullptr)(std::nullopt);
+    };
     m_deadline.start();
     whenLoaded([this, finish](bool ok) {
         if (!ok) {
@@ -112,24 +115,28 @@ void ReceiptPage::measureHeight(std::function<void(std::optional<double>)> done)
         }
         // Runs in the application's own script world, which stays available
         // while the page's scripts are disabled.
-        m_page->runJavaScript(QStringLiteral("document.body.getBoundingClientRect().height"),
-                              QWebEngineScript::ApplicationWorld, [self = QPointer(this), finish](const QVariant &result) {
-                                  if (self)
-                                      self->m_deadline.stop();
-                                  bool isNumber = false;
-                                  const double pixels = result.toDouble(&isNumber);
-                                  if (*finish)
-                                      std::exchange(*finish, nullptr)(
-                                          isNumber && pixels > 0 ? std::optional<double>(pixels * kMillimetresPerCssPixel)
-                                                                 : std::nullopt);
-                              });
+        m_page->runJavaScript(
+            QStringLiteral("document.body.getBoundingClientRect().height"), QWebEngineScript::ApplicationWorld,
+            [self = QPointer(this), finish](const QVariant &result) {
+                if (self)
+                    self->m_deadline.stop();
+                bool isNumber = false;
+                const double pixels = result.toDouble(&isNumber);
+                if (*finish)
+                    std::exchange(*finish, nullptr)(isNumber && pixels > 0
+                                                        ? std::optional<double>(pixels * kMillimetresPerCssPixel)
+                                                        : std::nullopt);
+            });
     });
 }
 
 void ReceiptPage::toPdf(const QPageLayout &layout, std::function<void(QByteArray)> done)
 {
     auto finish = std::make_shared<std::function<void(QByteArray)>>(std::move(done));
-    m_onFailure = [finish] { if (*finish) std::exchange(*finish, nullptr)(QByteArray()); };
+    m_onFailure = [finish] {
+        if (*finish)
+            std::exchange(*finish, nullptr)(QByteArray());
+    };
     m_deadline.start();
     whenLoaded([this, finish, layout](bool ok) {
         if (!ok) {

@@ -23,7 +23,11 @@ class OnlyImageInterceptor : public QWebEngineUrlRequestInterceptor
     Q_OBJECT
 
 public:
-    OnlyImageInterceptor(QUrl image, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_image(std::move(image)) {}
+    OnlyImageInterceptor(QUrl image, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_image(std::move(image))
+    {
+    }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 private:

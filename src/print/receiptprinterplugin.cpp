@@ -39,8 +39,8 @@ struct Pending
 QPageLayout rollLayout(double widthMm, std::optional<double> lengthMm)
 {
     const double length = lengthMm ? std::max(*lengthMm + kSlackMm, widthMm) : kFallbackLengthMm;
-    const QPageSize size(QSizeF(widthMm, length), QPageSize::Millimeter,
-                         QStringLiteral("Receipt %1 mm").arg(widthMm), QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(widthMm, length), QPageSize::Millimeter, QStringLiteral("Receipt %1 mm").arg(widthMm),
+                         QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -52,7 +52,10 @@ QPageLayout rollLayout(double widthMm, std::optional<double> lengthMm)
 class RollPageSetup : public QObject
 {
 public:
-    RollPageSetup(QDialog *dialog, QSizeF rollMm) : QObject(dialog), m_dialog(dialog), m_roll(rollMm)
+    RollPageSetup(QDialog *dialog, QSizeF rollMm)
+        : QObject(dialog)
+        , m_dialog(dialog)
+        , m_roll(rollMm)
     {
         // The page set-up is made when it is first asked for, deep inside
         // the dialog: watched from the application while the dialog lives.
@@ -174,19 +177,20 @@ QFuture<bool> ReceiptPrinterPlugin::printWithDialog(const QString &html, const Q
             *pageSetupOpened = false;
             QObject::connect(properties, &QAbstractButton::clicked, [pageSetupOpened] { *pageSetupOpened = true; });
         }
-        QObject::connect(dialog, &QDialog::finished, page, [page, pending, printer, offered, pageSetupOpened](int result) {
-            if (result != QDialog::Accepted) {
-                page->deleteLater();
-                pending.finish(false);
-                return;
-            }
-            if (*pageSetupOpened == false)
-                printer->setPageLayout(offered);
-            page->toPdf(printer->pageLayout(), [page, pending, printer](QByteArray pdf) {
-                page->deleteLater();
-                pending.finish(PdfOutput::print(pdf, printer.get()));
-            });
-        });
+        QObject::connect(dialog, &QDialog::finished, page,
+                         [page, pending, printer, offered, pageSetupOpened](int result) {
+                             if (result != QDialog::Accepted) {
+                                 page->deleteLater();
+                                 pending.finish(false);
+                                 return;
+                             }
+                             if (*pageSetupOpened == false)
+                                 printer->setPageLayout(offered);
+                             page->toPdf(printer->pageLayout(), [page, pending, printer](QByteArray pdf) {
+                                 page->deleteLater();
+                                 pending.finish(PdfOutput::print(pdf, printer.get()));
+                             });
+                         });
         dialog->open();
     });
     return pending.future();

@@ -1,7 +1,7 @@
 #include "clock.h"
 
 namespace {
-std::function<QDateTime()> &override()
+std::function<QDateTime()> & override()
 {
     static std::function<QDateTime()> clock;
     return clock;

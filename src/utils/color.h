@@ -20,7 +20,10 @@ class Color : public QObject
     Q_PROPERTY(QColor success READ success CONSTANT)
 
 public:
-    explicit Color(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Color(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     [[nodiscard]] QColor primary() const { return QColor::fromRgba(0xFF3C1874); }
     [[nodiscard]] QColor secondary() const { return QColor::fromRgba(0xFFDE354C); }
     [[nodiscard]] QColor light() const { return QColor::fromRgba(0xFFFFFFFF); }

@@ -2,7 +2,9 @@
 #include "json.h"
 
 HttpError::HttpError(int status, QByteArray body, const QString &message)
-    : TarvikError(message), m_status(status), m_body(std::move(body))
+    : TarvikError(message)
+    , m_status(status)
+    , m_body(std::move(body))
 {
 }
 

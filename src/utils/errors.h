@@ -11,7 +11,10 @@ class TarvikError : public std::runtime_error
 {
 public:
     explicit TarvikError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
     [[nodiscard]] QString message() const { return m_message; }
 
 private:
@@ -23,7 +26,10 @@ class FormatError : public TarvikError
 {
 public:
     explicit FormatError(const QString &source, const QString &message = QStringLiteral("Invalid double"))
-        : TarvikError(message), m_source(source) {}
+        : TarvikError(message)
+        , m_source(source)
+    {
+    }
     [[nodiscard]] QString source() const { return m_source; }
 
 private:
@@ -60,7 +66,10 @@ class StorageError : public TarvikError
 public:
     enum class Cause { Other, DiskFull, Damaged };
     explicit StorageError(const QString &message, Cause cause = Cause::Other)
-        : TarvikError(message), m_cause(cause) {}
+        : TarvikError(message)
+        , m_cause(cause)
+    {
+    }
     [[nodiscard]] Cause cause() const { return m_cause; }
 
 private:

@@ -84,14 +84,27 @@ inline Version completedOrders(const QString &name, qint64 firstId, int orders)
     for (int i = 0; i < orders; ++i) {
         const qint64 id = firstId + i;
         v.ids.insert(id);
-        const Json line = {{"id", id * 10}, {"product", {{"id", 5}, {"name", "Falafel Wrap"}}}, {"quantity", 2},
-                           {"gross_total", "10.00"}, {"net_amount", "10.50"}, {"vat_amount", "0.50"}};
-        const Json combo = {{"id", 3}, {"combo", "Lunch Combo"}, {"quantity", 1},
-                            {"gross_total", "10.00"}, {"net_amount", "10.50"}, {"vat_amount", "0.50"}};
-        list.push_back({{"id", id}, {"invoice_number", "INV-" + std::to_string(id)}, {"payment_status", "Paid"},
-                        {"invoice_date", "2024-05-01"}, {"ticket_no", i + 1}, {"delivery_status", "Delivered"},
-                        {"discount", "0.00"}, {"paytype", "Cash"}, {"gross_total", "20.00"},
-                        {"net_total", "21.00"}, {"vat_amount", "1.00"}, {"invdetails", Json::array({line})},
+        const Json line = {{"id", id * 10},         {"product", {{"id", 5}, {"name", "Falafel Wrap"}}},
+                           {"quantity", 2},         {"gross_total", "10.00"},
+                           {"net_amount", "10.50"}, {"vat_amount", "0.50"}};
+        const Json combo = {{"id", 3},
+                            {"combo", "Lunch Combo"},
+                            {"quantity", 1},
+                            {"gross_total", "10.00"},
+                            {"net_amount", "10.50"},
+                            {"vat_amount", "0.50"}};
+        list.push_back({{"id", id},
+                        {"invoice_number", "INV-" + std::to_string(id)},
+                        {"payment_status", "Paid"},
+                        {"invoice_date", "2024-05-01"},
+                        {"ticket_no", i + 1},
+                        {"delivery_status", "Delivered"},
+                        {"discount", "0.00"},
+                        {"paytype", "Cash"},
+                        {"gross_total", "20.00"},
+                        {"net_total", "21.00"},
+                        {"vat_amount", "1.00"},
+                        {"invdetails", Json::array({line})},
                         {"combo_invdetails", Json::array({combo})}});
     }
     v.body = QByteArray::fromStdString(list.dump());
@@ -119,7 +132,11 @@ inline QString whichOf(const QSet<qint64> &ids, const Version &a, const Version 
 class Harness
 {
 public:
-    Harness(TestEnv &env, quint32 seed) : m_env(env), m_random(seed) {}
+    Harness(TestEnv &env, quint32 seed)
+        : m_env(env)
+        , m_random(seed)
+    {
+    }
 
     // Runs the refresh once, to the end.
     void runOnce(const QString &mode)
@@ -155,7 +172,7 @@ public:
         if (program.state() != QProcess::Running)
             qFatal("refreshfault ended before it was killed: %s", program.readAllStandardOutput().constData());
         if (const qint64 pid = program.processId(); pid > 0) // never 0: that would be our own process group
-                ::kill(pid_t(pid), SIGKILL);
+            ::kill(pid_t(pid), SIGKILL);
         program.waitForFinished();
         Kill kill{after, 0};
         for (const QByteArray &line : program.readAllStandardOutput().split('\n'))
@@ -242,7 +259,6 @@ public:
     }
 
 private:
-
     TestEnv &m_env;
     QRandomGenerator m_random;
 };
@@ -250,13 +266,13 @@ private:
 // Answers of the calls a start, a login and the selling screen make.
 inline void scriptBackend(FakeBackend &backend)
 {
-    backend.onJson(kGet, kSettings, 200,
-                   {{"outlet", {{"name", "Main Street"}, {"address", "1 Main Street"},
-                                {"country", {{"currency_code", "AED"}}}}},
-                    {"logo", "/media/logo.png"},
-                    {"default_opening_time", "00:00:01"},
-                    {"default_closing_time", "23:59:59"},
-                    {"footer_for_invoice", "Thank you"}});
+    backend.onJson(
+        kGet, kSettings, 200,
+        {{"outlet", {{"name", "Main Street"}, {"address", "1 Main Street"}, {"country", {{"currency_code", "AED"}}}}},
+         {"logo", "/media/logo.png"},
+         {"default_opening_time", "00:00:01"},
+         {"default_closing_time", "23:59:59"},
+         {"footer_for_invoice", "Thank you"}});
     backend.onJson(kGet, kOutletList, 200,
                    Json::array({{{"id", 1}, {"name", "Main Street"}, {"working_employees", {"cashier1"}}}}));
     backend.onJson(kPost, kToken, 200, {{"token", "tok-123"}});

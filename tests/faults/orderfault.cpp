@@ -57,9 +57,17 @@ void say(const char *line)
 QCoro::Task<bool> placeCart(bool online)
 {
     setOnline(online);
-    const PaymentDetails payment{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("2.625"),
-                                 0, 0.0, QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 2.5,
-                                 2.625, 0.125};
+    const PaymentDetails payment{QStringLiteral("0"),
+                                 QString(),
+                                 QStringLiteral("Master"),
+                                 QStringLiteral("2.625"),
+                                 0,
+                                 0.0,
+                                 QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
+                                 QStringLiteral("Cash"),
+                                 2.5,
+                                 2.625,
+                                 0.125};
     co_return co_await OrderModel::placeOrder(payment);
 }
 

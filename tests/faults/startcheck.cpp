@@ -115,8 +115,8 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &root, [&] { root.setFirstFrameShown(); },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &root, [&] { root.setFirstFrameShown(); }, Qt::SingleShotConnection);
 
     Screen *screen = restingScreen(root);
     say(QStringLiteral("screen ") + className(screen));

@@ -194,7 +194,8 @@ static void absolute(int dirFd, const char *path, char *out)
     }
     size_t o = 0;
     for (size_t i = 0; joined[i] && o < PATH_MAX - 1; ++i) {
-        if (joined[i] == '/' && (joined[i + 1] == '/' || (joined[i + 1] == '.' && (joined[i + 2] == '/' || !joined[i + 2]))))
+        if (joined[i] == '/'
+            && (joined[i + 1] == '/' || (joined[i + 1] == '.' && (joined[i + 2] == '/' || !joined[i + 2]))))
             continue;
         out[o++] = joined[i];
     }
@@ -459,12 +460,30 @@ int openat64(int dirFd, const char *path, int flags, ...)
     va_end(args);
     return openCommon(dirFd, path, flags, mode, 1);
 }
-int __open_2(const char *path, int flags) { return openCommon(AT_FDCWD, path, flags, 0, 0); }
-int __open64_2(const char *path, int flags) { return openCommon(AT_FDCWD, path, flags, 0, 0); }
-int __openat_2(int dirFd, const char *path, int flags) { return openCommon(dirFd, path, flags, 0, 1); }
-int __openat64_2(int dirFd, const char *path, int flags) { return openCommon(dirFd, path, flags, 0, 1); }
-int creat(const char *path, mode_t mode) { return openCommon(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode, 0); }
-int creat64(const char *path, mode_t mode) { return openCommon(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode, 0); }
+int __open_2(const char *path, int flags)
+{
+    return openCommon(AT_FDCWD, path, flags, 0, 0);
+}
+int __open64_2(const char *path, int flags)
+{
+    return openCommon(AT_FDCWD, path, flags, 0, 0);
+}
+int __openat_2(int dirFd, const char *path, int flags)
+{
+    return openCommon(dirFd, path, flags, 0, 1);
+}
+int __openat64_2(int dirFd, const char *path, int flags)
+{
+    return openCommon(dirFd, path, flags, 0, 1);
+}
+int creat(const char *path, mode_t mode)
+{
+    return openCommon(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode, 0);
+}
+int creat64(const char *path, mode_t mode)
+{
+    return openCommon(AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode, 0);
+}
 
 int close(int fd)
 {
@@ -524,8 +543,14 @@ static ssize_t pwriteCommon(int fd, const void *buffer, size_t length, off_t off
     pthread_mutex_unlock(&g_lock);
     return result;
 }
-ssize_t pwrite(int fd, const void *buffer, size_t length, off_t offset) { return pwriteCommon(fd, buffer, length, offset); }
-ssize_t pwrite64(int fd, const void *buffer, size_t length, off_t offset) { return pwriteCommon(fd, buffer, length, offset); }
+ssize_t pwrite(int fd, const void *buffer, size_t length, off_t offset)
+{
+    return pwriteCommon(fd, buffer, length, offset);
+}
+ssize_t pwrite64(int fd, const void *buffer, size_t length, off_t offset)
+{
+    return pwriteCommon(fd, buffer, length, offset);
+}
 
 static size_t totalOf(const struct iovec *parts, int count)
 {
@@ -566,8 +591,14 @@ static ssize_t pwritevCommon(int fd, const struct iovec *parts, int count, off_t
     pthread_mutex_unlock(&g_lock);
     return result;
 }
-ssize_t pwritev(int fd, const struct iovec *parts, int count, off_t offset) { return pwritevCommon(fd, parts, count, offset); }
-ssize_t pwritev64(int fd, const struct iovec *parts, int count, off_t offset) { return pwritevCommon(fd, parts, count, offset); }
+ssize_t pwritev(int fd, const struct iovec *parts, int count, off_t offset)
+{
+    return pwritevCommon(fd, parts, count, offset);
+}
+ssize_t pwritev64(int fd, const struct iovec *parts, int count, off_t offset)
+{
+    return pwritevCommon(fd, parts, count, offset);
+}
 
 static int ftruncateCommon(int fd, off_t size)
 {
@@ -583,8 +614,14 @@ static int ftruncateCommon(int fd, off_t size)
     pthread_mutex_unlock(&g_lock);
     return result;
 }
-int ftruncate(int fd, off_t size) { return ftruncateCommon(fd, size); }
-int ftruncate64(int fd, off_t size) { return ftruncateCommon(fd, size); }
+int ftruncate(int fd, off_t size)
+{
+    return ftruncateCommon(fd, size);
+}
+int ftruncate64(int fd, off_t size)
+{
+    return ftruncateCommon(fd, size);
+}
 
 static int truncateCommon(const char *path, off_t size)
 {
@@ -606,8 +643,14 @@ static int truncateCommon(const char *path, off_t size)
     pthread_mutex_unlock(&g_lock);
     return result;
 }
-int truncate(const char *path, off_t size) { return truncateCommon(path, size); }
-int truncate64(const char *path, off_t size) { return truncateCommon(path, size); }
+int truncate(const char *path, off_t size)
+{
+    return truncateCommon(path, size);
+}
+int truncate64(const char *path, off_t size)
+{
+    return truncateCommon(path, size);
+}
 
 // ---- folder entries
 
@@ -625,8 +668,8 @@ static void recordRename(const char *fromFull, const char *toFull)
     if (replaced)
         keepIfLastName(toFull, replaced);
     const char *fromName = inside(fromFull), *toName = inside(toFull);
-    struct PowercutRename r = {fileAt(fromParent), fileAt(toParent), file, replaced,
-                               (uint32_t)strlen(fromName), (uint32_t)strlen(toName)};
+    struct PowercutRename r = {fileAt(fromParent), fileAt(toParent),           file,
+                               replaced,           (uint32_t)strlen(fromName), (uint32_t)strlen(toName)};
     char names[PATH_MAX * 2];
     memcpy(names, fromName, r.fromLength);
     memcpy(names + r.fromLength, toName, r.toLength);
@@ -643,21 +686,28 @@ static int renameCommon(int fromFd, const char *from, int toFd, const char *to, 
     if (tracked) {
         pthread_mutex_lock(&g_lock);
         if (!inside(fromFull) || !inside(toFull)) {
-            fprintf(stderr, "powercut: a rename across the data folder's edge is not modelled: %s -> %s\n", fromFull, toFull);
+            fprintf(stderr, "powercut: a rename across the data folder's edge is not modelled: %s -> %s\n", fromFull,
+                    toFull);
             abort();
         }
         recordRename(fromFull, toFull);
     }
     int result = which == 0 ? real_rename(from, to)
-                 : which == 1 ? real_renameat(fromFd, from, toFd, to)
-                              : real_renameat2(fromFd, from, toFd, to, flags);
+        : which == 1        ? real_renameat(fromFd, from, toFd, to)
+                            : real_renameat2(fromFd, from, toFd, to, flags);
     if (tracked)
         pthread_mutex_unlock(&g_lock);
     return result;
 }
 
-int rename(const char *from, const char *to) { return renameCommon(AT_FDCWD, from, AT_FDCWD, to, 0, 0); }
-int renameat(int fromFd, const char *from, int toFd, const char *to) { return renameCommon(fromFd, from, toFd, to, 0, 1); }
+int rename(const char *from, const char *to)
+{
+    return renameCommon(AT_FDCWD, from, AT_FDCWD, to, 0, 0);
+}
+int renameat(int fromFd, const char *from, int toFd, const char *to)
+{
+    return renameCommon(fromFd, from, toFd, to, 0, 1);
+}
 int renameat2(int fromFd, const char *from, int toFd, const char *to, unsigned int flags)
 {
     return renameCommon(fromFd, from, toFd, to, flags, 2);
@@ -678,7 +728,7 @@ static int removeCommon(int dirFd, const char *path, int flags, int which)
             const uint64_t file = fileOf(&st);
             keepIfLastName(full, file);
             const char *name = inside(full);
-            struct PowercutEntry entry = {fileAt(parent), 0, file, 0, S_ISDIR(st.st_mode) ? 1u : 0u,
+            struct PowercutEntry entry = {fileAt(parent),         0, file, 0, S_ISDIR(st.st_mode) ? 1u : 0u,
                                           (uint32_t)strlen(name), 0};
             append(PowercutRemoveKind, &entry, sizeof entry, name, entry.nameLength);
         }
@@ -688,9 +738,18 @@ static int removeCommon(int dirFd, const char *path, int flags, int which)
         pthread_mutex_unlock(&g_lock);
     return result;
 }
-int unlink(const char *path) { return removeCommon(AT_FDCWD, path, 0, 0); }
-int unlinkat(int dirFd, const char *path, int flags) { return removeCommon(dirFd, path, flags, 1); }
-int rmdir(const char *path) { return removeCommon(AT_FDCWD, path, 0, 2); }
+int unlink(const char *path)
+{
+    return removeCommon(AT_FDCWD, path, 0, 0);
+}
+int unlinkat(int dirFd, const char *path, int flags)
+{
+    return removeCommon(dirFd, path, flags, 1);
+}
+int rmdir(const char *path)
+{
+    return removeCommon(AT_FDCWD, path, 0, 2);
+}
 
 static int mkdirCommon(int dirFd, const char *path, mode_t mode, int at)
 {
@@ -711,8 +770,14 @@ static int mkdirCommon(int dirFd, const char *path, mode_t mode, int at)
     pthread_mutex_unlock(&g_lock);
     return result;
 }
-int mkdir(const char *path, mode_t mode) { return mkdirCommon(AT_FDCWD, path, mode, 0); }
-int mkdirat(int dirFd, const char *path, mode_t mode) { return mkdirCommon(dirFd, path, mode, 1); }
+int mkdir(const char *path, mode_t mode)
+{
+    return mkdirCommon(AT_FDCWD, path, mode, 0);
+}
+int mkdirat(int dirFd, const char *path, mode_t mode)
+{
+    return mkdirCommon(dirFd, path, mode, 1);
+}
 
 static int linkCommon(int fromFd, const char *from, int toFd, const char *to, int flags, int at)
 {
@@ -742,7 +807,10 @@ static int linkCommon(int fromFd, const char *from, int toFd, const char *to, in
     pthread_mutex_unlock(&g_lock);
     return result;
 }
-int link(const char *from, const char *to) { return linkCommon(AT_FDCWD, from, AT_FDCWD, to, 0, 0); }
+int link(const char *from, const char *to)
+{
+    return linkCommon(AT_FDCWD, from, AT_FDCWD, to, 0, 0);
+}
 int linkat(int fromFd, const char *from, int toFd, const char *to, int flags)
 {
     return linkCommon(fromFd, from, toFd, to, flags, 1);
@@ -769,5 +837,11 @@ static int syncCommon(int fd, int dataOnly)
     }
     return result;
 }
-int fsync(int fd) { return syncCommon(fd, 0); }
-int fdatasync(int fd) { return syncCommon(fd, 1); }
+int fsync(int fd)
+{
+    return syncCommon(fd, 0);
+}
+int fdatasync(int fd)
+{
+    return syncCommon(fd, 1);
+}

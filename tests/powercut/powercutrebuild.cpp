@@ -33,14 +33,14 @@ struct Op
 {
     PowercutKind kind{};
     quint64 seq = 0;
-    quint64 file = 0;     // the file written, made, removed or renamed, synced
-    quint64 folder = 0;   // folder of the entry (the new name's, for a rename)
+    quint64 file = 0;   // the file written, made, removed or renamed, synced
+    quint64 folder = 0; // folder of the entry (the new name's, for a rename)
     quint64 fromFolder = 0;
     quint64 replaced = 0; // rename: the file the new name held
     quint64 offset = 0, oldSize = 0, length = 0, newSize = 0;
-    quint64 begin = 0;    // sync
+    quint64 begin = 0; // sync
     QString name, toName;
-    QByteArray bytes;     // what a write overwrote, or a truncate cut off
+    QByteArray bytes; // what a write overwrote, or a truncate cut off
 };
 
 template<typename T>
@@ -209,7 +209,8 @@ Rebuilt rebuild(const QString &dataDir, const QString &logDir, Mode mode, quint3
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat st{};
+        struct stat st
+        {};
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             continue;
         Entry entry;
@@ -232,9 +233,7 @@ Rebuilt rebuild(const QString &dataDir, const QString &logDir, Mode mode, quint3
         if (!isEntry(*op) || kept(*op))
             continue;
         ++result.undoneEntries;
-        const auto entryFor = [&](quint64 file) {
-            return Entry{file, isDirFile.value(file), sourceOf.value(file)};
-        };
+        const auto entryFor = [&](quint64 file) { return Entry{file, isDirFile.value(file), sourceOf.value(file)}; };
         switch (op->kind) {
         case PowercutCreateKind:
             names.remove(op->name);

@@ -14,11 +14,11 @@ enum class Mode {
 
 struct Rebuilt
 {
-    int records = 0;        // records read from the log
-    int syncs = 0;          // syncs of files and folders
-    int undoneData = 0;     // writes and truncates undone
-    int undoneEntries = 0;  // new entries, renames and removals undone
-    int keptUnsynced = 0;   // unsynced changes kept (PrefixKept)
+    int records = 0;       // records read from the log
+    int syncs = 0;         // syncs of files and folders
+    int undoneData = 0;    // writes and truncates undone
+    int undoneEntries = 0; // new entries, renames and removals undone
+    int keptUnsynced = 0;  // unsynced changes kept (PrefixKept)
     [[nodiscard]] QString text() const;
 };
 

@@ -45,7 +45,8 @@ struct FakeBackend::Impl
     static void trickle(httplib::Response &res, const FakeResponse &answer)
     {
         const std::string body = answer.body.toStdString();
-        const size_t piece = std::max<size_t>(1, (body.size() + FakeResponse::kTricklePieces - 1) / FakeResponse::kTricklePieces);
+        const size_t piece =
+            std::max<size_t>(1, (body.size() + FakeResponse::kTricklePieces - 1) / FakeResponse::kTricklePieces);
         const auto pause = std::chrono::milliseconds(answer.trickleMs);
         res.set_content_provider(body.size(), answer.contentType.toStdString(),
                                  [body, piece, pause](size_t offset, size_t, httplib::DataSink &sink) {
@@ -75,9 +76,8 @@ struct FakeBackend::Impl
                 response = kept->second.answer;
                 request.replayed = true;
             } else {
-                response = FakeResponse{.status = 422,
-                                        .body = R"({"detail":"Idempotency-Key used for another request"})",
-                                        .headers = {}};
+                response = FakeResponse{
+                    .status = 422, .body = R"({"detail":"Idempotency-Key used for another request"})", .headers = {}};
             }
         }
         request.status = response.status;
@@ -124,7 +124,8 @@ struct FakeBackend::Impl
                         return true;
                     });
                 for (const auto &[name, value] : fields)
-                    recorded.form.append({QString::fromStdString(name), QString::fromUtf8(value.data(), qsizetype(value.size()))});
+                    recorded.form.append(
+                        {QString::fromStdString(name), QString::fromUtf8(value.data(), qsizetype(value.size()))});
             } else {
                 std::string body;
                 (*reader)([&](const char *data, size_t length) {
@@ -225,9 +226,18 @@ void FakeBackend::comeUp()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-int FakeBackend::port() const { return d->port; }
-QString FakeBackend::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(d->port); }
-QString FakeBackend::baseUrl() const { return QStringLiteral("http://") + hostPort(); }
+int FakeBackend::port() const
+{
+    return d->port;
+}
+QString FakeBackend::hostPort() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(d->port);
+}
+QString FakeBackend::baseUrl() const
+{
+    return QStringLiteral("http://") + hostPort();
+}
 
 void FakeBackend::on(const QString &method, const QString &path, FakeResponse response)
 {

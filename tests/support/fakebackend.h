@@ -16,15 +16,15 @@ struct RecordedRequest
 {
     QString method;
     QString path;
-    QString query;                              // raw query text, still encoded
+    QString query; // raw query text, still encoded
     QList<QPair<QString, QString>> headers;
-    QByteArray body;                            // raw body (empty for multipart)
-    QList<QPair<QString, QString>> form;        // multipart fields in order
-    int remotePort = 0;                         // the client's end of the connection
-    int status = 0;                             // the status it was answered with
-    bool replayed = false;                      // answered again under its "Idempotency-Key"
+    QByteArray body;                     // raw body (empty for multipart)
+    QList<QPair<QString, QString>> form; // multipart fields in order
+    int remotePort = 0;                  // the client's end of the connection
+    int status = 0;                      // the status it was answered with
+    bool replayed = false;               // answered again under its "Idempotency-Key"
 
-    [[nodiscard]] QString header(const QString &name) const;   // case-insensitive; "" when absent
+    [[nodiscard]] QString header(const QString &name) const; // case-insensitive; "" when absent
     [[nodiscard]] bool hasHeader(const QString &name) const;
     [[nodiscard]] QString queryValue(const QString &key) const; // decoded
     [[nodiscard]] QString formValue(const QString &name) const;

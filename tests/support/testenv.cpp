@@ -23,7 +23,8 @@ TestEnv::TestEnv()
     installation.imageUrl = m_backend->baseUrl();
     installation.directoryService = m_backend->baseUrl();
     installation.probeHost = QStringLiteral("localhost");
-    installation.keychainService = QStringLiteral("Tarvik POS test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    installation.keychainService =
+        QStringLiteral("Tarvik POS test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     installation.dataDir = m_dir.path();
     DatabaseHelper::instance().closeForTesting();
     OfflineData::resetForTesting();
@@ -105,7 +106,8 @@ void TestEnvDetail::runUntil(const bool &done, QEventLoop &loop)
         return;
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, [] { qFatal("TestEnv::wait: the task did not finish within 120 s"); });
+    QObject::connect(&guard, &QTimer::timeout, &loop,
+                     [] { qFatal("TestEnv::wait: the task did not finish within 120 s"); });
     guard.start(120'000);
     while (!done)
         loop.exec();

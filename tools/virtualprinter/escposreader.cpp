@@ -13,11 +13,16 @@ constexpr char DLE = 0x10;
 const char *encoding(int codePage)
 {
     switch (codePage) {
-    case 2: return "IBM850";
-    case 16: return "windows-1252";
-    case 17: return "IBM866";
-    case 19: return "IBM858";
-    default: return "IBM437";
+    case 2:
+        return "IBM850";
+    case 16:
+        return "windows-1252";
+    case 17:
+        return "IBM866";
+    case 19:
+        return "IBM858";
+    default:
+        return "IBM437";
     }
 }
 
@@ -35,10 +40,19 @@ qsizetype commandLength(const QByteArray &bytes, qsizetype i)
     const char c = bytes[i];
     if (c == ESC && left >= 2) {
         switch (bytes[i + 1]) {
-        case '@': return 2;
-        case 't': case 'a': case 'E': case 'd': case '!': case '-': return need(3);
-        case 'p': return need(5);
-        default: return -1;
+        case '@':
+            return 2;
+        case 't':
+        case 'a':
+        case 'E':
+        case 'd':
+        case '!':
+        case '-':
+            return need(3);
+        case 'p':
+            return need(5);
+        default:
+            return -1;
         }
     }
     if (c == GS && left >= 2) {
@@ -56,7 +70,8 @@ qsizetype commandLength(const QByteArray &bytes, qsizetype i)
             const qsizetype height = at(bytes, i + 6) | (at(bytes, i + 7) << 8);
             return need(8 + width * height);
         }
-        default: return -1;
+        default:
+            return -1;
         }
     }
     if (c == DLE && left >= 2)
@@ -102,7 +117,8 @@ EscPosPrintout read(const QByteArray &bytes)
             if (bytes[i + 1] == 'V')
                 ++out.cuts;
             else
-                out.images << QSize((at(bytes, i + 4) | at(bytes, i + 5) << 8) * 8, at(bytes, i + 6) | at(bytes, i + 7) << 8);
+                out.images << QSize((at(bytes, i + 4) | at(bytes, i + 5) << 8) * 8,
+                                    at(bytes, i + 6) | at(bytes, i + 7) << 8);
         } else if (c == DLE) {
             ++out.statusRequests;
         } else if (uchar(c) < 0x20) {

@@ -10,15 +10,15 @@
 
 struct EscPosPrintout
 {
-    QStringList lines;        // the text, one entry per printed line
-    QList<QSize> images;      // raster images, in dots
-    QList<int> drawerPins;    // 2 or 5, one per pulse
-    int codePage = 0;         // the last ESC t
-    int feeds = 0;            // lines fed by ESC d
+    QStringList lines;     // the text, one entry per printed line
+    QList<QSize> images;   // raster images, in dots
+    QList<int> drawerPins; // 2 or 5, one per pulse
+    int codePage = 0;      // the last ESC t
+    int feeds = 0;         // lines fed by ESC d
     int cuts = 0;
-    int statusRequests = 0;   // DLE EOT
-    QList<int> unknown;       // offsets of bytes that are no known command
-    bool truncated = false;   // a command was cut off at the end
+    int statusRequests = 0; // DLE EOT
+    QList<int> unknown;     // offsets of bytes that are no known command
+    bool truncated = false; // a command was cut off at the end
 };
 
 namespace EscPosReader {
@@ -26,4 +26,4 @@ namespace EscPosReader {
 // The length of the command at 'at' (a text byte is 1); 0 when the bytes
 // end inside it.
 [[nodiscard]] qsizetype commandLength(const QByteArray &bytes, qsizetype at);
-}
+} // namespace EscPosReader

@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A receipt printer on 127.0.0.1 that prints receipts as text."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("port"), QStringLiteral("Port to listen on."), QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("state"), QStringLiteral("ready, paper-out, cover-open, offline or silent."),
                       QStringLiteral("STATE"), QStringLiteral("ready")});
     parser.process(app);

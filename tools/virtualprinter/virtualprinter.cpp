@@ -6,7 +6,9 @@ constexpr qint64 kStalledBuffer = 1;
 }
 
 // The server is a child, so that it moves with the printer to another thread.
-VirtualPrinter::VirtualPrinter(QObject *parent) : QObject(parent), m_server(this)
+VirtualPrinter::VirtualPrinter(QObject *parent)
+    : QObject(parent)
+    , m_server(this)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &VirtualPrinter::accept);
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 } // namespace
 
 ApiPage::ApiPage(MyApp &app)

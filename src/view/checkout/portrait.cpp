@@ -35,7 +35,8 @@ QCoro::Task<> logged(QCoro::Task<> task, QString what)
 } // namespace
 
 Portrait::Portrait(ProceedOrder &screen)
-    : QObject(&screen), m_screen(screen)
+    : QObject(&screen)
+    , m_screen(screen)
 {
     connect(&cart(), &Cart::placementChanged, this, &Portrait::changed);
 }
@@ -329,8 +330,7 @@ QString Portrait::customerTitle() const
 QString Portrait::customerSubtitle() const
 {
     const auto customer = matchedCustomer();
-    return customer ? tr("Address: %1\n Landmark: %2").arg(customer->address, customer->landmark)
-                    : QString();
+    return customer ? tr("Address: %1\n Landmark: %2").arg(customer->address, customer->landmark) : QString();
 }
 
 QString Portrait::customerButtonText() const
@@ -353,8 +353,8 @@ void Portrait::openCustomer()
 {
     MyApp &app = m_screen.app();
     if (const auto customer = matchedCustomer())
-        m_screen.stack().push(new CreateCustomer(app, customer->mobileNo, customer->name, customer->address,
-                                                 customer->landmark));
+        m_screen.stack().push(
+            new CreateCustomer(app, customer->mobileNo, customer->name, customer->address, customer->landmark));
     else
         m_screen.stack().push(new CreateCustomer(app, m_contactText, QString(), QString(), QString()));
 }
@@ -469,8 +469,17 @@ QCoro::Task<> Portrait::pay()
     if (!discount || !discountAccepted(*discount, m_discountType, m_subtotal))
         co_return;
 
-    const PaymentDetails payment{NumberText::shortest(cardAmount), m_cardNumberText, cardWord, m_cashText, *discount,
-                                 m_discountAmount, discountWord, payWord, m_subtotal, m_total, m_totalTax};
+    const PaymentDetails payment{NumberText::shortest(cardAmount),
+                                 m_cardNumberText,
+                                 cardWord,
+                                 m_cashText,
+                                 *discount,
+                                 m_discountAmount,
+                                 discountWord,
+                                 payWord,
+                                 m_subtotal,
+                                 m_total,
+                                 m_totalTax};
     QPointer<Portrait> self(this);
     try {
         const PlacementOutcome outcome = co_await cart().place(payment);

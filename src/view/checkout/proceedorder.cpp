@@ -7,7 +7,9 @@
 #include <QPointer>
 
 ProceedOrder::ProceedOrder(MyApp &app)
-    : Screen(app), m_form(new Portrait(*this)), m_menu(new AppMenu(app, this))
+    : Screen(app)
+    , m_form(new Portrait(*this))
+    , m_menu(new AppMenu(app, this))
 {
 }
 

@@ -4,8 +4,12 @@
 #include "utils/tasks.h"
 
 CreateCustomer::CreateCustomer(MyApp &app, QString mobileNo, QString name, QString address, QString landmark)
-    : Screen(app), m_mobileNo(std::move(mobileNo)), m_name(std::move(name)), m_address(std::move(address)),
-      m_landmark(std::move(landmark)), m_menu(new AppMenu(app, this))
+    : Screen(app)
+    , m_mobileNo(std::move(mobileNo))
+    , m_name(std::move(name))
+    , m_address(std::move(address))
+    , m_landmark(std::move(landmark))
+    , m_menu(new AppMenu(app, this))
 {
 }
 

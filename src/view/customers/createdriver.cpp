@@ -6,7 +6,10 @@
 #include <QPointer>
 
 CreateDriver::CreateDriver(MyApp &app, QString mobileNo, QString name)
-    : Screen(app), m_mobileNo(std::move(mobileNo)), m_name(std::move(name)), m_menu(new AppMenu(app, this))
+    : Screen(app)
+    , m_mobileNo(std::move(mobileNo))
+    , m_name(std::move(name))
+    , m_menu(new AppMenu(app, this))
 {
 }
 

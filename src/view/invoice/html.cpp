@@ -90,7 +90,8 @@ QString summary(const Order &order)
 
 QString footer(const QString &text)
 {
-    return QStringLiteral("<footer>\n<p>thank you</p>\n<p>%1</p>\n</footer>\n</main>\n</body>\n</html>\n").arg(escaped(text));
+    return QStringLiteral("<footer>\n<p>thank you</p>\n<p>%1</p>\n</footer>\n</main>\n</body>\n</html>\n")
+        .arg(escaped(text));
 }
 
 } // namespace
@@ -120,8 +121,8 @@ QCoro::Task<QString> html::invoiceGenerator(Order order)
     const QString logo = co_await OfflineData::getOfflineData(PrefKey::logo);
     const QString outletName = co_await OfflineData::getOfflineData(PrefKey::outletName);
     const QString outletAddress = co_await OfflineData::getOfflineData(PrefKey::outletAddress);
-    const QString document = head() + header(logoSource(url, logo), outletName, outletAddress, order)
-        + lineTable(order) + summary(order);
+    const QString document =
+        head() + header(logoSource(url, logo), outletName, outletAddress, order) + lineTable(order) + summary(order);
     const QString footerText = co_await OfflineData::getOfflineData(PrefKey::footer);
     co_return document + footer(footerText);
 }

@@ -5,7 +5,8 @@ const QString kAed = QStringLiteral(" AED");
 }
 
 InvoiceLineModel::InvoiceLineModel(QList<OrderProduct> lines, QObject *parent)
-    : QAbstractListModel(parent), m_lines(std::move(lines))
+    : QAbstractListModel(parent)
+    , m_lines(std::move(lines))
 {
 }
 
@@ -20,19 +21,26 @@ QVariant InvoiceLineModel::data(const QModelIndex &index, int role) const
         return {};
     const OrderProduct &line = m_lines.at(index.row());
     switch (role) {
-    case NumberRole: return line.lineNumber ? QString::number(*line.lineNumber) : QString();
+    case NumberRole:
+        return line.lineNumber ? QString::number(*line.lineNumber) : QString();
     case Qt::DisplayRole:
-    case ItemRole: return line.name.value_or(QString());
-    case QuantityRole: return line.quantity ? QString::number(*line.quantity) : QString();
-    case SubtotalRole: return line.subtotal + kAed;
-    case VatAmountRole: return line.vatAmount + kAed;
-    case TotalRole: return line.total + kAed;
-    default: return {};
+    case ItemRole:
+        return line.name.value_or(QString());
+    case QuantityRole:
+        return line.quantity ? QString::number(*line.quantity) : QString();
+    case SubtotalRole:
+        return line.subtotal + kAed;
+    case VatAmountRole:
+        return line.vatAmount + kAed;
+    case TotalRole:
+        return line.total + kAed;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> InvoiceLineModel::roleNames() const
 {
-    return {{NumberRole, "number"}, {ItemRole, "item"}, {QuantityRole, "quantity"},
+    return {{NumberRole, "number"},     {ItemRole, "item"},           {QuantityRole, "quantity"},
             {SubtotalRole, "subtotal"}, {VatAmountRole, "vatAmount"}, {TotalRole, "total"}};
 }

@@ -14,25 +14,49 @@ const QString kAed = QStringLiteral(" AED");
 }
 
 InvoicePage::InvoicePage(MyApp &app, Order order)
-    : Screen(app), m_order(std::move(order)), m_menu(new AppMenu(app, this)),
-      m_lines(new InvoiceLineModel(m_order.lines, this))
+    : Screen(app)
+    , m_order(std::move(order))
+    , m_menu(new AppMenu(app, this))
+    , m_lines(new InvoiceLineModel(m_order.lines, this))
 {
     connect(ReceiptPrinting::instance(), &ReceiptPrinting::keptChanged, this, &InvoicePage::canPrintAgainChanged);
 }
 
-QString InvoicePage::invoiceNumberText() const { return tr("Invoice No. %1").arg(m_order.invoiceNumber); }
+QString InvoicePage::invoiceNumberText() const
+{
+    return tr("Invoice No. %1").arg(m_order.invoiceNumber);
+}
 
 QString InvoicePage::ticketText() const
 {
-    return tr("Ticket No. %1").arg(m_order.ticketNumber ? QString::number(*m_order.ticketNumber) : QStringLiteral("null"));
+    return tr("Ticket No. %1")
+        .arg(m_order.ticketNumber ? QString::number(*m_order.ticketNumber) : QStringLiteral("null"));
 }
 
-QString InvoicePage::invoiceDateText() const { return tr("Invoice date: %1").arg(m_order.invoiceDate); }
-QString InvoicePage::deliveryStatusText() const { return tr("Delivery Status: %1").arg(m_order.deliveryStatus); }
-QString InvoicePage::subtotalText() const { return m_order.grossTotal + kAed; }
-QString InvoicePage::vatText() const { return m_order.vatAmount + kAed; }
-QString InvoicePage::discountText() const { return m_order.discount + kAed; }
-QString InvoicePage::totalText() const { return m_order.netTotal + kAed; }
+QString InvoicePage::invoiceDateText() const
+{
+    return tr("Invoice date: %1").arg(m_order.invoiceDate);
+}
+QString InvoicePage::deliveryStatusText() const
+{
+    return tr("Delivery Status: %1").arg(m_order.deliveryStatus);
+}
+QString InvoicePage::subtotalText() const
+{
+    return m_order.grossTotal + kAed;
+}
+QString InvoicePage::vatText() const
+{
+    return m_order.vatAmount + kAed;
+}
+QString InvoicePage::discountText() const
+{
+    return m_order.discount + kAed;
+}
+QString InvoicePage::totalText() const
+{
+    return m_order.netTotal + kAed;
+}
 
 void InvoicePage::print()
 {
@@ -53,8 +77,8 @@ QCoro::Task<bool> InvoicePage::printReceipt()
     if (!printer)
         co_return false;
     const double rollWidthMm = Installation::current().receiptRollMm;
-    const bool printed = co_await printer->printWithDialog(document, logo, QStringLiteral("Invoice ") + order.invoiceNumber,
-                                                           rollWidthMm);
+    const bool printed = co_await printer->printWithDialog(
+        document, logo, QStringLiteral("Invoice ") + order.invoiceNumber, rollWidthMm);
     qCInfo(lcTarvik) << "invoice" << (printed ? "printed" : "not printed");
     co_return printed;
 }

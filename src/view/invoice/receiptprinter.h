@@ -25,7 +25,7 @@ public:
     // receipt is rendered to PDF and printed ("Print to file" writes that
     // PDF). Does not block; the future answers true when something was printed.
     virtual QFuture<bool> printWithDialog(const QString &html, const QUrl &image, const QString &jobName,
-                                         double rollWidthMm) = 0;
+                                          double rollWidthMm) = 0;
 
     // Renders the receipt at the printer's page format and paints its pages
     // onto the printer. The printer must outlive the future.

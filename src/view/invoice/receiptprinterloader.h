@@ -9,4 +9,4 @@ namespace ReceiptPrinterLoader {
 // The printer, or nullptr (with the reason in the log) when the library is
 // missing or broken.
 ReceiptPrinter *instance();
-}
+} // namespace ReceiptPrinterLoader

@@ -8,7 +8,8 @@
 #include <QPointer>
 
 LoginPage::LoginPage(MyApp &app)
-    : Screen(app), m_form(app, this)
+    : Screen(app)
+    , m_form(app, this)
 {
 }
 

@@ -7,7 +7,8 @@
 #include <QPointer>
 
 Tablet::Tablet(MyApp &app, QObject *parent)
-    : QObject(parent), m_app(app)
+    : QObject(parent)
+    , m_app(app)
 {
 }
 

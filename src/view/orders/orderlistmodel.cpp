@@ -19,18 +19,27 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     const Order &order = m_orders.at(index.row());
     switch (role) {
     case TicketRole:
-        return QStringLiteral("#") + (order.ticketNumber ? QString::number(*order.ticketNumber) : QStringLiteral("null"));
+        return QStringLiteral("#")
+            + (order.ticketNumber ? QString::number(*order.ticketNumber) : QStringLiteral("null"));
     case Qt::DisplayRole:
-    case InvoiceNumberRole: return order.invoiceNumber;
-    case DateRole: return tr("Date:- %1").arg(order.invoiceDate);
-    case StatusRole: return tr("Status:- %1").arg(order.paymentStatus);
-    case DeliveryStatusRole: return tr("Delivery Status:- %1").arg(order.deliveryStatus);
-    default: return {};
+    case InvoiceNumberRole:
+        return order.invoiceNumber;
+    case DateRole:
+        return tr("Date:- %1").arg(order.invoiceDate);
+    case StatusRole:
+        return tr("Status:- %1").arg(order.paymentStatus);
+    case DeliveryStatusRole:
+        return tr("Delivery Status:- %1").arg(order.deliveryStatus);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> OrderListModel::roleNames() const
 {
-    return {{TicketRole, "ticket"}, {InvoiceNumberRole, "invoiceNumber"}, {DateRole, "date"},
-            {StatusRole, "status"}, {DeliveryStatusRole, "deliveryStatus"}};
+    return {{TicketRole, "ticket"},
+            {InvoiceNumberRole, "invoiceNumber"},
+            {DateRole, "date"},
+            {StatusRole, "status"},
+            {DeliveryStatusRole, "deliveryStatus"}};
 }

@@ -8,7 +8,9 @@
 #include <QPointer>
 
 OrderPage::OrderPage(MyApp &app)
-    : Screen(app), m_menu(new AppMenu(app, this)), m_orders(new OrderListModel(this))
+    : Screen(app)
+    , m_menu(new AppMenu(app, this))
+    , m_orders(new OrderListModel(this))
 {
 }
 

@@ -55,8 +55,9 @@ QString PinLock::waitText() const
 
 QString PinLock::waitTextFor(qint64 seconds)
 {
-    const QString left = seconds < 60 ? tr("%1 s").arg(qlonglong(seconds))
-                                      : tr("%1 min %2 s").arg(qlonglong(seconds / 60)).arg(qlonglong(seconds % 60), 2, 10, QChar(u'0'));
+    const QString left = seconds < 60
+        ? tr("%1 s").arg(qlonglong(seconds))
+        : tr("%1 min %2 s").arg(qlonglong(seconds / 60)).arg(qlonglong(seconds % 60), 2, 10, QChar(u'0'));
     return tr("Too many wrong passwords. Try again in %1").arg(left);
 }
 

@@ -20,9 +20,9 @@ qint64 monotonicMs()
 } // namespace
 
 BarcodeScanner::BarcodeScanner(QObject *parent)
-    : QObject(parent),
-      m_now(monotonicMs),
-      m_active([] { return true; })
+    : QObject(parent)
+    , m_now(monotonicMs)
+    , m_active([] { return true; })
 {
 }
 

@@ -14,7 +14,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
-
 class BarcodeScanner : public QObject
 {
     Q_OBJECT

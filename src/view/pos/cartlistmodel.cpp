@@ -3,7 +3,9 @@
 #include "networking/url.h"
 
 CartListModel::CartListModel(const Cart &cart, QObject *parent)
-    : QAbstractListModel(parent), m_cart(cart), m_lines(cart.lines())
+    : QAbstractListModel(parent)
+    , m_cart(cart)
+    , m_lines(cart.lines())
 {
     connect(&cart, &Cart::lineInserted, this, &CartListModel::insertLine);
     connect(&cart, &Cart::lineChanged, this, &CartListModel::changeLine);

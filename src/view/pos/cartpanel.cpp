@@ -18,7 +18,10 @@ QString amount(const QList<CartProduct> &lines, double (*figure)(const QList<Car
 } // namespace
 
 CartPanel::CartPanel(MyApp &app, const Cart &cart, RemoveOperation remove, QObject *parent)
-    : QObject(parent), m_app(app), m_cart(cart), m_remove(std::move(remove))
+    : QObject(parent)
+    , m_app(app)
+    , m_cart(cart)
+    , m_remove(std::move(remove))
 {
     connect(&cart, &Cart::linesChanged, this, &CartPanel::update);
     update();

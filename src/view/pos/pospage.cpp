@@ -36,18 +36,21 @@ QCoro::Task<> logFailure(QCoro::Task<T> task, QString what)
 } // namespace
 
 POSPage::POSPage(MyApp &app)
-    : Screen(app, QStringLiteral("/pos")),
-      m_cart(app.cart()),
-      m_products(new ProductListModel(this)),
-      m_groups(new GroupListModel(this)),
-      m_cartList(new CartListModel(m_cart, this)),
-      m_cartPanel(nullptr),
-      m_scanner(new BarcodeScanner(this))
+    : Screen(app, QStringLiteral("/pos"))
+    , m_cart(app.cart())
+    , m_products(new ProductListModel(this))
+    , m_groups(new GroupListModel(this))
+    , m_cartList(new CartListModel(m_cart, this))
+    , m_cartPanel(nullptr)
+    , m_scanner(new BarcodeScanner(this))
 {
     Cart *cart = &m_cart;
-    m_cartPanel = new CartPanel(app, m_cart, [cart](const CartProduct &line) {
-        Tasks::detach(cart->removeProduct(line), QStringLiteral("Remove from cart"));
-    }, this);
+    m_cartPanel = new CartPanel(
+        app, m_cart,
+        [cart](const CartProduct &line) {
+            Tasks::detach(cart->removeProduct(line), QStringLiteral("Remove from cart"));
+        },
+        this);
     // Codes are looked up in the stored catalogue this screen shows.
     m_cart.setProductLookup([](QString code) -> QCoro::Task<std::optional<CartProduct>> {
         const std::optional<Products> product = co_await ProductListModel::productByCode(code);
@@ -60,14 +63,12 @@ POSPage::POSPage(MyApp &app)
     connect(&ConnectionState::instance(), &ConnectionState::onlineChanged, this, &POSPage::connectionChanged);
     connect(&ConnectionState::instance(), &ConnectionState::backendChanged, this, &POSPage::connectionChanged);
     // An order set aside by a pass, retried or removed: the counts follow.
-    connect(RefusedOrders::instance(), &RefusedOrders::changed, this, [this] {
-        Tasks::detach(countQueue(), QStringLiteral("Counting queued orders"));
-    });
+    connect(RefusedOrders::instance(), &RefusedOrders::changed, this,
+            [this] { Tasks::detach(countQueue(), QStringLiteral("Counting queued orders")); });
     // Scans count while this screen is on top and no dialog asks a question.
     m_scanner->setActive([this] { return stack().top() == this && !m_confirmingRemoveAll; });
-    connect(m_scanner, &BarcodeScanner::scanned, this, [cart](const QString &code) {
-        Tasks::detach(cart->addByCode(code), QStringLiteral("Scanned code"));
-    });
+    connect(m_scanner, &BarcodeScanner::scanned, this,
+            [cart](const QString &code) { Tasks::detach(cart->addByCode(code), QStringLiteral("Scanned code")); });
 }
 
 POSPage::~POSPage() = default;

@@ -129,18 +129,18 @@ public:
     QCoro::Task<> runRemoveAllOrders();
 
     // Called by the view.
-    Q_INVOKABLE void addProduct(int row);          // a tap on the tile at 'row' of the grid
-    Q_INVOKABLE void setCategory(qint64 value);    // a group button
-    Q_INVOKABLE void showAllProducts();            // "See All Products"
-    Q_INVOKABLE void clearSearch();                // Escape or the clear button of the search
-    Q_INVOKABLE void openCompleted();              // "Completed"
-    Q_INVOKABLE void openRefused();                // the title bar's count of refused orders
+    Q_INVOKABLE void addProduct(int row);       // a tap on the tile at 'row' of the grid
+    Q_INVOKABLE void setCategory(qint64 value); // a group button
+    Q_INVOKABLE void showAllProducts();         // "See All Products"
+    Q_INVOKABLE void clearSearch();             // Escape or the clear button of the search
+    Q_INVOKABLE void openCompleted();           // "Completed"
+    Q_INVOKABLE void openRefused();             // the title bar's count of refused orders
     Q_INVOKABLE void logout();
     Q_INVOKABLE void updateProducts();
     Q_INVOKABLE void syncOrders();
-    Q_INVOKABLE void askRemoveAllOrders();         // closes the menu, asks for confirmation
-    Q_INVOKABLE void removeAllOrders();            // the confirmation's OK
-    Q_INVOKABLE void cancelRemoveAllOrders();      // the confirmation's Cancel
+    Q_INVOKABLE void askRemoveAllOrders();    // closes the menu, asks for confirmation
+    Q_INVOKABLE void removeAllOrders();       // the confirmation's OK
+    Q_INVOKABLE void cancelRemoveAllOrders(); // the confirmation's Cancel
 
 signals:
     void productsStatusChanged();

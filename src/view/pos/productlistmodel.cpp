@@ -194,7 +194,7 @@ void ProductListModel::show(ProductWindow window, bool keepIfUnchanged)
     if (!keepIfUnchanged && m_read)
         window.catalogueSize = m_catalogueSize;
     const bool unchanged = keepIfUnchanged && m_read && window.count == m_count
-                           && window.catalogueSize == m_catalogueSize && m_pages.value(0) == window.rows;
+        && window.catalogueSize == m_catalogueSize && m_pages.value(0) == window.rows;
     if (unchanged) {
         // The rows past the first page are read again when next shown: they
         // may have changed all the same.

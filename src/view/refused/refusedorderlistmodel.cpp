@@ -43,7 +43,8 @@ QString RefusedOrderListModel::nameKey(qint64 id, const QString &category)
     return QString::number(id) + u'/' + category;
 }
 
-RefusedOrderListModel::Card RefusedOrderListModel::cardOf(const RefusedOrder &order, const QHash<QString, QString> &names)
+RefusedOrderListModel::Card RefusedOrderListModel::cardOf(const RefusedOrder &order,
+                                                          const QHash<QString, QString> &names)
 {
     Card card;
     card.key = order.key;

@@ -9,11 +9,12 @@
 #include <utility>
 
 RefusedOrdersPage::RefusedOrdersPage(MyApp &app)
-    : Screen(app), m_menu(new AppMenu(app, this)), m_orders(new RefusedOrderListModel(this))
+    : Screen(app)
+    , m_menu(new AppMenu(app, this))
+    , m_orders(new RefusedOrderListModel(this))
 {
-    connect(RefusedOrders::instance(), &RefusedOrders::changed, this, [this] {
-        Tasks::detach(load(), QStringLiteral("Reading the refused orders"));
-    });
+    connect(RefusedOrders::instance(), &RefusedOrders::changed, this,
+            [this] { Tasks::detach(load(), QStringLiteral("Reading the refused orders")); });
 }
 
 void RefusedOrdersPage::start()

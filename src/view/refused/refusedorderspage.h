@@ -45,9 +45,9 @@ public:
     QCoro::Task<> remove(QString key);
 
     Q_INVOKABLE void retryOrder(int row);
-    Q_INVOKABLE void askRemoveOrder(int row);   // opens "Are You Sure ?"
-    Q_INVOKABLE void removeOrder();             // its OK
-    Q_INVOKABLE void cancelRemoveOrder();       // its Cancel
+    Q_INVOKABLE void askRemoveOrder(int row); // opens "Are You Sure ?"
+    Q_INVOKABLE void removeOrder();           // its OK
+    Q_INVOKABLE void cancelRemoveOrder();     // its Cancel
 
 signals:
     void stateChanged();

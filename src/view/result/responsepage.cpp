@@ -3,7 +3,9 @@
 #include "view/pos/pospage.h"
 
 ResponsePage::ResponsePage(MyApp &app, bool success)
-    : Screen(app), m_success(success), m_menu(new AppMenu(app, this))
+    : Screen(app)
+    , m_success(success)
+    , m_menu(new AppMenu(app, this))
 {
 }
 
