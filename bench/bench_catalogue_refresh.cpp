@@ -2,9 +2,10 @@
 // loopback server, decoded and stored (ProductsModel::goToOfflineProduct,
 // then GroupsModel::goToOfflineGroup), beside a floor measured in the same
 // run: a plain HTTP GET of the same bytes (cpp-httplib), a simdjson parse and
-// a bare sqlite3 prepared-statement insert in one transaction. While the
-// refresh runs, a 1 ms timer on the UI thread records the longest gap
-// between its ticks: how long the UI thread was blocked at a time.
+// a bare sqlite3 prepared-statement insert in one transaction, with the same
+// two indexes made afterwards. While the refresh runs, a 1 ms timer on the UI
+// thread records the longest gap between its ticks: how long the UI thread
+// was blocked at a time.
 // Then the same at 200,000 products in a child process, with its peak
 // resident memory and its cost per product beside the first run's.
 #include "benchutil.h"
@@ -187,7 +188,13 @@ void floorRefresh(int port, const std::string &dbPath)
 
     sqlite3 *db = nullptr;
     check(sqlite3_open(dbPath.c_str(), &db), db, "open");
-    check(sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM tbl_product;", nullptr, nullptr, nullptr), db, "begin");
+    // The grid's two indexes are stored as the client stores them: dropped,
+    // the rows inserted, made again in one pass, in the same transaction.
+    check(sqlite3_exec(db,
+                       "BEGIN IMMEDIATE; DROP INDEX IF EXISTS tbl_product_category; "
+                       "DROP INDEX IF EXISTS tbl_product_code; DELETE FROM tbl_product;",
+                       nullptr, nullptr, nullptr),
+          db, "begin");
     sqlite3_stmt *insert = nullptr;
     check(sqlite3_prepare_v2(db,
                              "INSERT INTO tbl_product (product_id, product_code, product_name, product_price, "
@@ -207,7 +214,12 @@ void floorRefresh(int port, const std::string &dbPath)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT; BEGIN IMMEDIATE; DELETE FROM tbl_group;", nullptr, nullptr, nullptr), db, "commit");
+    check(sqlite3_exec(db,
+                       "CREATE INDEX tbl_product_category ON tbl_product (product_category); "
+                       "CREATE INDEX tbl_product_code ON tbl_product (product_code); "
+                       "COMMIT; BEGIN IMMEDIATE; DELETE FROM tbl_group;",
+                       nullptr, nullptr, nullptr),
+          db, "commit");
     check(
         sqlite3_prepare_v2(db, "INSERT INTO tbl_group (group_groupid, group_name) VALUES (?,?)", -1, &insert, nullptr),
         db, "prepare");

@@ -4,6 +4,7 @@
 #include "testenv.h"
 
 #include "database/databasehelper.h"
+#include "database/dbthread.h"
 #include "networking/installation.h"
 #include "utils/errors.h"
 
@@ -560,6 +561,68 @@ private slots:
     }
 
     // One bad row anywhere rolls back every table of the batch.
+    // A kept read (the product grid's) gives each value as Qt SQL gives it,
+    // the first time and when its statement is used again.
+    void keptReadMatchesQtSql_data()
+    {
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("integer") << u"42"_s;
+        QTest::newRow("integer beyond 2^53") << u"9007199254740993"_s;
+        QTest::newRow("real") << u"12.5"_s;
+        QTest::newRow("text") << u"'Crème brûlée ☕'"_s;
+        QTest::newRow("text of digits") << u"'0042'"_s;
+        QTest::newRow("empty text") << u"''"_s;
+        QTest::newRow("null") << u"NULL"_s;
+        QTest::newRow("blob") << u"x'00ff10'"_s;
+    }
+    void keptReadMatchesQtSql()
+    {
+        QFETCH(QString, literal);
+        const QString sql = u"SELECT "_s + literal + u", ?"_s;
+        QVariant qt, qtBound;
+        QList<QVariant> kept;
+        DbThread::instance().runBlocking([&](SqlConnection &c) {
+            QSqlQuery query = c.exec(sql, {u"bound"_s});
+            if (query.next()) {
+                qt = query.value(0);
+                qtBound = query.value(1);
+            }
+            query.finish();
+            for (int pass = 0; pass < 2; ++pass)
+                c.eachRow(sql, {u"bound"_s}, [&](const NativeRow &row) { kept << row.value(0) << row.value(1); });
+        });
+        QCOMPARE(kept.size(), 4);
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(kept[2 * pass].typeId(), qt.typeId());
+            QCOMPARE(kept[2 * pass].isNull(), qt.isNull());
+            QCOMPARE(kept[2 * pass], qt);
+            QCOMPARE(kept[2 * pass + 1], qtBound);
+        }
+    }
+
+    // A kept read whose reader fails midway is closed all the same: the
+    // table it read can be dropped at once (an open read would lock it).
+    void keptReadClosedAfterAFailure()
+    {
+        TestEnv::wait(db().insertCart(cartRow(1, u"3"_s)));
+        TestEnv::wait(db().insertCart(cartRow(2, u"3"_s)));
+        QString dropped;
+        DbThread::instance().runBlocking([&](SqlConnection &c) {
+            try {
+                c.eachRow(u"SELECT cart_productid FROM tbl_cart"_s, {},
+                          [](const NativeRow &) { throw DatabaseError(u"reader failed"_s); });
+            } catch (const DatabaseError &) {
+            }
+            try {
+                c.exec(u"DROP TABLE tbl_cart"_s);
+                dropped = u"dropped"_s;
+            } catch (const DatabaseError &e) {
+                dropped = e.message();
+            }
+        });
+        QCOMPARE(dropped, u"dropped"_s);
+    }
+
     void replaceRowsRollsBack_data()
     {
         QTest::addColumn<int>("badTable");

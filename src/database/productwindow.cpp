@@ -48,8 +48,9 @@ Selection selection(const ProductFilter &filter)
 
 int countOf(SqlConnection &c, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query = c.exec(sql, binds);
-    return query.next() ? query.value(0).toInt() : 0;
+    int count = 0;
+    c.eachRow(sql, binds, [&count](const NativeRow &row) { count = row.value(0).toInt(); });
+    return count;
 }
 
 int storedCount(SqlConnection &c)
@@ -60,12 +61,12 @@ int storedCount(SqlConnection &c)
 QList<Products> rowsOf(SqlConnection &c, const QString &sql, QVariantList binds, int offset, int limit)
 {
     binds << limit << offset;
-    QSqlQuery query = c.exec(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
     QList<Products> result;
     result.reserve(limit);
-    while (query.next())
-        result.append(DatabaseHelper::productFrom(query.value(0), query.value(1), query.value(2), query.value(3),
-                                                  query.value(4), query.value(5), query.value(6)));
+    c.eachRow(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds, [&result](const NativeRow &row) {
+        result.append(DatabaseHelper::productFrom(row.value(0), row.value(1), row.value(2), row.value(3),
+                                                  row.value(4), row.value(5), row.value(6)));
+    });
     return result;
 }
 

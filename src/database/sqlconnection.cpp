@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <QSqlError>
@@ -93,6 +94,25 @@ public:
             failHere();
     }
 
+    // The next result row of a read; false once there is none.
+    bool next()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            failHere();
+        return false;
+    }
+
+    void reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+
+    [[nodiscard]] sqlite3_stmt *handle() const { return m_statement; }
+
     void step()
     {
         const int result = sqlite3_step(m_statement);
@@ -115,6 +135,33 @@ private:
 };
 
 } // namespace
+
+class SqlConnection::KeptStatement : public NativeStatement
+{
+public:
+    using NativeStatement::NativeStatement;
+};
+
+QVariant NativeRow::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    default:
+        return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column)),
+                                  sqlite3_column_bytes16(m_statement, column) / 2);
+    }
+}
+
+SqlConnection::SqlConnection() = default;
+SqlConnection::~SqlConnection() = default;
 
 QSqlDatabase &SqlConnection::database()
 {
@@ -227,6 +274,9 @@ void SqlConnection::onCreate()
 
 void SqlConnection::close()
 {
+    // Kept statements are finalized first: SQLite does not close a
+    // connection that still has statements.
+    m_kept.clear();
     if (m_db.isValid())
         m_db.close();
     m_db = QSqlDatabase();
@@ -280,8 +330,8 @@ qint64 SqlConnection::insert(const QString &table, const Row &row)
     const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(identifier(table))
                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                 .arg(identifier(table), columns.join(u", "), marks.join(u", "));
-    QSqlQuery query = exec(sql, values);
-    return query.lastInsertId().toLongLong();
+    change(sql, values);
+    return sqlite3_last_insert_rowid(nativeHandle(m_db));
 }
 
 int SqlConnection::update(const QString &table, const Row &row, const QString &where, const QVariantList &whereBinds)
@@ -293,15 +343,13 @@ int SqlConnection::update(const QString &table, const Row &row, const QString &w
         values << value;
     }
     values += whereBinds;
-    QSqlQuery query = exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(identifier(table), assignments.join(u", "), where), values);
-    return query.numRowsAffected();
+    return change(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(identifier(table), assignments.join(u", "), where),
+                  values);
 }
 
 int SqlConnection::remove(const QString &table, const QString &where, const QVariantList &binds)
 {
-    QSqlQuery query = exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(identifier(table), where), binds);
-    return query.numRowsAffected();
+    return change(QStringLiteral("DELETE FROM %1 WHERE %2").arg(identifier(table), where), binds);
 }
 
 QList<RowMap> SqlConnection::select(const QString &sql, const QVariantList &binds)
@@ -316,6 +364,37 @@ QList<RowMap> SqlConnection::select(const QString &sql, const QVariantList &bind
         rows.append(std::move(row));
     }
     return rows;
+}
+
+std::shared_ptr<SqlConnection::KeptStatement> SqlConnection::kept(const QString &sql, const QVariantList &binds)
+{
+    std::shared_ptr<KeptStatement> statement = m_kept.value(sql);
+    if (!statement) {
+        statement = std::make_shared<KeptStatement>(nativeHandle(database()), sql);
+        m_kept.insert(sql, statement);
+    }
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        statement->bind(int(i) + 1, binds[i]);
+    return statement;
+}
+
+void SqlConnection::eachRow(const QString &sql, const QVariantList &binds,
+                            const std::function<void(const NativeRow &)> &each)
+{
+    const std::shared_ptr<KeptStatement> statement = kept(sql, binds);
+    const auto reset = qScopeGuard([&statement] { statement->reset(); });
+    const NativeRow row(statement->handle());
+    while (statement->next())
+        each(row);
+}
+
+int SqlConnection::change(const QString &sql, const QVariantList &binds)
+{
+    const std::shared_ptr<KeptStatement> statement = kept(sql, binds);
+    const auto reset = qScopeGuard([&statement] { statement->reset(); });
+    while (statement->next()) {
+    }
+    return sqlite3_changes(nativeHandle(m_db));
 }
 
 void SqlConnection::insertMany(const QString &table, const QList<Row> &rows)

@@ -4,15 +4,41 @@
 #pragma once
 #include "row.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <memory>
+
+struct sqlite3_stmt;
+
+// One result row of a kept read (SqlConnection::eachRow).
+class NativeRow
+{
+public:
+    explicit NativeRow(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {
+    }
+    // The column's value as Qt SQL gives it: an integer as qint64, a real as
+    // double, text as QString, a blob as QByteArray, NULL as a null QString.
+    [[nodiscard]] QVariant value(int column) const;
+
+private:
+    sqlite3_stmt *m_statement;
+};
 
 class SqlConnection
 {
 public:
     static constexpr int kSchemaVersion = 1;
+
+    SqlConnection();
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
 
     // The open database; opens it on first use. Throws DatabaseError when the
     // file cannot be opened or is not a database; the next call tries again.
@@ -24,6 +50,10 @@ public:
     int update(const QString &table, const Row &row, const QString &where, const QVariantList &whereBinds);
     int remove(const QString &table, const QString &where, const QVariantList &binds);
     QList<RowMap> select(const QString &sql, const QVariantList &binds = {});
+    // A read that runs often (the product grid's windows): its statement is
+    // prepared once and kept while the connection is open, and reset before
+    // this returns, so no read stays open. 'each' gets every row.
+    void eachRow(const QString &sql, const QVariantList &binds, const std::function<void(const NativeRow &)> &each);
     // Inserts rows that all have the columns of the first row (in any order)
     // with one prepared statement. Call inside transaction().
     void insertMany(const QString &table, const QList<Row> &rows);
@@ -66,5 +96,12 @@ private:
     void prepareProductReads();
     QSqlQuery prepared(const QString &sql, const QVariantList &binds);
 
+    class KeptStatement;
+    // The kept statement of 'sql', prepared on first use, with 'binds' bound.
+    std::shared_ptr<KeptStatement> kept(const QString &sql, const QVariantList &binds);
+    // Runs a kept write; answers the rows it changed.
+    int change(const QString &sql, const QVariantList &binds);
+
     QSqlDatabase m_db;
+    QHash<QString, std::shared_ptr<KeptStatement>> m_kept; // by statement text
 };
