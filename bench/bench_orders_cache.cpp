@@ -3,9 +3,13 @@
 // local cache, beside a floor doing the same work by the barest means: a
 // plain GET with httplib::Client, a simdjson on-demand parse touching every
 // value, and bare sqlite3 inserts into the same two tables in one transaction.
+// Then one pass of each step of the refresh, timed alone.
 #include "benchutil.h"
 #include "database/databasehelper.h"
+#include "model/completedorders.h"
 #include "model/ordermodel.h"
+#include "networking/httpclient.h"
+#include "networking/networking.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 
@@ -230,6 +234,29 @@ int main(int argc, char *argv[])
         timer.restart();
         bare();
         floorTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    // Where the time goes: one pass of each step of the refresh.
+    {
+        QElapsedTimer step;
+        step.start();
+        QCoro::waitFor(Networking::checkConnectivity());
+        const double probe = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        HttpClient client;
+        const HttpResponse response = QCoro::waitFor(client.getLarge(
+            QUrl(QStringLiteral("http://127.0.0.1:%1%2?outlet=1").arg(port).arg(QLatin1String(kPath))), {}));
+        const double download = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        const CompletedOrders::Download decoded = CompletedOrders::decode(response.body);
+        const double decode = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
+        QList<DatabaseHelper::TableRows> cache;
+        cache.append({CompletedOrders::kLineTable, decoded.lineRows});
+        cache.append({CompletedOrders::kOrderTable, decoded.orderRows});
+        QCoro::waitFor(DatabaseHelper::instance().replaceRows(std::move(cache)));
+        const double store = double(step.nsecsElapsed()) / 1e6;
+        std::printf("  steps: connection probe %.1f ms, download %.1f ms, decode %.1f ms, store %.1f ms\n", probe,
+                    download, decode, store);
     }
     const qint64 cached = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_orderproduct")));
     std::printf("  cached lines: %lld\n", static_cast<long long>(cached));
