@@ -560,7 +560,6 @@ private slots:
         QCOMPARE(TestEnv::wait(db().queryAllGroups()), (QList<Groups>{{3, name}}));
     }
 
-    // One bad row anywhere rolls back every table of the batch.
     // A kept read (the product grid's) gives each value as Qt SQL gives it,
     // the first time and when its statement is used again.
     void keptReadMatchesQtSql_data()
@@ -623,6 +622,7 @@ private slots:
         QCOMPARE(dropped, u"dropped"_s);
     }
 
+    // One bad row anywhere rolls back every table of the batch.
     void replaceRowsRollsBack_data()
     {
         QTest::addColumn<int>("badTable");

@@ -61,6 +61,18 @@ QCoro::Task<bool> placeCashOrCard(QString payType)
                                                  u"DISCOUNT_BY_PERCENTAGE"_s, payType, 25.5, 26.5, 1.0});
 }
 
+// The printer's states, each with what the cashier is told ("" for none).
+void statusRows()
+{
+    QTest::addColumn<VirtualPrinter::State>("state");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("ready") << VirtualPrinter::State::Ready << QString();
+    QTest::newRow("paper out") << VirtualPrinter::State::PaperOut << u"Receipt printer: out of paper"_s;
+    QTest::newRow("cover open") << VirtualPrinter::State::CoverOpen << u"Receipt printer: cover open"_s;
+    QTest::newRow("offline") << VirtualPrinter::State::Offline << u"Receipt printer: offline"_s;
+    QTest::newRow("no answer") << VirtualPrinter::State::Silent << u"Receipt printer: offline"_s;
+}
+
 // A receipt printer on a serial line: the far end of a pseudo-terminal,
 // answering the status request (DLE EOT 1, 2, 4) in a chosen state and
 // keeping every other byte.
@@ -143,16 +155,7 @@ private slots:
     // Before a receipt the printer is asked its state; anything but ready
     // tells the cashier, sends no receipt and keeps it; "Print Again" then
     // prints exactly the kept receipt.
-    void statusBeforeReceipt_data()
-    {
-        QTest::addColumn<VirtualPrinter::State>("state");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("ready") << VirtualPrinter::State::Ready << QString();
-        QTest::newRow("paper out") << VirtualPrinter::State::PaperOut << u"Receipt printer: out of paper"_s;
-        QTest::newRow("cover open") << VirtualPrinter::State::CoverOpen << u"Receipt printer: cover open"_s;
-        QTest::newRow("offline") << VirtualPrinter::State::Offline << u"Receipt printer: offline"_s;
-        QTest::newRow("no answer") << VirtualPrinter::State::Silent << u"Receipt printer: offline"_s;
-    }
+    void statusBeforeReceipt_data() { statusRows(); }
 
     void statusBeforeReceipt()
     {
@@ -193,15 +196,7 @@ private slots:
 
     // A printer on a serial line is asked its state the same way, and gets
     // the receipt only when it answers ready.
-    void serialStatus_data()
-    {
-        QTest::addColumn<VirtualPrinter::State>("state");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("ready") << VirtualPrinter::State::Ready << QString();
-        QTest::newRow("paper out") << VirtualPrinter::State::PaperOut << u"Receipt printer: out of paper"_s;
-        QTest::newRow("cover open") << VirtualPrinter::State::CoverOpen << u"Receipt printer: cover open"_s;
-        QTest::newRow("no answer") << VirtualPrinter::State::Silent << u"Receipt printer: offline"_s;
-    }
+    void serialStatus_data() { statusRows(); }
 
     void serialStatus()
     {
