@@ -224,6 +224,29 @@ private slots:
         QVERIFY(viewed.isNull());
     }
 
+    // A removed screen whose deletion is still pending (its view, or the
+    // event loop, has not let go) goes with the application root: nothing
+    // of it outlives the parts of the root it uses.
+    void removedScreenGoesWithTheRoot_data()
+    {
+        QTest::addColumn<bool>("viewed");
+        QTest::newRow("deletion waits for the event loop") << false;
+        QTest::newRow("deletion waits for the view") << true;
+    }
+    void removedScreenGoesWithTheRoot()
+    {
+        QFETCH(bool, viewed);
+        QPointer<TestScreen> removed = new TestScreen(*m_app);
+        m_app->stack().push(new TestScreen(*m_app));
+        m_app->stack().push(removed);
+        if (viewed)
+            removed->attachView();
+        m_app->stack().close();
+        QVERIFY(!removed.isNull());
+        m_app.reset();
+        QVERIFY(removed.isNull());
+    }
+
     // A screen on the stack is not deleted when its view goes away.
     void detachedViewOfShownScreen()
     {

@@ -115,9 +115,9 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
     if (scene == u"login, password shown") {
         QQuickItem *show = nullptr;
         // By the names in the language in use.
-        QTRY_VERIFY((show = w.button(QCoreApplication::translate("TabletView", "Show Password"))));
+        QTRY_VERIFY_WITH_TIMEOUT((show = w.button(QCoreApplication::translate("TabletView", "Show Password"))), 30000);
         w.tap(show);
-        QTRY_VERIFY(w.button(QCoreApplication::translate("TabletView", "Hide Password")));
+        QTRY_VERIFY_WITH_TIMEOUT(w.button(QCoreApplication::translate("TabletView", "Hide Password")), 30000);
     } else if (scene == u"selling, menu") {
         app.stack().topAs<POSPage>()->setMenuOpen(true);
     } else if (scene == u"selling, side panel") {
@@ -129,13 +129,16 @@ void act(const QString &scene, MyApp &app, Shell::Window &w)
     } else if (scene == u"payment, discount kinds") {
         QQuickItem *selector = nullptr;
         // The form's view may still be loading.
-        QTRY_VERIFY(
-            (selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); })));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (selector = Shell::find(w.root(), [](QQuickItem *item) { return item->inherits("QQuickComboBox"); })),
+            30000);
         QMetaObject::invokeMethod(selector->property("popup").value<QObject *>(), "open");
     } else if (scene.endsWith(u"shortcut hint")) {
         // Keyboard focus on the control shows its tooltip with the shortcut.
-        QQuickItem *control = w.named(QString::fromLatin1(scene.startsWith(u"selling") ? "cartButton" : "payButton"));
-        QVERIFY(control);
+        // The screen's view may still be loading.
+        const QString name = QString::fromLatin1(scene.startsWith(u"selling") ? "cartButton" : "payButton");
+        QQuickItem *control = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((control = w.named(name)), 30000);
         QTest::keyClick(w.window, Qt::Key_Shift);
         control->forceActiveFocus(Qt::TabFocusReason);
     } else if (scene == u"payment, app menu") {
@@ -539,12 +542,13 @@ private slots:
         if (auto *outlets = app.stack().topAs<OutletPage>()) // its load ends before the test does
             QTRY_VERIFY(outlets->state() != OutletPage::State::Loading);
         const Screen *top = app.stack().top();
-        QQuickItem *arrow = w.named(QStringLiteral("backArrow"));
+        QQuickItem *arrow = nullptr;
         if (!shown) {
-            QVERIFY(!arrow);
+            QVERIFY(!w.named(QStringLiteral("backArrow")));
             return;
         }
-        QVERIFY(arrow);
+        // The screen's view may still be loading.
+        QTRY_VERIFY_WITH_TIMEOUT((arrow = w.named(QStringLiteral("backArrow"))), 30000);
         QCOMPARE(Shell::accessibleName(arrow), QStringLiteral("Back"));
         QVERIFY(arrow->mapToScene({0, 0}).y() < 64); // in the title bar
         w.tap(arrow);

@@ -25,6 +25,16 @@ void ScreenStack::adopt(Screen *screen)
     });
 }
 
+void ScreenStack::retire(Screen *gone)
+{
+    // Its deletion may wait for its view, or for the event loop. Until then
+    // it belongs to the stack, so it never outlives the application root
+    // whose parts it uses (a coroutine of it resuming after the root has
+    // gone would reach into freed memory).
+    gone->setParent(this);
+    gone->retire();
+}
+
 void ScreenStack::push(Screen *screen)
 {
     m_screens.append(screen);
@@ -41,7 +51,7 @@ void ScreenStack::replace(Screen *screen)
     m_screens.append(screen);
     emit replaced(screen);
     if (old)
-        old->retire();
+        retire(old);
     emit changed();
     adopt(screen);
 }
@@ -52,7 +62,7 @@ void ScreenStack::clearAndShow(Screen *screen)
     m_screens = {screen};
     emit cleared(screen);
     for (Screen *gone : old)
-        gone->retire();
+        retire(gone);
     emit changed();
     adopt(screen);
 }
@@ -63,7 +73,7 @@ void ScreenStack::close()
         return;
     Screen *gone = m_screens.takeLast();
     emit popped();
-    gone->retire();
+    retire(gone);
     emit changed();
 }
 

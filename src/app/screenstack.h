@@ -52,6 +52,8 @@ signals:
 
 private:
     void adopt(Screen *screen);
+    // A screen taken off the stack: deleted once no view shows it.
+    void retire(Screen *gone);
 
     QList<Screen *> m_screens;
 };

@@ -136,6 +136,7 @@ private:
 
 } // namespace
 
+// A statement kept by the connection: the header's name for a NativeStatement.
 class SqlConnection::KeptStatement : public NativeStatement
 {
 public:
