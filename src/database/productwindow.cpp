@@ -64,8 +64,8 @@ QList<Products> rowsOf(SqlConnection &c, const QString &sql, QVariantList binds,
     QList<Products> result;
     result.reserve(limit);
     c.eachRow(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds, [&result](const NativeRow &row) {
-        result.append(DatabaseHelper::productFrom(row.value(0), row.value(1), row.value(2), row.value(3),
-                                                  row.value(4), row.value(5), row.value(6)));
+        result.append(DatabaseHelper::productFrom(row.value(0), row.value(1), row.value(2), row.value(3), row.value(4),
+                                                  row.value(5), row.value(6)));
     });
     return result;
 }
