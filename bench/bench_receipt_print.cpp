@@ -123,13 +123,15 @@ int main(int argc, char **argv)
     const QString reference = QStringLiteral("2026-12-16 12:30:00.000");
     // What the printer gets: only the time in it differs from run to run,
     // never its length.
-    const QByteArray bytes =
-        EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
-                        {QStringLiteral("Tarvik Demo Bistro"),
-                         QStringLiteral("12 Harbour Road, Dubai"),
-                         QStringLiteral("See you soon"),
-                         {}},
-                        {80, QStringLiteral("cp437"), 0});
+    const auto makeReceipt = [&] {
+        return EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
+                               {QStringLiteral("Tarvik Demo Bistro"),
+                                QStringLiteral("12 Harbour Road, Dubai"),
+                                QStringLiteral("See you soon"),
+                                {}},
+                               {80, QStringLiteral("cp437"), 0});
+    };
+    const QByteArray bytes = makeReceipt();
     const auto job = [&] {
         const qint64 before = printer.taken.load();
         PosBench::run(ReceiptPrinting::instance()->afterPlacement(details, lines, reference));
@@ -172,13 +174,7 @@ int main(int argc, char **argv)
     // receipt built from the order, and the delivery without the status
     // question (connect, write, until the printer has it all).
     const auto build = [&] {
-        const QByteArray built =
-            EscPos::receipt(ReceiptPrinting::placedOrder(details, lines, reference, QDateTime::currentDateTime()),
-                            {QStringLiteral("Tarvik Demo Bistro"),
-                             QStringLiteral("12 Harbour Road, Dubai"),
-                             QStringLiteral("See you soon"),
-                             {}},
-                            {80, QStringLiteral("cp437"), 0});
+        const QByteArray built = makeReceipt();
         if (built.size() != bytes.size())
             qFatal("the receipt changed its length");
     };
