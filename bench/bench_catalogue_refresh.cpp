@@ -12,9 +12,9 @@
 #include "scale.h"
 
 #include "database/databasehelper.h"
-#include "model/catalogue.h"
-#include "model/groupsmodel.h"
-#include "model/productsmodel.h"
+#include "model/catalogue/catalogue.h"
+#include "model/catalogue/groupsmodel.h"
+#include "model/catalogue/productsmodel.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 

@@ -6,8 +6,8 @@
 // Then one pass of each step of the refresh, timed alone.
 #include "benchutil.h"
 #include "database/databasehelper.h"
-#include "model/completedorders.h"
-#include "model/ordermodel.h"
+#include "model/orders/completedorders.h"
+#include "model/orders/ordermodel.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "networking/installation.h"

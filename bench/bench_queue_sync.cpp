@@ -8,9 +8,9 @@
 #include "benchutil.h"
 
 #include "database/databasehelper.h"
-#include "model/ordermodel.h"
-#include "model/orderqueue.h"
-#include "model/orderstore.h"
+#include "model/orders/ordermodel.h"
+#include "model/orders/orderqueue.h"
+#include "model/orders/orderstore.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "utils/json.h"

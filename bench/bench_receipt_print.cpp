@@ -14,11 +14,11 @@
 #include "possupport.h"
 #include "virtualprinter.h"
 
-#include "model/escposreceipt.h"
-#include "model/printerlink.h"
-#include "model/receiptprinting.h"
+#include "model/printing/escposreceipt.h"
+#include "model/printing/printerlink.h"
+#include "model/printing/receiptprinting.h"
 #include "view/invoice/html.h"
-#include "view/invoice/receiptprinterloader.h"
+#include "model/printing/receiptprinterloader.h"
 
 #include <QApplication>
 #include <QCoro/QCoroFuture>

@@ -14,7 +14,7 @@
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "database/dbthread.h"
-#include "model/productsmodel.h"
+#include "model/catalogue/productsmodel.h"
 #include "view/pos/pospage.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "networking/installation.h"
 #include "utils/errors.h"
 #include "utils/log.h"
-#include "view/invoice/receiptprinterloader.h"
+#include "model/printing/receiptprinterloader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -9,7 +9,7 @@
 #include "app/myapp.h"
 #include "app/splashscreen.h"
 #include "database/databasehelper.h"
-#include "model/passwordverifier.h"
+#include "model/access/passwordverifier.h"
 #include "utils/clock.h"
 #include "view/login/loginpage.h"
 #include "view/pinlock/pinlock.h"

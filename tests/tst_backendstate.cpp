@@ -7,7 +7,7 @@
 
 #include "app/myapp.h"
 #include "app/mytoast.h"
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "networking/connectionstate.h"
 #include "networking/connectionwatch.h"
 #include "networking/httpclient.h"

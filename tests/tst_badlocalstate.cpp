@@ -3,8 +3,8 @@
 #include "checkoutfixture.h"
 
 #include "database/dbthread.h"
-#include "model/ordermodel.h"
-#include "model/orderstore.h"
+#include "model/orders/ordermodel.h"
+#include "model/orders/orderstore.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "utils/errors.h"

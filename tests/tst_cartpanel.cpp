@@ -5,7 +5,7 @@
 
 #include "app/myapp.h"
 #include "app/mytoast.h"
-#include "model/cart.h"
+#include "model/cart/cart.h"
 #include "view/checkout/proceedorder.h"
 #include "view/pos/cartlistmodel.h"
 #include "view/pos/cartpanel.h"

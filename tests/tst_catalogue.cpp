@@ -4,8 +4,8 @@
 #include "testenv.h"
 
 #include "database/databasehelper.h"
-#include "model/groupsmodel.h"
-#include "model/productsmodel.h"
+#include "model/catalogue/groupsmodel.h"
+#include "model/catalogue/productsmodel.h"
 #include "utils/errors.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // or malformed answers, decoding stopping at a value of the wrong kind, one
 // download at a time, and reading the cache back.
 #include "testenv.h"
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "utils/errors.h"
 
 #include <QTest>

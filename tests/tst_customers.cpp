@@ -3,8 +3,8 @@
 #include "checkoutfixture.h"
 
 #include "app/myapp.h"
-#include "model/customermodel.h"
-#include "model/deliverycompanymodel.h"
+#include "model/customers/customermodel.h"
+#include "model/customers/deliverycompanymodel.h"
 #include "utils/errors.h"
 #include "view/checkout/proceedorder.h"
 #include "view/customers/createcustomer.h"

@@ -4,7 +4,7 @@
 // and files private to their user, new or left by an earlier version.
 #include "checkoutfixture.h"
 
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "networking/apppaths.h"
 #include "networking/datafolderlock.h"
 #include "networking/installation.h"

@@ -2,8 +2,8 @@
 // each roll width, text the code page cannot show, the drawer, the logo,
 // and the framing every receipt needs (one code page, a feed, a cut).
 #include "escposreader.h"
-#include "model/escposreceipt.h"
-#include "model/receipttext.h"
+#include "model/printing/escposreceipt.h"
+#include "model/printing/receipttext.h"
 
 #include <QPainter>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "app/qmlsetup.h"
 #include "view/invoice/html.h"
 #include "view/invoice/invoicepage.h"
-#include "model/receiptprinting.h"
+#include "model/printing/receiptprinting.h"
 #include "networking/installation.h"
 #include "virtualprinter.h"
 

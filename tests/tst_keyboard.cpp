@@ -6,8 +6,8 @@
 #include "checkoutfixture.h"
 #include "shellfixture.h"
 
-#include "model/groupsmodel.h"
-#include "model/productsmodel.h"
+#include "model/catalogue/groupsmodel.h"
+#include "model/catalogue/productsmodel.h"
 #include "view/apipage/apipage.h"
 #include "view/checkout/proceedorder.h"
 #include "view/customers/createcustomer.h"

@@ -6,7 +6,7 @@
 // key, such an order is created once however often it is sent.
 #include "checkoutfixture.h"
 
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "networking/connectionstate.h"
 #include "networking/connectionwatch.h"
 #include "networking/httpclient.h"

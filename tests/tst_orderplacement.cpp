@@ -3,9 +3,9 @@
 // queueing offline, and the queue key.
 #include "checkoutfixture.h"
 
-#include "model/ordermodel.h"
-#include "model/orderstore.h"
-#include "model/queuekey.h"
+#include "model/orders/ordermodel.h"
+#include "model/orders/orderstore.h"
+#include "model/orders/queuekey.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
 

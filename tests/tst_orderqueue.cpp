@@ -4,8 +4,8 @@
 #include "checkoutfixture.h"
 
 #include "app/mytoast.h"
-#include "model/ordermodel.h"
-#include "model/orderstore.h"
+#include "model/orders/ordermodel.h"
+#include "model/orders/orderstore.h"
 #include "model/workprogress.h"
 #include "utils/errors.h"
 

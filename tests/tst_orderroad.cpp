@@ -6,7 +6,7 @@
 
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "view/checkout/proceedorder.h"
 #include "view/pos/pospage.h"
 #include "view/result/responsepage.h"

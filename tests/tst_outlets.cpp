@@ -4,7 +4,7 @@
 #include "testenv.h"
 
 #include "app/myapp.h"
-#include "model/outletmodel.h"
+#include "model/outlet/outletmodel.h"
 #include "utils/errors.h"
 #include "view/login/loginpage.h"
 #include "view/outlet/outletpage.h"

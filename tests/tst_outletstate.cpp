@@ -4,8 +4,8 @@
 #include "testenv.h"
 
 #include "database/databasehelper.h"
-#include "model/offlinemodel.h"
-#include "model/posmodel.h"
+#include "model/outlet/offlinemodel.h"
+#include "model/outlet/posmodel.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/myapp.h"
 #include "app/mytoast.h"
-#include "model/ordermodel.h"
-#include "model/cart.h"
+#include "model/orders/ordermodel.h"
+#include "model/cart/cart.h"
 #include "utils/numbertext.h"
 #include "view/checkout/proceedorder.h"
 #include "view/customers/createcustomer.h"

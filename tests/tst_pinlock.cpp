@@ -6,8 +6,8 @@
 
 #include "app/myapp.h"
 #include "app/splashscreen.h"
-#include "model/passwordverifier.h"
-#include "model/pinattempts.h"
+#include "model/access/passwordverifier.h"
+#include "model/access/pinattempts.h"
 #include "networking/offlinedata.h"
 #include "utils/clock.h"
 #include "view/login/loginpage.h"

@@ -1,6 +1,6 @@
 // The selling screen: cart operations against tbl_cart, the grid's group
 // filter and columns, the badge, the opening loads, and the menu actions.
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "posfixture.h"
 #include "testenv.h"
 

@@ -7,7 +7,7 @@
 #include "checkoutfixture.h"
 #include "shellfixture.h"
 
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "view/pos/pospage.h"
 
 #include <QAccessible>

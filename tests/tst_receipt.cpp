@@ -4,11 +4,11 @@
 // onto a printer, and "Print to file" through the system print dialog.
 #include "testenv.h"
 #include "app/myapp.h"
-#include "model/order.h"
+#include "model/orders/order.h"
 #include "networking/installation.h"
 #include "view/invoice/html.h"
 #include "view/invoice/invoicepage.h"
-#include "view/invoice/receiptprinterloader.h"
+#include "model/printing/receiptprinterloader.h"
 
 #include <QApplication>
 #include <QAbstractButton>

@@ -7,9 +7,9 @@
 #include "escposreader.h"
 #include "virtualprinter.h"
 
-#include "model/escposreceipt.h"
-#include "model/ordermodel.h"
-#include "model/receiptprinting.h"
+#include "model/printing/escposreceipt.h"
+#include "model/orders/ordermodel.h"
+#include "model/printing/receiptprinting.h"
 #include "networking/installation.h"
 #include "utils/tasks.h"
 

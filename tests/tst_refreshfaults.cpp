@@ -12,9 +12,9 @@
 #include "faults/faultharness.h"
 
 #include "database/databasehelper.h"
-#include "model/groupsmodel.h"
-#include "model/ordermodel.h"
-#include "model/productsmodel.h"
+#include "model/catalogue/groupsmodel.h"
+#include "model/orders/ordermodel.h"
+#include "model/catalogue/productsmodel.h"
 
 using namespace FaultHarness;
 

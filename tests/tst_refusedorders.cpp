@@ -7,9 +7,9 @@
 #include "shellfixture.h"
 
 #include "app/mytoast.h"
-#include "model/ordermodel.h"
-#include "model/orderstore.h"
-#include "model/refusedorders.h"
+#include "model/orders/ordermodel.h"
+#include "model/orders/orderstore.h"
+#include "model/orders/refusedorders.h"
 #include "view/pos/pospage.h"
 #include "view/refused/refusedorderspage.h"
 

@@ -8,7 +8,7 @@
 #include "app/qmlsetup.h"
 #include "view/apipage/apipage.h"
 #include "view/login/loginpage.h"
-#include "model/passwordverifier.h"
+#include "model/access/passwordverifier.h"
 #include "view/outlet/outletpage.h"
 #include "view/pinlock/pinlock.h"
 #include "view/pos/pospage.h"

@@ -1,7 +1,7 @@
 // Cart money figures: subtotal, VAT and total, with and without a discount by
 // percentage or by amount; evaluation order, empty and degenerate carts, and
 // prices that are not numbers.
-#include "model/taxmanagement.h"
+#include "model/cart/taxmanagement.h"
 #include "utils/errors.h"
 #include "utils/numbertext.h"
 

@@ -5,8 +5,8 @@
 #include "accessfixture.h"
 #include "testenv.h"
 
-#include "model/offlinemodel.h"
-#include "model/ordermodel.h"
+#include "model/outlet/offlinemodel.h"
+#include "model/orders/ordermodel.h"
 #include "model/workprogress.h"
 
 #include <QTest>

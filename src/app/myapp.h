@@ -3,7 +3,7 @@
 // shown at start and after every logout, so the first-route decision runs again.
 #pragma once
 #include "screenstack.h"
-#include "model/cart.h"
+#include "model/cart/cart.h"
 
 #include <QColor>
 #include <QObject>

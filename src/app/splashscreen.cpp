@@ -1,6 +1,6 @@
 #include "splashscreen.h"
 #include "myapp.h"
-#include "model/offlinemodel.h"
+#include "model/outlet/offlinemodel.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include "testenv.h"
 
-#include "model/passwordverifier.h"
+#include "model/access/passwordverifier.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 

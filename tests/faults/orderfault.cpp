@@ -13,7 +13,7 @@
 // client, it first takes the data folder: a copy started while another holds
 // it prints "already running" and exits (3) without touching the folder.
 #include "database/databasehelper.h"
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "networking/datafolderlock.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"

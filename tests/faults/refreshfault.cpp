@@ -10,9 +10,9 @@
 // SERVICE is the credential store's service name. A last argument "--once"
 // runs one round and exits 0 (the test prepares its starting state so).
 // After each round it prints "round <n> ended at <ms> ms".
-#include "model/auth.h"
-#include "model/offlinemodel.h"
-#include "model/ordermodel.h"
+#include "model/access/auth.h"
+#include "model/outlet/offlinemodel.h"
+#include "model/orders/ordermodel.h"
 #include "faultinstallation.h"
 #include "networking/offlinedata.h"
 

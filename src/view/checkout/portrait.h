@@ -4,11 +4,11 @@
 // All state lives here; the view only binds and forwards. Every change
 // emits changed() (the form redraws).
 #pragma once
-#include "model/customer.h"
-#include "model/deliverycompany.h"
-#include "model/driver.h"
-#include "model/ordermodel.h"
-#include "model/paymenttypes.h"
+#include "model/customers/customer.h"
+#include "model/customers/deliverycompany.h"
+#include "model/customers/driver.h"
+#include "model/orders/ordermodel.h"
+#include "model/cart/paymenttypes.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "proceedorder.h"
 #include "app/myapp.h"
-#include "model/cart.h"
+#include "model/cart/cart.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 

@@ -1,6 +1,6 @@
 #include "createcustomer.h"
 #include "addrequest.h"
-#include "model/customermodel.h"
+#include "model/customers/customermodel.h"
 #include "utils/tasks.h"
 
 CreateCustomer::CreateCustomer(MyApp &app, QString mobileNo, QString name, QString address, QString landmark)

@@ -1,6 +1,6 @@
 #include "createdriver.h"
 #include "addrequest.h"
-#include "model/deliverycompanymodel.h"
+#include "model/customers/deliverycompanymodel.h"
 #include "utils/tasks.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #pragma once
 #include "app/appmenu.h"
 #include "app/screen.h"
-#include "model/deliverycompany.h"
+#include "model/customers/deliverycompany.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -4,7 +4,7 @@
 // "logo", "outletname", "outletaddress", "footer"). Every inserted value is
 // HTML-escaped, so backend texts always print as text.
 #pragma once
-#include "model/order.h"
+#include "model/orders/order.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

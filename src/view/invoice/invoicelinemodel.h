@@ -3,7 +3,7 @@
 // "Total"; amounts followed by " AED", a missing number, name or quantity as
 // an empty cell).
 #pragma once
-#include "model/orderproduct.h"
+#include "model/orders/orderproduct.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "app/appmenu.h"
 #include "app/screen.h"
 #include "invoicelinemodel.h"
-#include "model/order.h"
+#include "model/orders/order.h"
 
 #include <QCoro/QCoroTask>
 

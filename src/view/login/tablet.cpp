@@ -1,6 +1,6 @@
 #include "tablet.h"
 #include "app/myapp.h"
-#include "model/auth.h"
+#include "model/access/auth.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 

@@ -1,7 +1,7 @@
 // The order cards of the orders list: one row per completed order, in the
 // order of the answer, with the texts each card shows.
 #pragma once
-#include "model/order.h"
+#include "model/orders/order.h"
 
 #include <QAbstractListModel>
 #include <QList>

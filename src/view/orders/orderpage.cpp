@@ -1,6 +1,6 @@
 #include "orderpage.h"
 #include "app/myapp.h"
-#include "model/ordermodel.h"
+#include "model/orders/ordermodel.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 #include "view/invoice/invoicepage.h"

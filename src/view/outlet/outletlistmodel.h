@@ -1,7 +1,7 @@
 // The outlet cards of the outlet screen: id, name and address of each outlet.
 // A missing name or address shows as a single space.
 #pragma once
-#include "model/outlets.h"
+#include "model/outlet/outlets.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
 #include "outletpage.h"
 #include "app/myapp.h"
-#include "model/outletmodel.h"
+#include "model/outlet/outletmodel.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
 #include "utils/log.h"

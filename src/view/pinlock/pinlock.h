@@ -4,7 +4,7 @@
 // (PinAttempts); the screen says how long and takes no try meanwhile.
 #pragma once
 #include "app/screen.h"
-#include "model/pinattempts.h"
+#include "model/access/pinattempts.h"
 
 #include <QCoro/QCoroTask>
 #include <QTimer>

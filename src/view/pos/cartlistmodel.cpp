@@ -1,5 +1,5 @@
 #include "cartlistmodel.h"
-#include "model/cart.h"
+#include "model/cart/cart.h"
 #include "networking/url.h"
 
 CartListModel::CartListModel(const Cart &cart, QObject *parent)

@@ -2,7 +2,7 @@
 // order, with what its card shows (when it was queued, the status and the
 // answer that refused it, its lines and its total).
 #pragma once
-#include "model/refusedorders.h"
+#include "model/orders/refusedorders.h"
 
 #include <QAbstractListModel>
 #include <QHash>

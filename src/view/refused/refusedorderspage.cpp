@@ -1,6 +1,6 @@
 #include "refusedorderspage.h"
-#include "model/ordermodel.h"
-#include "model/productsmodel.h"
+#include "model/orders/ordermodel.h"
+#include "model/catalogue/productsmodel.h"
 #include "utils/errors.h"
 #include "utils/log.h"
 #include "utils/tasks.h"

@@ -5,8 +5,8 @@
 // printed again from the invoice screen. Printing never holds back an order:
 // it runs after the order is placed and only tells what happened.
 #pragma once
-#include "order.h"
-#include "orderdocument.h"
+#include "model/orders/order.h"
+#include "model/orders/orderdocument.h"
 #include "printerlink.h"
 
 #include <QByteArray>

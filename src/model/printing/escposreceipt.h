@@ -5,7 +5,7 @@
 // names wrapped, never cut. One byte string: initialise, code page, optional
 // drawer pulse and logo, the text, a feed and a cut.
 #pragma once
-#include "order.h"
+#include "model/orders/order.h"
 
 #include <QByteArray>
 #include <QImage>

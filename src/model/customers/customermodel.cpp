@@ -1,5 +1,5 @@
 #include "customermodel.h"
-#include "outletrequest.h"
+#include "model/outlet/outletrequest.h"
 #include <QCoreApplication>
 
 namespace {

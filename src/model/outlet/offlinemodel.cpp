@@ -1,5 +1,5 @@
 #include "offlinemodel.h"
-#include "productsmodel.h"
+#include "model/catalogue/productsmodel.h"
 #include "settingsanswer.h"
 #include "workprogress.h"
 #include "utils/notices.h"

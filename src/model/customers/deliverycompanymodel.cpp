@@ -1,5 +1,5 @@
 #include "deliverycompanymodel.h"
-#include "outletrequest.h"
+#include "model/outlet/outletrequest.h"
 #include <QCoreApplication>
 
 namespace {

@@ -2,7 +2,7 @@
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
 #include "orderdocument.h"
-#include "posmodel.h"
+#include "model/outlet/posmodel.h"
 
 QCoro::Task<OrderTarget> OrderTarget::current()
 {

@@ -10,7 +10,7 @@
 #include "orderqueue.h"
 #include "orderstore.h"
 #include "ordertarget.h"
-#include "posmodel.h"
+#include "model/outlet/posmodel.h"
 #include "refusedorders.h"
 #include "utils/log.h"
 #include "workprogress.h"

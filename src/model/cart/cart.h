@@ -14,7 +14,7 @@
 // "Queue Order", or given up by the cashier.
 #pragma once
 #include "database/cartproduct.h"
-#include "ordermodel.h"
+#include "model/orders/ordermodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "auth.h"
 #include "pinattempts.h"
 #include "networking/credentialstore.h"
-#include "offlinemodel.h"
+#include "model/outlet/offlinemodel.h"
 #include "passwordverifier.h"
 #include "utils/notices.h"
 #include "database/databasehelper.h"

@@ -1,7 +1,7 @@
 // The receipt printing library: ReceiptPrinter on Qt WebEngine (HTML to PDF),
 // Qt PDF (PDF onto the printer) and the system print dialog.
 #pragma once
-#include "view/invoice/receiptprinter.h"
+#include "model/printing/receiptprinter.h"
 
 #include <QObject>
 
