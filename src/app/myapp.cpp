@@ -1,5 +1,6 @@
 #include "myapp.h"
 #include "splashscreen.h"
+#include "model/printing/receiptprinting.h"
 #include "view/apipage/apipage.h"
 #include "view/login/loginpage.h"
 #include "view/outlet/outletpage.h"
@@ -12,6 +13,8 @@ MyApp::MyApp(bool deferStart, QObject *parent)
     , m_startReleased(!deferStart)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The receipt and the drawer follow every order placed or queued.
+    ReceiptPrinting::instance();
 }
 
 void MyApp::restart()

@@ -2,6 +2,7 @@
 
 #include "app/mytoast.h"
 #include "database/databasehelper.h"
+#include "model/printing/receiptprinting.h"
 #include "networking/connectionstate.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
@@ -34,6 +35,8 @@ TestEnv::TestEnv()
     // Each test starts without knowing the connection (an earlier test's
     // outage would send this one's orders to the queue).
     ConnectionState::instance().forget();
+    // As in the client, the receipt and the drawer follow placements.
+    ReceiptPrinting::instance();
 }
 
 TestEnv::~TestEnv()

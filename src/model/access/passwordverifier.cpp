@@ -1,5 +1,5 @@
 #include "passwordverifier.h"
-#include "offthread.h"
+#include "model/offthread.h"
 #include "utils/errors.h"
 
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "groupsmodel.h"
 #include "catalogue.h"
-#include "offthread.h"
+#include "model/offthread.h"
 #include "database/databasehelper.h"
 
 namespace {

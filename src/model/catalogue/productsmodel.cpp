@@ -1,7 +1,7 @@
 #include "productsmodel.h"
 #include "catalogue.h"
 #include "groupsmodel.h"
-#include "offthread.h"
+#include "model/offthread.h"
 #include "productstore.h"
 #include "database/databasehelper.h"
 

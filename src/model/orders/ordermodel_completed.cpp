@@ -7,8 +7,8 @@
 // one is running gets that download's answer.
 #include "completedorders.h"
 #include "ordermodel.h"
-#include "offthread.h"
-#include "workprogress.h"
+#include "model/offthread.h"
+#include "model/workprogress.h"
 #include "database/databasehelper.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"

@@ -9,12 +9,11 @@
 #include "orderstore.h"
 #include "ordertarget.h"
 #include "pendingorderkey.h"
+#include "placements.h"
 #include "model/outlet/posmodel.h"
 #include "queuekey.h"
-#include "model/printing/receiptprinting.h"
 #include "utils/errors.h"
 #include "utils/log.h"
-#include "utils/tasks.h"
 #include <QCoreApplication>
 
 namespace {
@@ -152,14 +151,6 @@ QCoro::Task<PostResult> placeAttempt(PaymentDetails payment, OrderAttempt &attem
     co_return PostResult{queued ? PlacementOutcome::Placed : PlacementOutcome::Refused, {}};
 }
 
-// The receipt and the drawer follow an order placed or queued; they never
-// hold it up.
-void printAfterPlacement(const OrderAttempt &attempt)
-{
-    Tasks::detach(ReceiptPrinting::instance()->afterPlacement(attempt.payment, attempt.cart, attempt.key),
-                  QStringLiteral("receipt"));
-}
-
 // Runs a placement step; a local read or write that fails leaves the cart as
 // it was and is told to the cashier; the caller still gets the error.
 template<typename T>
@@ -196,7 +187,7 @@ QCoro::Task<bool> OrderModel::placeOrder(PaymentDetails payment)
     if (result.noAnswer)
         std::rethrow_exception(result.noAnswer);
     if (result.outcome == PlacementOutcome::Placed)
-        printAfterPlacement(attempt);
+        Placements::tell(attempt);
     co_return result.outcome == PlacementOutcome::Placed;
 }
 
@@ -207,7 +198,7 @@ QCoro::Task<PlacementResult> OrderModel::place(PaymentDetails payment)
     logNoAnswer(result.noAnswer);
     placement.outcome = result.outcome;
     if (result.outcome == PlacementOutcome::Placed)
-        printAfterPlacement(placement.attempt);
+        Placements::tell(placement.attempt);
     co_return placement;
 }
 
@@ -217,7 +208,7 @@ QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
     const PostResult result = co_await tellingStorageFailures(std::move(post));
     logNoAnswer(result.noAnswer);
     if (result.outcome == PlacementOutcome::Placed)
-        printAfterPlacement(attempt);
+        Placements::tell(attempt);
     co_return PlacementResult{result.outcome, attempt};
 }
 
@@ -226,6 +217,6 @@ QCoro::Task<bool> OrderModel::queueAttempt(OrderAttempt attempt)
     auto queue = queueOrder(attempt.document, attempt.key);
     const bool queued = co_await tellingStorageFailures(std::move(queue));
     if (queued)
-        printAfterPlacement(attempt);
+        Placements::tell(attempt);
     co_return queued;
 }

@@ -1,5 +1,5 @@
 #include "utils/notices.h"
-#include "asynclock.h"
+#include "model/asynclock.h"
 #include "database/databasehelper.h"
 #include "database/modeltodb.h"
 #include "database/queuerowdeleter.h"
@@ -13,7 +13,7 @@
 #include "model/outlet/posmodel.h"
 #include "refusedorders.h"
 #include "utils/log.h"
-#include "workprogress.h"
+#include "model/workprogress.h"
 
 #include <QElapsedTimer>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "refusedorders.h"
-#include "asynclock.h"
+#include "model/asynclock.h"
 #include "database/dbthread.h"
 #include "orderqueue.h"
 #include "orderstore.h"

@@ -1,7 +1,7 @@
 #include "offlinemodel.h"
 #include "model/catalogue/productsmodel.h"
 #include "settingsanswer.h"
-#include "workprogress.h"
+#include "model/workprogress.h"
 #include "utils/notices.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"

@@ -2,7 +2,7 @@
 // the stored outlet, token and address are read (in this order), the route
 // is addressed with the outlet id and the request carries the token.
 #pragma once
-#include "recordlist.h"
+#include "model/recordlist.h"
 #include "utils/notices.h"
 #include "networking/httpclient.h"
 #include "networking/offlinedata.h"

@@ -1,5 +1,5 @@
 #include "printerlink.h"
-#include "offthread.h"
+#include "model/offthread.h"
 #include "utils/log.h"
 
 #include <QCoro/QCoroAbstractSocket>

@@ -1,6 +1,7 @@
 #include "receiptprinting.h"
 #include "escposreceipt.h"
 #include "receiptlogo.h"
+#include "model/orders/placements.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
@@ -9,6 +10,7 @@
 #include "utils/log.h"
 #include "utils/notices.h"
 #include "utils/numbertext.h"
+#include "utils/tasks.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +42,13 @@ ReceiptFormat format(bool withDrawer)
 }
 
 } // namespace
+
+ReceiptPrinting::ReceiptPrinting()
+{
+    connect(Placements::instance(), &Placements::placed, this, [this](const OrderAttempt &attempt) {
+        Tasks::detach(afterPlacement(attempt.payment, attempt.cart, attempt.key), QStringLiteral("receipt"));
+    });
+}
 
 ReceiptPrinting *ReceiptPrinting::instance()
 {

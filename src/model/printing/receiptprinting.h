@@ -50,7 +50,9 @@ signals:
     void keptChanged();
 
 private:
-    ReceiptPrinting() = default;
+    // Follows every placement (Placements): the receipt and the drawer come
+    // after an order is placed or queued and never hold it up.
+    ReceiptPrinting();
     QCoro::Task<PrinterState> send(PrinterLink::Receipt receipt, bool keep);
     void keep(QByteArray bytes);
 
