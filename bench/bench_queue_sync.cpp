@@ -206,7 +206,8 @@ void offlinePlacement(const QList<QByteArray> &bodies, int port)
         timer.start();
         const bool placed = QCoro::waitFor(OrderModel::placeOrder(
             PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("10"), 0, 0.0,
-                           QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 7.5, 7.875, 0.375}));
+                           QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 7.5, 7.875, 0.375,
+                           QStringLiteral("Dine in"), QString()}));
         placements.push_back(double(timer.nsecsElapsed()) / 1e6);
         ticker.stop();
         if (!placed)

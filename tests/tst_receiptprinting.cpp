@@ -317,8 +317,9 @@ private slots:
         QCOMPARE(printout.cuts, receipt ? 1 : 0);
         if (!receipt)
             return;
-        const QString key = env.queuedKeys().value(0);
-        QVERIFY(printout.lines.contains(u"Inv.: "_s + key));
+        // The till and its receipt number, where the order key was.
+        QVERIFY(printout.lines.contains(u"Receipt: "_s + Installation::current().tillName + u" 000001"_s));
+        QVERIFY(printout.lines.filter(u"Inv.:"_s).isEmpty());
         QVERIFY(printout.lines.contains(u"Tr. mode: "_s + payType));
         QCOMPARE(printout.lines.filter(u"Falafel"_s).value(0).simplified(), u"Falafel 2 20.00"_s);
         QCOMPARE(printout.lines.filter(u"Tea"_s).value(0).simplified(), u"Tea 1 5.50"_s);

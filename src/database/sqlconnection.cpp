@@ -278,6 +278,7 @@ void SqlConnection::close()
     // Kept statements are finalized first: SQLite does not close a
     // connection that still has statements.
     m_kept.clear();
+    m_made.clear();
     if (m_db.isValid())
         m_db.close();
     m_db = QSqlDatabase();

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct sqlite3_stmt;
 
@@ -75,6 +76,8 @@ public:
         } catch (...) {
             QSqlQuery rollback(m_db);
             rollback.exec(QStringLiteral("ROLLBACK"));
+            // What was made inside it is gone with it.
+            m_made.clear();
             throw;
         }
     }
@@ -84,6 +87,14 @@ public:
     // are made again in one pass afterwards, in the same transaction.
     void createProductIndexes();
     void dropProductIndexes();
+
+    // Whether 'what' is used for the first time on this connection since it
+    // opened or since a transaction rolled back (tables made on first use,
+    // such as the till's journal); it is marked used, so the caller makes it
+    // once per connection.
+    bool firstUse(const QString &what) { return !std::exchange(m_made[what], true); }
+    // A step that made 'what' failed: the next use tries again.
+    void forget(const QString &what) { m_made.remove(what); }
 
     // Table and column names come from code, never from input; anything but a
     // plain identifier is refused all the same.
@@ -104,4 +115,5 @@ private:
 
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<KeptStatement>> m_kept; // by statement text
+    QHash<QString, bool> m_made;
 };

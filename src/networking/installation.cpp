@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 
 namespace {
@@ -72,6 +73,12 @@ qint64 bytes(const QVariant &value, qint64 fallback)
 }
 } // namespace
 
+QString Installation::defaultTillName()
+{
+    const QString host = QSysInfo::machineHostName().simplified();
+    return host.isEmpty() ? QStringLiteral("Till") : host;
+}
+
 const Installation &Installation::current()
 {
     return slot();
@@ -101,6 +108,10 @@ Installation Installation::fromFile(const QString &path, const Installation &bas
     result.keychainService = file.value(QStringLiteral("keychainService"), result.keychainService).toString();
     result.language = file.value(QStringLiteral("language"), result.language).toString();
     result.dataDir = file.value(QStringLiteral("dataDir"), result.dataDir).toString();
+    if (const QVariant till = file.value(QStringLiteral("tillName")); till.isValid()) {
+        const QString name = till.toString().simplified();
+        result.tillName = name.isEmpty() ? defaultTillName() : name;
+    }
     result.connectTimeoutMs = milliseconds(file.value(QStringLiteral("connectTimeout")), result.connectTimeoutMs);
     result.idleTimeoutMs = milliseconds(file.value(QStringLiteral("idleTimeout")), result.idleTimeoutMs);
     result.callTimeoutMs = milliseconds(file.value(QStringLiteral("callTimeout")), result.callTimeoutMs);

@@ -23,6 +23,10 @@ struct Installation
     QString receiptCodePage = QStringLiteral("cp437"); // cp437, cp850, cp858, cp866 or cp1252
     bool printAfterPay = false;                        // print each order's receipt once placed
     int cashDrawer = 0;                                // drawer port of the printer: 0 (none), 2 or 5
+    // The till's name ("tillName"): its receipt numbers and Z numbers run per
+    // till, and its receipts say which till took the order. Empty in the
+    // file: the host name.
+    QString tillName = defaultTillName();
     // Language of the texts on screen ("ar", "en", …); empty: the system's.
     QString language;
     QString dataDir; // empty: the per-user application data directory
@@ -39,6 +43,9 @@ struct Installation
     qint64 maxAnswerBytes = qint64(256) << 20;
 
     [[nodiscard]] bool operator==(const Installation &) const = default;
+
+    // The host name, or "Till" when the host has none.
+    [[nodiscard]] static QString defaultTillName();
 
     [[nodiscard]] static const Installation &current();
     static void setCurrent(const Installation &installation);

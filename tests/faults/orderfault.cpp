@@ -67,7 +67,9 @@ QCoro::Task<bool> placeCart(bool online)
                                  QStringLiteral("Cash"),
                                  2.5,
                                  2.625,
-                                 0.125};
+                                 0.125,
+                                 QStringLiteral("Dine in"),
+                                 QString()};
     co_return co_await OrderModel::placeOrder(payment);
 }
 

@@ -34,4 +34,17 @@ QString cardType(int type)
     return QString();
 }
 
+QString orderType(OrderType type)
+{
+    switch (type) {
+    case OrderType::DineIn:
+        return QStringLiteral("Dine in");
+    case OrderType::Delivery:
+        return QStringLiteral("Delivery");
+    case OrderType::TakeAway:
+        return QStringLiteral("Take away");
+    }
+    return QString();
+}
+
 } // namespace PaymentWords

@@ -18,5 +18,8 @@ namespace PaymentWords {
 [[nodiscard]] QString discountType(DiscountType type);
 // "Master" or "Visa"; "" for no known type.
 [[nodiscard]] QString cardType(int type);
+// "Dine in", "Delivery", "Take away" (the till's journal keeps them as
+// written); "" for no known type.
+[[nodiscard]] QString orderType(OrderType type);
 
 } // namespace PaymentWords

@@ -20,6 +20,9 @@ struct Order
     QString vatAmount;
     QString netTotal;
     QList<OrderProduct> lines;
+    // The till and its receipt number ("Till 1 000123") of an order this
+    // till has just placed; empty for the completed orders of the backend.
+    QString receipt;
 
     friend bool operator==(const Order &, const Order &) = default;
 };

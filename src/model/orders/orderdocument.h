@@ -23,6 +23,10 @@ struct PaymentDetails
     double subtotal = 0;
     std::optional<double> total;
     std::optional<double> totalTax;
+    // For the till's journal only, never in the document: the order type
+    // ("Dine in", "Delivery", "Take away") and the delivery company's name.
+    QString orderType;
+    QString deliveryCompany;
 };
 
 namespace OrderDocument {

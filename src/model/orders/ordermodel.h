@@ -27,6 +27,9 @@ struct OrderAttempt
     // What the document was made of, for the order's receipt.
     PaymentDetails payment;
     QList<CartProduct> cart;
+    // The till's receipt number, given in the placement's transaction; 0
+    // while the order is not placed or queued.
+    qint64 receiptNumber = 0;
 };
 
 struct PlacementResult

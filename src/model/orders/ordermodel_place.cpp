@@ -4,6 +4,7 @@
 #include "networking/httpclient.h"
 #include "networking/networking.h"
 #include "orderdocument.h"
+#include "orderjournal.h"
 #include "ordermodel.h"
 #include "orderqueue.h"
 #include "orderstore.h"
@@ -31,10 +32,39 @@ struct PostResult
 {
     PlacementOutcome outcome = PlacementOutcome::Refused;
     std::exception_ptr noAnswer;
+    qint64 receiptNumber = 0; // the till's number, once placed
 };
 
-QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
+// The journal row of an order the backend accepted, written with the
+// emptying of the cart; should that fail, the row alone. Tells the cashier.
+// Answers the receipt number (0 when not even the row could be written).
+QCoro::Task<qint64> recordAccepted(OrderAttempt attempt)
 {
+    const JournalOrder order = co_await OrderJournal::entry(attempt);
+    try {
+        const qint64 receipt = co_await PendingOrderKey::emptyCart(order);
+        Notices::post(QCoreApplication::translate("OrderModel", kCreated));
+        co_return receipt;
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
+                                      << describeError(std::current_exception());
+    }
+    Notices::post(QCoreApplication::translate("OrderModel",
+                                              "The cart could not be emptied: remove its lines before the next order"));
+    try {
+        co_return co_await PendingOrderKey::recordPlaced(order);
+    } catch (...) {
+        qCCritical(lcTarvik).noquote() << "order" << attempt.key
+                                       << "accepted, but it is not in the till's journal either:"
+                                       << describeError(std::current_exception());
+    }
+    co_return 0;
+}
+
+QCoro::Task<PostResult> postOrder(OrderAttempt attempt)
+{
+    const QByteArray body = attempt.document;
+    const QString key = attempt.key;
     const bool sessionClosed = co_await Posmodel::getPosdata();
     if (sessionClosed) {
         Notices::post(QCoreApplication::translate("OrderModel", "No Pos session found"));
@@ -58,17 +88,8 @@ QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
     }
     // The backend has the order now: a cart that cannot be emptied must not
     // make the cashier place it again.
-    try {
-        co_await PendingOrderKey::emptyCart();
-    } catch (...) {
-        qCWarning(lcTarvik).noquote() << "order accepted, but the cart could not be emptied:"
-                                      << describeError(std::current_exception());
-        Notices::post(QCoreApplication::translate(
-            "OrderModel", "The cart could not be emptied: remove its lines before the next order"));
-        co_return PostResult{PlacementOutcome::Placed, {}};
-    }
-    Notices::post(QCoreApplication::translate("OrderModel", kCreated));
-    co_return PostResult{PlacementOutcome::Placed, {}};
+    const qint64 receipt = co_await recordAccepted(attempt);
+    co_return PostResult{PlacementOutcome::Placed, {}, receipt};
 }
 
 // Stores the document durably under the order's key, then writes the queue
@@ -77,12 +98,15 @@ QCoro::Task<PostResult> postOrder(QByteArray body, QString key)
 // The key is the one of the order's earlier attempts, if any; should another
 // order's document hold it (a clock set back across a restart), the order
 // takes a fresh key rather than touch that document.
-QCoro::Task<bool> queueOrder(QByteArray body, QString key)
+QCoro::Task<qint64> queueOrder(OrderAttempt attempt)
 {
+    const QByteArray body = attempt.document;
+    QString key = attempt.key;
     co_await OrderModel::createDataList();
     QSet<QString> &pending = OrderQueue::pendingKeys();
     OrderStore &store = OrderStore::instance();
     std::exception_ptr failure;
+    qint64 receipt = 0;
     try {
         for (;;) {
             pending.insert(key);
@@ -94,7 +118,9 @@ QCoro::Task<bool> queueOrder(QByteArray body, QString key)
             key = QueueKey::next();
         }
         const Row row = queueRow(key);
-        co_await PendingOrderKey::queueAndEmptyCart(row, OrderQueue::kTable);
+        attempt.key = key;
+        const JournalOrder order = co_await OrderJournal::entry(attempt);
+        receipt = co_await PendingOrderKey::queueAndEmptyCart(row, OrderQueue::kTable, order);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -109,7 +135,7 @@ QCoro::Task<bool> queueOrder(QByteArray body, QString key)
     }
     qCInfo(lcTarvik).noquote() << "order queued as" << key;
     Notices::post(QCoreApplication::translate("OrderModel", kCreated));
-    co_return true;
+    co_return receipt;
 }
 
 // What the cashier is told when the order could not be saved locally.
@@ -144,11 +170,11 @@ QCoro::Task<PostResult> placeAttempt(PaymentDetails payment, OrderAttempt &attem
     // no attempt: the order is queued under its key, as offline.
     const bool backendUnreachable = ConnectionState::instance().backendUnreachable();
     if (connected && !backendUnreachable)
-        co_return co_await postOrder(attempt.document, attempt.key);
+        co_return co_await postOrder(attempt);
     if (connected)
         qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
-    const bool queued = co_await queueOrder(attempt.document, attempt.key);
-    co_return PostResult{queued ? PlacementOutcome::Placed : PlacementOutcome::Refused, {}};
+    const qint64 receipt = co_await queueOrder(attempt);
+    co_return PostResult{PlacementOutcome::Placed, {}, receipt};
 }
 
 // Runs a placement step; a local read or write that fails leaves the cart as
@@ -186,8 +212,10 @@ QCoro::Task<bool> OrderModel::placeOrder(PaymentDetails payment)
     const PostResult result = co_await checkedPlacement(payment, attempt);
     if (result.noAnswer)
         std::rethrow_exception(result.noAnswer);
-    if (result.outcome == PlacementOutcome::Placed)
+    if (result.outcome == PlacementOutcome::Placed) {
+        attempt.receiptNumber = result.receiptNumber;
         Placements::tell(attempt);
+    }
     co_return result.outcome == PlacementOutcome::Placed;
 }
 
@@ -197,26 +225,29 @@ QCoro::Task<PlacementResult> OrderModel::place(PaymentDetails payment)
     const PostResult result = co_await checkedPlacement(payment, placement.attempt);
     logNoAnswer(result.noAnswer);
     placement.outcome = result.outcome;
-    if (result.outcome == PlacementOutcome::Placed)
+    if (result.outcome == PlacementOutcome::Placed) {
+        placement.attempt.receiptNumber = result.receiptNumber;
         Placements::tell(placement.attempt);
+    }
     co_return placement;
 }
 
 QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
 {
-    auto post = postOrder(attempt.document, attempt.key);
+    auto post = postOrder(attempt);
     const PostResult result = co_await tellingStorageFailures(std::move(post));
     logNoAnswer(result.noAnswer);
-    if (result.outcome == PlacementOutcome::Placed)
+    if (result.outcome == PlacementOutcome::Placed) {
+        attempt.receiptNumber = result.receiptNumber;
         Placements::tell(attempt);
+    }
     co_return PlacementResult{result.outcome, attempt};
 }
 
 QCoro::Task<bool> OrderModel::queueAttempt(OrderAttempt attempt)
 {
-    auto queue = queueOrder(attempt.document, attempt.key);
-    const bool queued = co_await tellingStorageFailures(std::move(queue));
-    if (queued)
-        Placements::tell(attempt);
-    co_return queued;
+    auto queue = queueOrder(attempt);
+    attempt.receiptNumber = co_await tellingStorageFailures(std::move(queue));
+    Placements::tell(attempt);
+    co_return true;
 }

@@ -53,26 +53,37 @@ QCoro::Task<QString> forPlacement(QByteArray document)
     co_return co_await DbCall<QString>(job);
 }
 
-QCoro::Task<> emptyCart()
+QCoro::Task<qint64> emptyCart(JournalOrder order)
 {
-    const auto job = [](SqlConnection &c) {
-        c.transaction([&] {
+    const auto job = [order](SqlConnection &c) {
+        return c.transaction([&] {
+            const qint64 receipt = TillJournal::record(c, order, TillJournal::State::placed);
             c.exec(QStringLiteral("DELETE FROM tbl_cart"));
             dropKey(c);
+            return receipt;
         });
     };
-    co_await DbCall<void>(job);
+    co_return co_await DbCall<qint64>(job);
 }
 
-QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table)
+QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table, JournalOrder order)
 {
-    const auto job = [row, table](SqlConnection &c) {
+    const auto job = [row, table, order](SqlConnection &c) {
         return c.transaction([&] {
-            const qint64 id = c.insert(table, row);
+            c.insert(table, row);
+            const qint64 receipt = TillJournal::record(c, order, TillJournal::State::queued);
             c.exec(QStringLiteral("DELETE FROM tbl_cart"));
             dropKey(c);
-            return id;
+            return receipt;
         });
+    };
+    co_return co_await DbCall<qint64>(job);
+}
+
+QCoro::Task<qint64> recordPlaced(JournalOrder order)
+{
+    const auto job = [order](SqlConnection &c) {
+        return c.transaction([&] { return TillJournal::record(c, order, TillJournal::State::placed); });
     };
     co_return co_await DbCall<qint64>(job);
 }

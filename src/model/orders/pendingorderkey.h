@@ -15,6 +15,7 @@
 // same transaction that empties the cart.
 #pragma once
 #include "database/row.h"
+#include "database/tilljournal.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -27,13 +28,20 @@ inline const QString kTable = QStringLiteral("tbl_orderkey");
 // The key for placing 'document' from the cart as it stands.
 QCoro::Task<QString> forPlacement(QByteArray document);
 
-// The order was accepted: empties the cart and drops the key, in one
-// transaction.
-QCoro::Task<> emptyCart();
+// The order was accepted: records it in the till's journal as placed,
+// empties the cart and drops the key, in one transaction. Answers the
+// order's receipt number.
+QCoro::Task<qint64> emptyCart(JournalOrder order);
 
-// The order is queued: inserts its queue row into 'table', empties the cart
-// and drops the key, in one transaction, so the order is either in the queue
-// or still in the cart with its key.
-QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table);
+// The order is queued: inserts its queue row into 'table', records it in the
+// journal as queued, empties the cart and drops the key, in one transaction,
+// so the order is either in the queue and the journal or still in the cart
+// with its key. Answers the order's receipt number.
+QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table, JournalOrder order);
+
+// An accepted order whose cart could not be emptied: its journal row alone,
+// so the journal holds every order the cashier was told about. Answers its
+// receipt number.
+QCoro::Task<qint64> recordPlaced(JournalOrder order);
 
 } // namespace PendingOrderKey

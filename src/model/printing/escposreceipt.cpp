@@ -236,7 +236,12 @@ QByteArray receipt(const Order &order, const ReceiptOutlet &outlet, const Receip
     out.raw(command({ESC, 'E', 1}));
     out.centred(QStringLiteral("POS Invoice"));
     out.raw(command({ESC, 'E', 0}));
-    out.left(QStringLiteral("Inv.: ") + order.invoiceNumber);
+    // An order the till has just placed shows its receipt number, which a
+    // customer can quote back; a completed order of the backend its invoice.
+    if (order.receipt.isEmpty())
+        out.left(QStringLiteral("Inv.: ") + order.invoiceNumber);
+    else
+        out.left(QStringLiteral("Receipt: ") + order.receipt);
     out.left(QStringLiteral("Date: ") + order.invoiceDate);
     out.left(QStringLiteral("Tr. mode: ") + order.payType);
     lineTable(out, order, format.narrow());

@@ -2,6 +2,7 @@
 #include "escposreceipt.h"
 #include "receiptlogo.h"
 #include "model/orders/placements.h"
+#include "database/tilljournal.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
@@ -46,7 +47,10 @@ ReceiptFormat format(bool withDrawer)
 ReceiptPrinting::ReceiptPrinting()
 {
     connect(Placements::instance(), &Placements::placed, this, [this](const OrderAttempt &attempt) {
-        Tasks::detach(afterPlacement(attempt.payment, attempt.cart, attempt.key), QStringLiteral("receipt"));
+        const QString receipt = attempt.receiptNumber > 0
+            ? TillJournal::receiptLabel(Installation::current().tillName, attempt.receiptNumber)
+            : QString();
+        Tasks::detach(afterPlacement(attempt.payment, attempt.cart, attempt.key, receipt), QStringLiteral("receipt"));
     });
 }
 
@@ -148,14 +152,16 @@ QCoro::Task<PrinterState> ReceiptPrinting::openDrawer()
     co_return co_await send(pulse, false);
 }
 
-QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference)
+QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference,
+                                              QString receipt)
 {
     if (!direct())
         co_return;
     const Installation &installation = Installation::current();
     const bool drawer = installation.cashDrawer != 0 && takesCash(payment.payType);
     if (installation.printAfterPay) {
-        const Order order = placedOrder(payment, cart, reference, Clock::now());
+        Order order = placedOrder(payment, cart, reference, Clock::now());
+        order.receipt = receipt;
         co_await printOrder(order, drawer);
     } else if (drawer) {
         const PrinterLink::Receipt pulse = [pin = installation.cashDrawer] { return EscPos::drawerPulse(pin); };

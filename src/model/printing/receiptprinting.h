@@ -33,8 +33,10 @@ public:
     // Opens the drawer with no sale, as the cashier asked; logged.
     QCoro::Task<PrinterState> openDrawer();
     // After an order was placed or queued: its receipt when printAfterPay
-    // is set, else the drawer alone for a cash sale.
-    QCoro::Task<> afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference);
+    // is set, else the drawer alone for a cash sale. 'receipt' is the till
+    // and its receipt number, printed where the reference would be.
+    QCoro::Task<> afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference,
+                                 QString receipt = {});
 
     [[nodiscard]] bool hasKept() const { return !m_kept.isEmpty(); }
     void forget();

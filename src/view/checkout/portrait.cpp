@@ -469,6 +469,11 @@ QCoro::Task<> Portrait::pay()
     if (!discount || !discountAccepted(*discount, m_discountType, m_subtotal))
         co_return;
 
+    QString companyName;
+    if (paidIn(PaymentType::DeliveryCompany))
+        for (const DeliveryCompany &company : std::as_const(m_companies))
+            if (company.id == m_deliveryCompanyId)
+                companyName = company.name;
     const PaymentDetails payment{NumberText::shortest(cardAmount),
                                  m_cardNumberText,
                                  cardWord,
@@ -479,7 +484,9 @@ QCoro::Task<> Portrait::pay()
                                  payWord,
                                  m_subtotal,
                                  m_total,
-                                 m_totalTax};
+                                 m_totalTax,
+                                 PaymentWords::orderType(m_orderType),
+                                 companyName};
     QPointer<Portrait> self(this);
     try {
         const PlacementOutcome outcome = co_await cart().place(payment);
