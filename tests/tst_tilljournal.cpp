@@ -7,12 +7,15 @@
 #include "database/tilljournal.h"
 #include "model/orders/orderjournal.h"
 #include "model/orders/ordermodel.h"
+#include "model/orders/refusedorders.h"
 #include "networking/installation.h"
 #include "utils/cents.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <sqlite3.h>
 
 using namespace Checkout;
 
@@ -198,6 +201,76 @@ private slots:
         QCOMPARE(cartRows(env), 2);
         QCOMPARE(journal(env).size(), 1);
         QCOMPARE(env.backend().created(kOrders).size(), 1);
+    }
+
+    // A row follows its order: queued, sent once the backend takes it, set
+    // aside when refused for good, queued again by "Retry", removed (by whom,
+    // when) by "Remove" and "Remove All Orders"; it is never deleted.
+    void stateFollowsTheOrder()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        env.store(QStringLiteral("username"), QStringLiteral("cashier2"));
+        const auto queue = [&] {
+            env.setOnline(false);
+            addExampleCart();
+            QVERIFY(TestEnv::wait(OrderModel::placeOrder(payment(QStringLiteral("Cash")))));
+            env.setOnline(true);
+        };
+        const auto states = [&] {
+            QStringList found;
+            for (const QStringList &row :
+                 env.sql(QStringLiteral("SELECT journal_state FROM tbl_journal ORDER BY journal_receipt")))
+                found << row[0];
+            return found;
+        };
+        for (int i = 0; i < 4; ++i)
+            queue();
+        QCOMPARE(states(), (QStringList{"queued", "queued", "queued", "queued"}));
+        const QStringList keys = env.queuedKeys();
+
+        // The first is sent; the second refused for good; then the backend is gone.
+        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .headers = {}});
+        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 422, .body = "{}", .headers = {}});
+        env.backend().onJson(QStringLiteral("POST"), kOrders, 503, {{"busy", true}});
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(states(), (QStringList{"sent", "setaside", "queued", "queued"}));
+
+        TestEnv::wait(RefusedOrders::retry(keys[1]));
+        QCOMPARE(states(), (QStringList{"sent", "queued", "queued", "queued"}));
+        env.backend().onJson(QStringLiteral("POST"), kOrders, 422, {{"bad", true}});
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(states(), (QStringList{"sent", "setaside", "setaside", "setaside"}));
+        TestEnv::wait(RefusedOrders::remove(keys[2]));
+        QCOMPARE(states(), (QStringList{"sent", "setaside", "removed", "setaside"}));
+        TestEnv::wait(OrderModel::removeAllOrder());
+        QCOMPARE(states(), (QStringList{"sent", "removed", "removed", "removed"}));
+        const QList<QStringList> removed = env.sql(
+            QStringLiteral("SELECT journal_state_by, journal_state_at <> '' FROM tbl_journal WHERE journal_state = "
+                           "'removed'"));
+        QCOMPARE(removed, (QList<QStringList>{{"cashier2", "1"}, {"cashier2", "1"}, {"cashier2", "1"}}));
+        // A sent order stays sent, whatever is removed after it.
+        QCOMPARE(journal(env).size(), 4);
+    }
+
+    // While another connection holds the write lock the pass hands the
+    // deletion to the database thread, which marks the order sent too.
+    void sentWhileTheDatabaseIsBusy()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        env.setOnline(false);
+        addExampleCart();
+        QVERIFY(TestEnv::wait(OrderModel::placeOrder(payment(QStringLiteral("Cash")))));
+        env.setOnline(true);
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open((env.dataDir() + QStringLiteral("/demodb")).toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QTimer::singleShot(300, [&] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); });
+        TestEnv::wait(OrderModel::fetchDataBG());
+        sqlite3_close(other);
+        QVERIFY(env.queuedKeys().isEmpty());
+        QCOMPARE(env.sql(QStringLiteral("SELECT journal_state FROM tbl_journal")), (QList<QStringList>{{"sent"}}));
     }
 
     // The card number typed for a card payment is nowhere in the database.

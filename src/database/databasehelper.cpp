@@ -1,5 +1,6 @@
 #include "databasehelper.h"
 #include "dbthread.h"
+#include "tilljournal.h"
 #include "utils/errors.h"
 #include "utils/log.h"
 #include "utils/numbertext.h"
@@ -238,15 +239,20 @@ QCoro::Task<QStringList> DatabaseHelper::tableColumns(QString table)
     co_return co_await DbCall<QStringList>(job);
 }
 
-QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key)
+QCoro::Task<int> DatabaseHelper::deleteTableDataUnsynced(qint64 key, QString sentKey)
 {
-    const auto job = [key](SqlConnection &c) {
+    const auto job = [key, sentKey](SqlConnection &c) {
         auto mode = c.exec(QStringLiteral("PRAGMA synchronous"));
         const int previous = mode.next() ? mode.value(0).toInt() : 2;
         mode.finish();
         c.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         try {
-            const int deleted = c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
+            const int deleted = c.transaction([&] {
+                const int rows = c.remove(QStringLiteral("tbl_datalist"), QStringLiteral("tbl_datalist_id=?"), {key});
+                if (!sentKey.isEmpty())
+                    TillJournal::setState(c, sentKey, {TillJournal::State::queued}, TillJournal::State::sent);
+                return rows;
+            });
             c.exec(QStringLiteral("PRAGMA synchronous=%1").arg(previous));
             return deleted;
         } catch (...) {

@@ -55,8 +55,9 @@ public:
 
     // The offline order queue.
     // deleteTableData committed without waiting for the disk: it survives an
-    // application crash; a power cut may undo it.
-    QCoro::Task<int> deleteTableDataUnsynced(qint64 key);
+    // application crash; a power cut may undo it. With 'sentKey', the order
+    // of that key is marked sent in the till's journal, in the same commit.
+    QCoro::Task<int> deleteTableDataUnsynced(qint64 key, QString sentKey = {});
     // Makes every committed change durable (a WAL checkpoint, which syncs);
     // false when the checkpoint could not finish (a reader held it back), and
     // the changes of unsynced commits may still be undone by a power cut.

@@ -2,9 +2,13 @@
 #include "model/asynclock.h"
 #include "database/databasehelper.h"
 #include "database/modeltodb.h"
+#include "database/dbthread.h"
 #include "database/queuerowdeleter.h"
+#include "database/tilljournal.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
+#include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "orderdocument.h"
 #include "ordermodel.h"
 #include "orderqueue.h"
@@ -12,6 +16,7 @@
 #include "ordertarget.h"
 #include "model/outlet/posmodel.h"
 #include "refusedorders.h"
+#include "utils/clock.h"
 #include "utils/log.h"
 #include "model/workprogress.h"
 
@@ -80,9 +85,12 @@ QCoro::Task<> compact()
         qCInfo(lcTarvik) << "order store compacted:" << dropped << "documents dropped";
 }
 
-// The queue rows, oldest first, without the orders set aside.
+// The queue rows, oldest first, without the orders set aside. The till's
+// journal is made first if need be: the pass marks each sent order there.
 QCoro::Task<QList<RowMap>> ordersToSend()
 {
+    const auto journal = [](SqlConnection &c) { TillJournal::ensureTables(c); };
+    co_await DbCall<void>(journal);
     const QList<RowMap> rows = co_await DatabaseHelper::instance().queryAllTableData(OrderQueue::kTable);
     const QSet<QString> refused = co_await RefusedOrders::keys();
     if (refused.isEmpty())
@@ -179,8 +187,8 @@ QCoro::Task<> syncPass(bool tellOffline)
             times.postsMs += msSince(phase);
             if (OrderDocument::accepted(response.status)) {
                 phase.start();
-                if (!deleter.tryRemove(idOf(row)))
-                    co_await db.deleteTableDataUnsynced(idOf(row));
+                if (!deleter.tryRemove(idOf(row), keyOf(row)))
+                    co_await db.deleteTableDataUnsynced(idOf(row), keyOf(row));
                 times.deletionsMs += msSince(phase);
                 ++sent;
                 progress.setDone(sent);
@@ -261,8 +269,21 @@ QCoro::Task<> OrderModel::removeAllOrder()
     const AsyncLock::Guard guard = co_await OrderQueue::lock().lock();
     DatabaseHelper &db = DatabaseHelper::instance();
     const QList<RowMap> rows = co_await db.queryAllTableData(OrderQueue::kTable);
-    for (const RowMap &row : rows)
-        co_await db.deleteTableDataUnsynced(idOf(row));
+    // The rows go, and their orders are marked removed in the till's journal
+    // (by whom, when), in one commit.
+    const QString by = co_await OfflineData::getOfflineData(PrefKey::username);
+    const QDateTime at = Clock::now();
+    const auto removal = [rows, by, at](SqlConnection &c) {
+        c.transaction([&] {
+            for (const RowMap &row : rows) {
+                c.remove(OrderQueue::kTable, QStringLiteral("tbl_datalist_id = ?"), {idOf(row)});
+                TillJournal::setState(c, keyOf(row), {TillJournal::State::queued, TillJournal::State::setAside},
+                                      TillJournal::State::removed, by, at);
+            }
+        });
+    };
+    if (!rows.isEmpty())
+        co_await DbCall<void>(removal);
     bool synced = true;
     if (!rows.isEmpty())
         synced = co_await db.syncToDisk();

@@ -1,6 +1,9 @@
 #include "refusedorders.h"
 #include "model/asynclock.h"
 #include "database/dbthread.h"
+#include "database/tilljournal.h"
+#include "networking/offlinedata.h"
+#include "networking/prefkey.h"
 #include "orderqueue.h"
 #include "orderstore.h"
 #include "utils/clock.h"
@@ -55,10 +58,13 @@ QCoro::Task<> RefusedOrders::record(QString key, int status, QByteArray body)
     const QString when = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QByteArray kept = body.left(kBodyLimit);
     const auto job = [key, status, kept, when](SqlConnection &c) {
-        c.exec(kCreate);
-        c.exec(QStringLiteral("INSERT OR REPLACE INTO tbl_refusal (refusal_key, refusal_status, refusal_body, "
-                              "refusal_time) VALUES (?, ?, ?, ?)"),
-               {key, status, kept, when});
+        c.transaction([&] {
+            c.exec(kCreate);
+            c.exec(QStringLiteral("INSERT OR REPLACE INTO tbl_refusal (refusal_key, refusal_status, refusal_body, "
+                                  "refusal_time) VALUES (?, ?, ?, ?)"),
+                   {key, status, kept, when});
+            TillJournal::setState(c, key, {TillJournal::State::queued}, TillJournal::State::setAside);
+        });
     };
     co_await DbCall<void>(job);
     qCInfo(lcTarvik).noquote() << "queued order" << key << "set aside: refused with status" << status;
@@ -123,8 +129,11 @@ QCoro::Task<> RefusedOrders::retry(QString key)
 {
     const AsyncLock::Guard guard = co_await OrderQueue::lock().lock();
     const auto job = [key](SqlConnection &c) {
-        c.exec(kCreate);
-        c.exec(QStringLiteral("DELETE FROM tbl_refusal WHERE refusal_key = ?"), {key});
+        c.transaction([&] {
+            c.exec(kCreate);
+            c.exec(QStringLiteral("DELETE FROM tbl_refusal WHERE refusal_key = ?"), {key});
+            TillJournal::setState(c, key, {TillJournal::State::setAside}, TillJournal::State::queued);
+        });
     };
     co_await DbCall<void>(job);
     qCInfo(lcTarvik).noquote() << "refused order" << key << "queued again";
@@ -135,13 +144,18 @@ QCoro::Task<> RefusedOrders::remove(QString key)
 {
     const AsyncLock::Guard guard = co_await OrderQueue::lock().lock();
     // The queue row first, then the document: a crash between the two
-    // leaves a document without a row, which the next pass drops.
-    const auto job = [key](SqlConnection &c) {
+    // leaves a document without a row, which the next pass drops. The
+    // journal keeps the order, marked removed by whom and when.
+    const QString by = co_await OfflineData::getOfflineData(PrefKey::username);
+    const QDateTime at = Clock::now();
+    const auto job = [key, by, at](SqlConnection &c) {
         c.transaction([&] {
             c.exec(kCreate);
             if (queueExists(c))
                 c.exec(QStringLiteral("DELETE FROM %1 WHERE key = ?").arg(OrderQueue::kTable), {key});
             c.exec(QStringLiteral("DELETE FROM tbl_refusal WHERE refusal_key = ?"), {key});
+            TillJournal::setState(c, key, {TillJournal::State::queued, TillJournal::State::setAside},
+                                  TillJournal::State::removed, by, at);
         });
     };
     co_await DbCall<void>(job);
