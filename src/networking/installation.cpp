@@ -1,11 +1,13 @@
 #include "installation.h"
 #include "printeraddress.h"
+#include "utils/cents.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <algorithm>
 
@@ -61,6 +63,51 @@ void readPrinterSettings(QSettings &file, Installation &result)
             result.cashDrawer = text.toInt();
         else
             refuse("cashDrawer", drawer, QStringLiteral("not a drawer pin (2 or 5; 0 or empty for none)"));
+    }
+}
+
+// "true" or "false"; anything else is refused and keeps 'value'.
+void readSwitch(QSettings &file, const char *key, bool &value)
+{
+    const QVariant setting = file.value(QLatin1String(key));
+    if (!setting.isValid())
+        return;
+    const QString text = setting.toString().trimmed().toLower();
+    if (text == u"true" || text == u"false")
+        value = text == u"true";
+    else
+        refuse(key, setting, QStringLiteral("not true or false"));
+}
+
+// The settings of closing the day; a value refused keeps the one before.
+void readTillSettings(QSettings &file, Installation &result)
+{
+    readSwitch(file, "cashControl", result.cashControl);
+    readSwitch(file, "blindClose", result.blindClose);
+    if (const QVariant variance = file.value(QStringLiteral("closeVariance")); variance.isValid()) {
+        const Cents::Typed amount = Cents::parse(variance.toString());
+        if (amount.ok())
+            result.closeVarianceCents = amount.cents;
+        else
+            refuse("closeVariance", variance, QStringLiteral("not an amount such as 5.00"));
+    }
+    if (const QVariant listed = file.value(QStringLiteral("denominations")); listed.isValid()) {
+        // Blanks or commas between the values (QSettings reads commas as a list).
+        const QString text =
+            listed.typeId() == QMetaType::QStringList ? listed.toStringList().join(u' ') : listed.toString();
+        QList<qint64> values;
+        bool ok = true;
+        for (const QString &word : text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+            const Cents::Typed amount = Cents::parse(word);
+            ok = ok && amount.ok() && amount.cents > 0 && !values.contains(amount.cents);
+            values << amount.cents;
+        }
+        if (ok && !values.isEmpty()) {
+            std::sort(values.begin(), values.end(), std::greater<>());
+            result.denominationCents = values;
+        } else {
+            refuse("denominations", listed, QStringLiteral("not a list of distinct amounts above 0"));
+        }
     }
 }
 
@@ -123,6 +170,7 @@ Installation Installation::fromFile(const QString &path, const Installation &bas
         qWarning().noquote() << "receiptRollMm" << roll.toString() << "is not a roll width (52, 58 or 80);"
                              << result.receiptRollMm << "mm is used";
     readPrinterSettings(file, result);
+    readTillSettings(file, result);
     return result;
 }
 

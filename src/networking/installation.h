@@ -5,6 +5,7 @@
 // and the tests set them.
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 struct Installation
@@ -27,6 +28,16 @@ struct Installation
     // till, and its receipts say which till took the order. Empty in the
     // file: the host name.
     QString tillName = defaultTillName();
+    // Closing the day. "cashControl": a sale (or a cash movement) needs a
+    // shift opened with a counted float. "closeVariance": a difference
+    // between counted and expected above it (either way) needs a reason.
+    // "blindClose": the close shows the expected figures only once the count
+    // is entered. "denominations": the notes and coins the drawer is counted
+    // in, largest first (the dirham's by default).
+    bool cashControl = false;
+    qint64 closeVarianceCents = 500;
+    bool blindClose = false;
+    QList<qint64> denominationCents = {100000, 50000, 20000, 10000, 5000, 2000, 1000, 500, 100, 50, 25};
     // Language of the texts on screen ("ar", "en", …); empty: the system's.
     QString language;
     QString dataDir; // empty: the per-user application data directory

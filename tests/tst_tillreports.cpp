@@ -1,0 +1,337 @@
+// The till's day: shifts, cash in and out, the X report of a worked day to
+// the cent, the close (Z) with its count, variance and numbers, the orders
+// that wait at the close, and bad input that changes nothing.
+#include "checkoutfixture.h"
+
+#include "model/orders/ordermodel.h"
+#include "model/till/cashmoves.h"
+#include "model/till/reportlayout.h"
+#include "model/till/shifts.h"
+#include "model/till/tillinput.h"
+#include "model/till/tillrefusal.h"
+#include "model/till/tillreports.h"
+#include "networking/installation.h"
+#include "utils/cents.h"
+
+#include <QTest>
+
+using namespace Checkout;
+
+namespace {
+
+struct Sale
+{
+    QString payType;
+    QString cash;
+    QString card;
+    double discount = 0; // the discounted amount
+    QString orderType = QStringLiteral("Dine in");
+    QString company;
+};
+
+// One order of the example cart (subtotal 25.50, VAT 1.00, total 26.50),
+// less 'discount' with its VAT.
+bool sell(const Sale &sale)
+{
+    addExampleCart();
+    const double total = sale.discount > 0 ? 23.85 : 26.5;
+    const double vat = sale.discount > 0 ? 0.9 : 1.0;
+    return TestEnv::wait(OrderModel::placeOrder(
+        PaymentDetails{sale.card, QStringLiteral("4111"), QStringLiteral("Visa"), sale.cash,
+                       sale.discount > 0 ? 10.0 : 0.0, sale.discount, QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
+                       sale.payType, 25.5, total, vat, sale.orderType, sale.company}));
+}
+
+ShiftReport xReport()
+{
+    const std::optional<ShiftReport> report = TestEnv::wait(TillReports::x());
+    if (!report)
+        qFatal("no shift is open");
+    return *report;
+}
+
+QString refusalOf(QCoro::Task<> &&task)
+{
+    try {
+        TestEnv::wait(std::move(task));
+    } catch (const TillRefusal &refusal) {
+        return refusal.message();
+    }
+    return QStringLiteral("<not refused>");
+}
+
+template<typename T>
+QCoro::Task<> discard(QCoro::Task<T> task)
+{
+    (void)co_await std::move(task);
+}
+
+// Everything the till keeps of its day, to see that a refusal changed nothing.
+QList<QList<QStringList>> tillTables(const TestEnv &env)
+{
+    return {env.sql(QStringLiteral("SELECT * FROM tbl_shift")), env.sql(QStringLiteral("SELECT * FROM tbl_journal")),
+            env.sql(QStringLiteral("SELECT * FROM tbl_journalcash"))};
+}
+
+DrawerCount counted(qint64 cash, qint64 card, const QList<ReportLine> &companies = {})
+{
+    DrawerCount count;
+    count.cash = cash;
+    count.card = card;
+    count.companies = companies;
+    return count;
+}
+
+void setVariance(qint64 cents)
+{
+    Installation installation = Installation::current();
+    installation.closeVarianceCents = cents;
+    Installation::setCurrent(installation);
+}
+
+} // namespace
+
+class TestTillReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A float, cash, card, cash and card, a delivery company, a discount, a
+    // queued order sent later, a refused one, a cash out and a no sale: the
+    // X to the cent, then the Z.
+    void workedDay()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        env.store(QStringLiteral("username"), QStringLiteral("cashier1"));
+        const Shift opened = TestEnv::wait(Shifts::open(20000));
+        QCOMPARE(opened.number, 1);
+        QVERIFY(opened.floatCounted);
+
+        QVERIFY(sell({"Cash", "50", "0"}));
+        QVERIFY(sell({"Card", "0", "26.5", 0, "Take away"}));
+        QVERIFY(sell({"Cash & card", "10", "16.5"}));
+        QVERIFY(sell({"Delivery company", "0", "0", 0, "Delivery", "Talabat"}));
+        QVERIFY(sell({"Cash", "30", "0", 2.55}));
+        env.setOnline(false);
+        QVERIFY(sell({"Cash", "26.5", "0", 0, "Take away"}));
+        QVERIFY(sell({"Card", "0", "26.5"}));
+        env.setOnline(true);
+        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 201, .body = "{}", .headers = {}});
+        env.backend().queue(QStringLiteral("POST"), kOrders, FakeResponse{.status = 422, .body = "{}", .headers = {}});
+        TestEnv::wait(OrderModel::fetchDataBG());
+        TestEnv::wait(discard(CashMoves::record(CashKind::Out, QStringLiteral("20"), QStringLiteral("Bank deposit"))));
+        TestEnv::wait(discard(CashMoves::record(CashKind::NoSale, {}, {})));
+
+        const ShiftReport x = xReport();
+        QCOMPARE(x.orders, 7);
+        QCOMPARE((QList<qint64>{x.gross, x.vat, x.discount, x.net}), (QList<qint64>{17850, 690, 255, 18285}));
+        QCOMPARE(x.cash, (ReportLine{{}, 3, 7685}));
+        QCOMPARE(x.card, (ReportLine{{}, 2, 5300}));
+        QCOMPARE(x.cashAndCard, (ReportLine{{}, 1, 2650}));
+        QCOMPARE((QList<qint64>{x.splitCash, x.splitCard, x.cashTotal(), x.cardTotal()}),
+                 (QList<qint64>{1000, 1650, 8685, 6950}));
+        QCOMPARE(x.companies, (QList<ReportLine>{{"Talabat", 1, 2650}}));
+        QCOMPARE(x.orderTypes,
+                 (QList<ReportLine>{{"Dine in", 4, 10335}, {"Delivery", 1, 2650}, {"Take away", 2, 5300}}));
+        QCOMPARE(x.placed, (ReportLine{{}, 5, 12985}));
+        QCOMPARE(x.sent, (ReportLine{{}, 1, 2650}));
+        QCOMPARE(x.waiting, (ReportLine{{}, 0, 0}));
+        QCOMPARE(x.setAside, (ReportLine{{}, 1, 2650}));
+        QCOMPARE(x.cashOut, (ReportLine{{}, 1, 2000}));
+        QCOMPARE(x.noSales, 1);
+        QCOMPARE(x.expectedCash(), 26685);
+
+        // 6.85 short: over the variance, so a reason is needed.
+        const DrawerCount count = counted(26000, 6950, {{"Talabat", 0, 2650}});
+        QCOMPARE(refusalOf(discard(TillReports::close(x.shift.id, count, QString()))),
+                 QStringLiteral("The difference is more than 5.00: give a reason"));
+        QVERIFY(TestEnv::wait(Shifts::current()).has_value());
+        const ZReport z = TestEnv::wait(TillReports::close(x.shift.id, count, QStringLiteral("Tip jar")));
+        QCOMPARE(z.report.shift.zNumber, 1);
+        QCOMPARE(z.report.shift.closedBy, QStringLiteral("cashier1"));
+        const QList<CountHead> heads = z.heads();
+        QCOMPARE(heads.size(), 3);
+        QCOMPARE((QList<qint64>{heads[0].expected, heads[0].counted, heads[0].difference()}),
+                 (QList<qint64>{26685, 26000, -685}));
+        QCOMPARE(heads[1].difference(), 0);
+        QCOMPARE(heads[2].name, QStringLiteral("Talabat"));
+        QVERIFY(!TestEnv::wait(Shifts::current()).has_value());
+
+        // The stored Z reads back as it was made.
+        const ZCopy copy = TestEnv::wait(TillReports::z(x.shift.id));
+        QCOMPARE(copy.z.toJson(), z.toJson());
+        const QList<ZReport> closes = TestEnv::wait(TillReports::closes());
+        QCOMPARE(closes.size(), 1);
+        QCOMPARE(ReportLayout::zName(closes[0].report.shift.zNumber), QStringLiteral("Z 0001"));
+        QCOMPARE(ReportLayout::count(heads, false, false).value(3).amount, QStringLiteral("-6.85"));
+
+        // The next sale opens shift 2 with a float of 0; its close is Z 2.
+        QVERIFY(sell({"Cash", "26.5", "0"}));
+        const ShiftReport second = xReport();
+        QCOMPARE(second.shift.number, 2);
+        QCOMPARE(second.shift.floatCents, 0);
+        QVERIFY(!second.shift.floatCounted);
+        QCOMPARE(second.orders, 1);
+        QCOMPARE(second.expectedCash(), 2650);
+        QCOMPARE(TestEnv::wait(TillReports::close(second.shift.id, counted(2650, 0), {})).report.shift.zNumber, 2);
+    }
+
+    // An order belongs to the shift it was taken in, whenever it is sent:
+    // the Z lists it as waiting, a copy later says it was sent since, and the
+    // next shift does not count it.
+    void waitingOrdersStayWithTheirShift()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        env.setOnline(false);
+        QVERIFY(sell({"Cash", "26.5", "0"}));
+        QVERIFY(sell({"Card", "0", "26.5"}));
+        const ShiftReport first = xReport();
+        QCOMPARE(first.waiting, (ReportLine{{}, 2, 5300}));
+        QCOMPARE(ReportLayout::waitingText(first.waiting), QStringLiteral("2 orders waiting to be sent, 53.00 AED"));
+        QCOMPARE(ReportLayout::waitingText({{}, 1, 11850}), QStringLiteral("1 order waiting to be sent, 118.50 AED"));
+        const ZReport z = TestEnv::wait(TillReports::close(first.shift.id, counted(2650, 2650), {}));
+        QCOMPARE(z.waiting.size(), 2);
+        QCOMPARE(z.waiting[0].receipt, 1);
+
+        TestEnv::wait(Shifts::open(0));
+        env.setOnline(true);
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(xReport().orders, 0);
+        const ZCopy copy = TestEnv::wait(TillReports::z(first.shift.id));
+        const QList<ReportRow> rows = ReportLayout::z(copy.z, true, copy.stateNow, false);
+        QVERIFY(rows.contains(ReportRow{ReportRow::Kind::Title, QStringLiteral("COPY"), {}, {}}));
+        const QString till = Installation::current().tillName;
+        QVERIFY(rows.contains(ReportRow{
+            ReportRow::Kind::Detail, till + QStringLiteral(" 000001, sent since"), {}, QStringLiteral("26.50")}));
+        QVERIFY(rows.contains(ReportRow{
+            ReportRow::Kind::Detail, till + QStringLiteral(" 000002, sent since"), {}, QStringLiteral("26.50")}));
+        // The first print of the Z says what stood at the close.
+        const QList<ReportRow> original = ReportLayout::z(z, false, {}, false);
+        QVERIFY(original.contains(
+            ReportRow{ReportRow::Kind::Detail, till + QStringLiteral(" 000001"), {}, QStringLiteral("26.50")}));
+    }
+
+    // A difference of exactly the variance needs no reason, a cent more
+    // does, either way.
+    void variance_data()
+    {
+        QTest::addColumn<qint64>("cash");
+        QTest::addColumn<bool>("needsReason");
+        QTest::newRow("exact") << qint64(2650) << false;
+        QTest::newRow("5.00 over") << qint64(3150) << false;
+        QTest::newRow("5.00 short") << qint64(2150) << false;
+        QTest::newRow("5.01 over") << qint64(3151) << true;
+        QTest::newRow("5.01 short") << qint64(2149) << true;
+    }
+    void variance()
+    {
+        QFETCH(qint64, cash);
+        QFETCH(bool, needsReason);
+        TestEnv env;
+        openSession(env, 201);
+        setVariance(500);
+        QVERIFY(sell({"Cash", "26.5", "0"}));
+        const ShiftReport x = xReport();
+        const DrawerCount count = counted(cash, 0);
+        QCOMPARE(ZReport::needsReason(ZReport::heads(x, count), 500), needsReason);
+        if (needsReason) {
+            const auto before = tillTables(env);
+            QVERIFY(
+                refusalOf(discard(TillReports::close(x.shift.id, count, QStringLiteral("  ")))).contains(u"reason"));
+            QCOMPARE(tillTables(env), before);
+        } else {
+            QCOMPARE(TestEnv::wait(TillReports::close(x.shift.id, count, {})).report.shift.zNumber, 1);
+        }
+    }
+
+    // Bad input is refused with its reason and changes nothing.
+    void badInput_data()
+    {
+        QTest::addColumn<int>("what"); // 0 float, 1 cash in, 2 cash out
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative float") << 0 << "-5"
+                                        << ""
+                                        << "An amount cannot be negative";
+        QTest::newRow("letters as float") << 0 << "abc"
+                                          << ""
+                                          << "Enter an amount, such as 150.00";
+        QTest::newRow("float of 10^12") << 0 << "1000000000000"
+                                        << ""
+                                        << "The amount is too large: at most 99999999.99";
+        QTest::newRow("cash in, no reason") << 1 << "50"
+                                            << "   "
+                                            << "Enter a reason";
+        QTest::newRow("cash in of 0") << 1 << "0"
+                                      << "Change"
+                                      << "Enter an amount above 0.00";
+        QTest::newRow("cash out, letters") << 2 << "ten"
+                                           << "Bank"
+                                           << "Enter an amount, such as 150.00";
+        QTest::newRow("cash out, negative") << 2 << "-20"
+                                            << "Bank"
+                                            << "An amount cannot be negative";
+        QTest::newRow("cash out of 10^12") << 2 << "1000000000000"
+                                           << "Bank"
+                                           << "The amount is too large: at most 99999999.99";
+    }
+    void badInput()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, amount);
+        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        TestEnv env;
+        openSession(env, 201);
+        QVERIFY(sell({"Cash", "26.5", "0"}));
+        TestEnv::wait(discard(CashMoves::record(CashKind::In, QStringLiteral("5"), QStringLiteral("Change"))));
+        if (what == 0) // a float is counted for a new shift: the open one is closed first
+            TestEnv::wait(discard(TillReports::close(xReport().shift.id, counted(3150, 0), {})));
+        const auto before = tillTables(env);
+        const auto attempt = [&]() -> QCoro::Task<> {
+            if (what == 0)
+                return discard(Shifts::open(TillInput::amount(amount, true)));
+            return discard(CashMoves::record(what == 1 ? CashKind::In : CashKind::Out, amount, reason));
+        };
+        QString refused;
+        try {
+            refused = refusalOf(attempt());
+        } catch (const TillRefusal &e) {
+            refused = e.message(); // refused before any task began
+        }
+        QCOMPARE(refused, message);
+        QCOMPARE(tillTables(env), before);
+    }
+
+    // A shift is opened once; cash control keeps sales and cash movements
+    // out until a float is counted.
+    void openingAndCashControl()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        TestEnv::wait(discard(Shifts::open(10000)));
+        QCOMPARE(refusalOf(discard(Shifts::open(5000))),
+                 QStringLiteral("A shift is open already: close it before opening another"));
+        TestEnv::wait(discard(TillReports::close(xReport().shift.id, counted(10000, 0), {})));
+        QCOMPARE(refusalOf(discard(TillReports::close(1, counted(0, 0), {}))),
+                 QStringLiteral("This shift is closed already"));
+
+        Installation installation = Installation::current();
+        installation.cashControl = true;
+        Installation::setCurrent(installation);
+        QCOMPARE(refusalOf(Shifts::requireForSale()),
+                 QStringLiteral("Open a shift and count its float before the first sale"));
+        QCOMPARE(refusalOf(discard(CashMoves::record(CashKind::NoSale, {}, {}))),
+                 QStringLiteral("Open a shift and count its float before the first sale"));
+        TestEnv::wait(discard(Shifts::open(0)));
+        TestEnv::wait(Shifts::requireForSale());
+        TestEnv::wait(discard(CashMoves::record(CashKind::NoSale, {}, {})));
+        QCOMPARE(xReport().noSales, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTillReports)
+#include "tst_tillreports.moc"
