@@ -3,6 +3,7 @@
 // that wait at the close, and bad input that changes nothing.
 #include "checkoutfixture.h"
 
+#include "model/cart/cart.h"
 #include "model/orders/ordermodel.h"
 #include "model/till/cashmoves.h"
 #include "model/till/reportlayout.h"
@@ -326,6 +327,17 @@ private slots:
                  QStringLiteral("Open a shift and count its float before the first sale"));
         QCOMPARE(refusalOf(discard(CashMoves::record(CashKind::NoSale, {}, {}))),
                  QStringLiteral("Open a shift and count its float before the first sale"));
+        // The payment form's placement is refused, said, and sends nothing.
+        Cart cart;
+        addExampleCart();
+        TestEnv::wait(cart.getCart());
+        env.backend().clearLog();
+        QVERIFY_THROWS_EXCEPTION(TillRefusal, TestEnv::wait(cart.place(PaymentDetails{})));
+        QCOMPARE(env.toasts().constLast(), QStringLiteral("Open a shift and count its float before the first sale"));
+        QCOMPARE(env.backend().requests().size(), 0);
+        QCOMPARE(cartRows(env), 2);
+        QVERIFY(!cart.isPlacing());
+
         TestEnv::wait(discard(Shifts::open(0)));
         TestEnv::wait(Shifts::requireForSale());
         TestEnv::wait(discard(CashMoves::record(CashKind::NoSale, {}, {})));

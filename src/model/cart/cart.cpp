@@ -1,5 +1,7 @@
 #include "cart.h"
 #include "database/databasehelper.h"
+#include "model/till/shifts.h"
+#include "model/till/tillrefusal.h"
 #include "utils/errors.h"
 #include "utils/log.h"
 #include "utils/notices.h"
@@ -255,6 +257,13 @@ QCoro::Task<PlacementOutcome> Cart::place(PaymentDetails payment)
 {
     if (isLocked())
         throw TarvikError(QStringLiteral("the cart is already being placed or waits for an answer"));
+    // With cash control, no sale before a shift is opened with its float.
+    try {
+        co_await Shifts::requireForSale();
+    } catch (const TillRefusal &refusal) {
+        Notices::post(refusal.message());
+        throw;
+    }
     const Step step = [this, payment] { return m_placement.place(payment); };
     co_return co_await settle(step);
 }
