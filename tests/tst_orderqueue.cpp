@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace Checkout;
 
 namespace {
@@ -49,7 +53,90 @@ FakeResponse answer(int status)
     return FakeResponse{.status = status, .body = "{}", .headers = {}};
 }
 
+// The ways the store's file can fail to be read, made for real for the
+// length of one call: every file descriptor of the process taken, the
+// permission removed (as root: the process acts as "nobody" meanwhile,
+// since root reads any file), and a read error (the file replaced by a link
+// to /proc/self/mem, whose first page is no mapped memory: EIO).
+enum class ReadFailure { Descriptors, Permission, ReadError };
+
+class UnreadableStore
+{
+public:
+    UnreadableStore(ReadFailure failure, QString dir)
+        : m_failure(failure)
+        , m_dir(std::move(dir))
+        , m_file(m_dir + QStringLiteral("/order.json"))
+    {
+        switch (m_failure) {
+        case ReadFailure::Descriptors:
+            takeDescriptors();
+            break;
+        case ReadFailure::Permission:
+            QFile::setPermissions(m_file, {});
+            if (::geteuid() == 0) {
+                QFile::setPermissions(m_dir, QFileDevice::Permissions(0x7111));
+                m_asNobody = ::seteuid(kNobody) == 0;
+            }
+            break;
+        case ReadFailure::ReadError:
+            QFile::rename(m_file, m_file + QStringLiteral(".kept"));
+            QFile::link(QStringLiteral("/proc/self/mem"), m_file);
+            break;
+        }
+    }
+    ~UnreadableStore()
+    {
+        switch (m_failure) {
+        case ReadFailure::Descriptors:
+            for (const int fd : m_taken)
+                ::close(fd);
+            ::setrlimit(RLIMIT_NOFILE, &m_limit);
+            break;
+        case ReadFailure::Permission:
+            if (m_asNobody)
+                (void)::seteuid(0);
+            QFile::setPermissions(m_dir, QFileDevice::Permissions(0x7700));
+            QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            break;
+        case ReadFailure::ReadError:
+            QFile::remove(m_file);
+            QFile::rename(m_file + QStringLiteral(".kept"), m_file);
+            break;
+        }
+    }
+    UnreadableStore(const UnreadableStore &) = delete;
+    UnreadableStore &operator=(const UnreadableStore &) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+
+    // Lowers the limit to what a test process can fill, then fills it.
+    void takeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit low = m_limit;
+        low.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, 1024);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            m_taken.append(fd);
+        }
+    }
+
+    ReadFailure m_failure;
+    QString m_dir;
+    QString m_file;
+    rlimit m_limit{};
+    QList<int> m_taken;
+    bool m_asNobody = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(ReadFailure)
 
 class TestOrderQueue : public QObject
 {
@@ -457,6 +544,43 @@ private slots:
         for (qsizetype i = 0; i < keys.size(); ++i)
             QCOMPARE(TestEnv::wait(OrderStore::instance().get(keys[i])).value_or("absent"), documents[i]);
         QCOMPARE(QFile::exists(env.dataDir() + QStringLiteral("/order.json.damaged")), setAside);
+    }
+
+    // A store file that cannot be read at its first use in a run is never
+    // written over: the call fails with a storage error (a placement then
+    // says "Order not placed: the device cannot save its data"), the file is
+    // read again at the next use, and every earlier document is still there.
+    void unreadableStoreLosesNothing_data()
+    {
+        QTest::addColumn<ReadFailure>("failure");
+        QTest::newRow("descriptors exhausted") << ReadFailure::Descriptors;
+        QTest::newRow("permission removed") << ReadFailure::Permission;
+        QTest::newRow("read error") << ReadFailure::ReadError;
+    }
+    void unreadableStoreLosesNothing()
+    {
+        QFETCH(ReadFailure, failure);
+        TestEnv env;
+        const QByteArray before = R"({"a":{"paytype":"Cash"},"b":{"paytype":"Card"}})";
+        const QString path = env.dataDir() + QStringLiteral("/order.json");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        OrderStore &store = OrderStore::instance();
+        {
+            const UnreadableStore unreadable(failure, env.dataDir());
+            QVERIFY_THROWS_EXCEPTION(StorageError, TestEnv::wait(store.putNew(QStringLiteral("c"), "{}")));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        QCOMPARE(storedKeys(), (QStringList{"a", "b"}));
+        QVERIFY(TestEnv::wait(store.putNew(QStringLiteral("c"), "{}")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(R"({"a":{"paytype":"Cash"},"b":{"paytype":"Card"},"c":{}})"));
     }
 
     // An unreadable store is kept aside, never overwritten, and queueing

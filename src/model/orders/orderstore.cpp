@@ -12,6 +12,7 @@
 #include <QThread>
 #include <coroutine>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -38,45 +39,62 @@ struct OrderStore::Worker : QObject
     QHash<QString, qsizetype> index;
 
     // 'current' is resolved on the calling thread (the installation settings
-    // belong to it).
+    // belong to it). The store counts as read only once its file was read
+    // whole: a read that fails changes nothing and is tried again at the next
+    // use, so a store that could not be read is never written over.
     void ensureLoaded(const QString &current)
     {
         if (current == path)
             return;
-        entries.clear();
-        index.clear();
+        Entries read = load(current);
+        entries = std::move(read);
         path = current;
-        load();
-    }
-
-    void load()
-    {
-        QFile file(path);
-        if (!file.exists())
-            return;
-        if (!file.open(QIODevice::ReadOnly))
-            throw TarvikError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (bytes.trimmed().isEmpty())
-            return;
-        std::optional<Entries> read = OrderStoreFile::read(bytes);
-        if (!read) {
-            setAside();
-            return;
-        }
-        entries = std::move(*read);
         reindex();
     }
 
-    // Keeps an unreadable file for inspection instead of overwriting it.
-    void setAside()
+    // The documents of the file at 'file'; none when there is no such file.
+    // Throws a StorageError when the file (or its folder) cannot be read.
+    static Entries load(const QString &file)
     {
-        QString aside = path + QStringLiteral(".damaged");
+        std::error_code missing;
+        const bool exists =
+            std::filesystem::exists(std::filesystem::path(QFile::encodeName(file).toStdString()), missing);
+        if (missing)
+            throw StorageError(
+                QStringLiteral("cannot read %1: %2").arg(file, QString::fromLocal8Bit(missing.message().c_str())));
+        if (!exists)
+            return {};
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            throw StorageError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            throw StorageError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+        in.close();
+        if (bytes.trimmed().isEmpty())
+            return {};
+        std::optional<Entries> read = OrderStoreFile::read(bytes);
+        if (!read) {
+            setAside(file);
+            return {};
+        }
+        return std::move(*read);
+    }
+
+    // Keeps an unreadable file for inspection instead of overwriting it; a
+    // file that cannot be moved aside is not started over either.
+    static void setAside(const QString &file)
+    {
+        QString aside = file + QStringLiteral(".damaged");
         if (QFile::exists(aside))
             aside += u'-' + QString::number(QDateTime::currentMSecsSinceEpoch());
-        QFile::rename(path, aside);
-        qCWarning(lcTarvik).noquote() << "the order document store" << path << "is not a JSON object; kept as" << aside
+        QFile damaged(file);
+        if (!damaged.rename(aside))
+            throw StorageError(
+                QStringLiteral("the order document store %1 is not a JSON object and cannot be set aside: %2")
+                    .arg(file, damaged.errorString()),
+                StorageError::Cause::Damaged);
+        qCWarning(lcTarvik).noquote() << "the order document store" << file << "is not a JSON object; kept as" << aside
                                       << "and started empty";
     }
 

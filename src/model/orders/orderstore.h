@@ -9,7 +9,10 @@
 // cut leaves either the old or the new store, never a damaged one. An
 // operation that changes the store completes only once the file is on the
 // disk. A file that cannot be read as a JSON object is set aside as
-// "order.json.damaged" (with a diagnostic) and the store starts empty.
+// "order.json.damaged" (with a diagnostic) and the store starts empty. A file
+// that cannot be read at all (no descriptor left, no permission, an I/O
+// error) fails the operation with a StorageError and is read again at the
+// next use: the store never writes over a file it could not read.
 //
 // Documents are kept as their compact JSON text, exactly as they are sent.
 #pragma once
