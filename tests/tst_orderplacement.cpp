@@ -6,6 +6,7 @@
 #include "model/orders/ordermodel.h"
 #include "model/orders/orderstore.h"
 #include "model/orders/queuekey.h"
+#include "networking/connectionstate.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
 
@@ -231,24 +232,17 @@ private slots:
         QVERIFY(env.toasts().isEmpty());
     }
 
-    // A backend that stops answering (the session lookup or the post) ends
-    // the placement with a transport failure after the idle timeout: no
-    // toast, nothing queued, the cart as it was.
-    void stalledBackendKeepsCartAndQueuesNothing_data()
+    // A backend that stops answering the post ends the placement with a
+    // transport failure after the idle timeout: no toast, nothing queued,
+    // the cart as it was (the order may be on the backend: see the unknown
+    // outcome).
+    void stalledPostKeepsCartAndQueuesNothing()
     {
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("session lookup never answered") << "GET" << kSession;
-        QTest::newRow("order post never answered") << "POST" << kOrders;
-    }
-    void stalledBackendKeepsCartAndQueuesNothing()
-    {
-        QFETCH(QString, method);
-        QFETCH(QString, path);
         TestEnv env;
         openSession(env);
         env.setTimeouts(5000, 300);
-        env.backend().on(method, path, FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
+        env.backend().on(QStringLiteral("POST"), kOrders,
+                         FakeResponse{.status = 201, .stall = FakeResponse::Stall::Answer});
         addExampleCart();
         try {
             TestEnv::wait(place(Args{}));
@@ -260,6 +254,52 @@ private slots:
         QCOMPARE(cartRows(env), 2);
         QVERIFY(env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_datalist")).isEmpty());
         QVERIFY(env.toasts().isEmpty());
+    }
+
+    // The POS session lookup before the post fails. Without an answer
+    // (connections refused just after the backend last answered, a lookup
+    // that never answers, a server error) nothing was sent: the order is
+    // queued under its key, as during a known outage, and the backend
+    // counts as unreachable. Answered with another error, or with an answer
+    // that cannot be read, no session is found: refused, nothing queued.
+    void sessionLookupFailure_data()
+    {
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("connections refused") << "down" << true << "Order Created Successfully";
+        QTest::newRow("never answered") << "stall" << true << "Order Created Successfully";
+        QTest::newRow("server error") << "503" << true << "Order Created Successfully";
+        QTest::newRow("not found") << "404" << false << "No Pos session found";
+        QTest::newRow("not JSON") << "garbage" << false << "No Pos session found";
+    }
+    void sessionLookupFailure()
+    {
+        QFETCH(QString, lookup);
+        QFETCH(bool, queued);
+        QFETCH(QString, told);
+        TestEnv env;
+        openSession(env);
+        env.setTimeouts(2000, 300);
+        FakeBackend &backend = env.backend();
+        if (lookup == u"down")
+            backend.goDown();
+        else if (lookup == u"stall")
+            backend.on(QStringLiteral("GET"), kSession,
+                       FakeResponse{.status = 200, .stall = FakeResponse::Stall::Answer});
+        else if (lookup == u"garbage")
+            backend.on(QStringLiteral("GET"), kSession, 200, "<html>");
+        else
+            backend.onJson(QStringLiteral("GET"), kSession, lookup.toInt(), {{"detail", "no"}});
+        addExampleCart();
+        QCOMPARE(TestEnv::wait(place(Args{})), queued);
+        QCOMPARE(env.toasts(), QStringList{told});
+        QCOMPARE(cartRows(env), queued ? 0 : 2);
+        QCOMPARE(env.queuedKeys().size(), queued ? 1 : 0);
+        QCOMPARE(ConnectionState::instance().backendUnreachable(), queued);
+        if (lookup == u"down")
+            backend.comeUp();
+        QCOMPARE(backend.count(QStringLiteral("POST"), kOrders), 0);
     }
 
     // Bad input ends the placement before any request or change.
@@ -293,7 +333,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TarvikError, TestEnv::wait(place(args)));
         QCOMPARE(env.backend().requests().size(), 0);
         QCOMPARE(cartRows(env), emptyCart ? 0 : 2);
-        QVERIFY(env.toasts().isEmpty());
+        QCOMPARE(env.toasts(),
+                 QStringList{emptyCart ? QStringLiteral("Order not placed: something went wrong on this till")
+                                       : QStringLiteral("Order not placed: an amount or a price is not a number")});
     }
 
     void badCartPriceIsInvalidDouble()
@@ -310,6 +352,7 @@ private slots:
         }
         QCOMPARE(env.backend().requests().size(), 0);
         QCOMPARE(cartRows(env), 1);
+        QCOMPARE(env.toasts(), QStringList{QStringLiteral("Order not placed: an amount or a price is not a number")});
     }
 
     void offlineQueuesTheDocument()

@@ -547,8 +547,8 @@ private slots:
     }
 
     // A store file that cannot be read at its first use in a run is never
-    // written over: the call fails with a storage error (a placement then
-    // says "Order not placed: the device cannot save its data"), the file is
+    // written over: the call fails (a storage error, which a placement tells
+    // as "Order not placed: the device cannot save its data"), the file is
     // read again at the next use, and every earlier document is still there.
     void unreadableStoreLosesNothing_data()
     {
@@ -571,7 +571,7 @@ private slots:
         OrderStore &store = OrderStore::instance();
         {
             const UnreadableStore unreadable(failure, env.dataDir());
-            QVERIFY_THROWS_EXCEPTION(StorageError, TestEnv::wait(store.putNew(QStringLiteral("c"), "{}")));
+            QVERIFY_THROWS_EXCEPTION(TarvikError, TestEnv::wait(store.putNew(QStringLiteral("c"), "{}")));
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

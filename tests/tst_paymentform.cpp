@@ -632,13 +632,6 @@ private slots:
         TestEnv::wait(f.pay());
         QCOMPARE(backend.requests(QStringLiteral("POST"), kOrders).size(), 1);
 
-        // "Back" asks; staying keeps the screen as it was.
-        c.screen->goBack();
-        QVERIFY(c.screen->isConfirmingLeave());
-        QCOMPARE(c.app.stack().top(), c.screen);
-        c.screen->stay();
-        QVERIFY(!c.screen->isConfirmingLeave());
-
         backend.onJson(QStringLiteral("POST"), kOrders, 201, {{"ok", true}});
         if (retry) {
             TestEnv::wait(f.retry());
@@ -662,24 +655,130 @@ private slots:
         QVERIFY(!c.app.cart().isLocked());
     }
 
-    // "Back" confirmed leaves the order without an answer: the selling
-    // screen shows the cart, which can be placed again.
-    void leavingAnUnknownOutcome()
+    // An order without an answer is kept with the order in the database
+    // from before its POST leaves: "Back", a logout or a restart (a crash
+    // alike) leave the cart locked, its payment details as they were sent,
+    // until the cashier settles it on the payment screen: "Retry" (the same
+    // bytes under the same key), "Queue Order", or "Not placed: sell again"
+    // after its question (the cart free again, and paid again unchanged the
+    // order still carries its key).
+    void unknownOutcomeIsKept_data()
     {
-        PaymentScreen c;
-        c.app.cart().setPlacement({});
-        c.env.backend().onJson(QStringLiteral("POST"), kOrders, 500, {{"detail", "boom"}});
-        TestEnv::wait(c.form->pay());
-        QVERIFY(c.form->unresolved());
-        c.app.stack().back();
-        QVERIFY(c.screen->isConfirmingLeave());
-        c.screen->leaveUnresolved();
-        QCOMPARE(c.app.stack().depth(), 1);
-        auto *selling = c.app.stack().topAs<POSPage>();
-        QVERIFY(selling);
-        QVERIFY(!c.app.cart().isLocked());
-        QTRY_COMPARE(selling->cartLineCount(), 2);
-        QCOMPARE(cartRows(c.env), 2);
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("settle");
+        // clang-format off
+        QTest::newRow("Back, then Retry") << "back" << "retry";
+        QTest::newRow("logout, then Queue Order") << "logout" << "queue";
+        QTest::newRow("restart, then Retry") << "restart" << "retry";
+        QTest::newRow("restart, then Not placed") << "restart" << "not placed";
+        // clang-format on
+    }
+    void unknownOutcomeIsKept()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, settle);
+        TestEnv env;
+        openSession(env);
+        FakeBackend &backend = env.backend();
+        backend.honourIdempotencyKeys(kOrders);
+        env.setTimeouts(5000, 300);
+        FakeResponse stalled;
+        stalled.stall = FakeResponse::Stall::Answer;
+        backend.on(QStringLiteral("POST"), kOrders, stalled);
+        addExampleCart();
+        const auto unresolvedRows = [&env] {
+            const auto rows =
+                env.sql(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tbl_unresolved'"));
+            if (rows.value(0).value(0).toInt() == 0)
+                return 0;
+            return env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_unresolved")).value(0).value(0).toInt();
+        };
+
+        auto app = std::make_unique<MyApp>();
+        const auto openPayment = [&app] {
+            auto *payment = new ProceedOrder(*app);
+            app->stack().push(payment);
+            TestEnv::wait(payment->form()->opening());
+            return payment;
+        };
+        app->stack().push(new POSPage(*app));
+        ProceedOrder *screen = openPayment();
+        screen->form()->confirmCash(QStringLiteral("50"));
+        screen->form()->validateAndPay();
+        // While the POST is under way the order is already kept as one
+        // without an answer: a crash now would find it at the next start.
+        QTRY_COMPARE(backend.count(QStringLiteral("POST"), kOrders), 1);
+        QCOMPARE(unresolvedRows(), 1);
+        QTRY_VERIFY(screen->form()->unresolved());
+        const RecordedRequest first = backend.requests(QStringLiteral("POST"), kOrders).constFirst();
+
+        if (way == u"back") {
+            screen->goBack();
+            QCOMPARE(app->stack().depth(), 1);
+            QVERIFY(app->stack().topAs<POSPage>());
+        } else if (way == u"logout") {
+            app->restart();
+            app->stack().clearAndShow(new POSPage(*app));
+        } else {
+            app.reset();
+            DatabaseHelper::instance().closeForTesting();
+            app = std::make_unique<MyApp>();
+            app->stack().push(new POSPage(*app));
+        }
+        Cart &cart = app->cart();
+        TestEnv::wait(cart.getCart());
+        QVERIFY(cart.isUnresolved());
+        QCOMPARE(cart.lineCount(), 2);
+        const qsizetype toastsBefore = env.toasts().size();
+        TestEnv::wait(cart.addToCart(cart.lines().value(0)));
+        TestEnv::wait(cart.emptyCart());
+        QCOMPARE(cartRows(env), 2);
+        QCOMPARE(env.toasts().mid(toastsBefore).value(0),
+                 QStringLiteral("This cart's order got no answer: settle it on the payment screen"));
+
+        // The payment screen shows the order as it was sent, and keeps it.
+        screen = openPayment();
+        Portrait &form = *screen->form();
+        QVERIFY(form.unresolved());
+        QCOMPARE(form.cashText(), QStringLiteral("50"));
+        QCOMPARE(form.amountDueText(), QStringLiteral("26.50 AED"));
+        form.confirmCash(QStringLiteral("70"));
+        form.choosePaymentType(2);
+        QCOMPARE(form.cashText(), QStringLiteral("50"));
+        QCOMPARE(form.paymentType(), 1);
+        QCOMPARE(unresolvedRows(), 1);
+
+        backend.onJson(QStringLiteral("POST"), kOrders, 201, {{"ok", true}});
+        if (settle == u"retry") {
+            TestEnv::wait(form.retry());
+        } else if (settle == u"queue") {
+            TestEnv::wait(form.queue());
+            QCOMPARE(env.queuedKeys(), QStringList{first.header(QStringLiteral("Idempotency-Key"))});
+            TestEnv::wait(OrderModel::fetchDataBG());
+        } else {
+            screen->notPlaced();
+            QVERIFY(screen->isConfirmingNotPlaced());
+            QCOMPARE(unresolvedRows(), 1);
+            screen->sellAgain();
+            QTRY_VERIFY(!cart.isLocked());
+            QCOMPARE(unresolvedRows(), 0);
+            QCOMPARE(cart.lineCount(), 2);
+            QCOMPARE(form.cashText(), QStringLiteral("50"));
+            TestEnv::wait(form.pay());
+        }
+        const QList<RecordedRequest> posts = backend.requests(QStringLiteral("POST"), kOrders);
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(posts[1].body, first.body);
+        QCOMPARE(posts[1].header(QStringLiteral("Idempotency-Key")), first.header(QStringLiteral("Idempotency-Key")));
+        QCOMPARE(backend.created(kOrders).size(), 1);
+        QCOMPARE(cartRows(env), 0);
+        QCOMPARE(unresolvedRows(), 0);
+        QVERIFY(!cart.isLocked());
+        if (settle != u"queue") {
+            auto *result = app->stack().topAs<ResponsePage>();
+            QVERIFY(result);
+            QVERIFY(result->success());
+        }
     }
 
     void pressesWhilePlacingAreIgnored()

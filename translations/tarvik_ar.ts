@@ -98,6 +98,10 @@
         <source>New Product Added</source>
         <translation>تمت إضافة منتج جديد</translation>
     </message>
+    <message>
+        <source>This cart&apos;s order got no answer: settle it on the payment screen</source>
+        <translation>لم يصل ردّ على طلب هذه السلة: عالجه في شاشة الدفع</translation>
+    </message>
 </context>
 <context>
     <name>CartListModel</name>
@@ -413,6 +417,18 @@
     <message>
         <source>Please Check Your Internet Connectivity</source>
         <translation>يرجى التحقق من اتصالك بالإنترنت</translation>
+    </message>
+    <message>
+        <source>The backend&apos;s order address was not found</source>
+        <translation>لم يُعثر على عنوان الطلبات في الخادم</translation>
+    </message>
+    <message>
+        <source>Order not placed: an amount or a price is not a number</source>
+        <translation>لم يُقدَّم الطلب: أحد المبالغ أو الأسعار ليس رقمًا</translation>
+    </message>
+    <message>
+        <source>Order not placed: something went wrong on this till</source>
+        <translation>لم يُقدَّم الطلب: حدث خطأ في هذا الجهاز</translation>
     </message>
 </context>
 <context>
@@ -788,6 +804,11 @@
         <source>Queue Order</source>
         <translation>إضافة الطلب إلى قائمة الانتظار</translation>
     </message>
+    <message>
+        <source>Not placed: sell again</source>
+        <extracomment>For an order without an answer: the cashier knows it was not placed and sells the cart again.</extracomment>
+        <translation>لم يُسجَّل: البيع من جديد</translation>
+    </message>
 </context>
 <context>
     <name>PosMenuButton</name>
@@ -828,12 +849,12 @@
         <translation>TARVIK</translation>
     </message>
     <message>
-        <source>Leave without an answer?</source>
-        <translation>المغادرة دون ردّ؟</translation>
+        <source>Sell this order again?</source>
+        <translation>بيع هذا الطلب من جديد؟</translation>
     </message>
     <message>
-        <source>The order may already be on the backend. Leave it without an answer?</source>
-        <translation>قد يكون الطلب مسجّلًا على الخادم بالفعل. هل تريد تركه دون ردّ؟</translation>
+        <source>If the backend has this order already, selling it again makes it twice. Do this only when you know it was not placed.</source>
+        <translation>إذا كان الطلب مسجّلًا على الخادم بالفعل، فإن بيعه من جديد يسجّله مرتين. لا تفعل ذلك إلا إذا كنت متأكدًا من أنه لم يُسجَّل.</translation>
     </message>
 </context>
 <context>

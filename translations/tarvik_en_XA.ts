@@ -98,6 +98,10 @@
             <source>New Product Added</source>
             <translation>⟦New Product Added⟧</translation>
         </message>
+        <message>
+            <source>This cart's order got no answer: settle it on the payment screen</source>
+            <translation>⟦This cart's order got no answer: settle it on the payment screen⟧</translation>
+        </message>
     </context>
     <context>
         <name>CartListModel</name>
@@ -413,6 +417,18 @@
         <message>
             <source>Please Check Your Internet Connectivity</source>
             <translation>⟦Please Check Your Internet Connectivity⟧</translation>
+        </message>
+        <message>
+            <source>The backend's order address was not found</source>
+            <translation>⟦The backend's order address was not found⟧</translation>
+        </message>
+        <message>
+            <source>Order not placed: an amount or a price is not a number</source>
+            <translation>⟦Order not placed: an amount or a price is not a number⟧</translation>
+        </message>
+        <message>
+            <source>Order not placed: something went wrong on this till</source>
+            <translation>⟦Order not placed: something went wrong on this till⟧</translation>
         </message>
     </context>
     <context>
@@ -788,6 +804,11 @@
             <source>Queue Order</source>
             <translation>⟦Queue Order⟧</translation>
         </message>
+        <message>
+            <source>Not placed: sell again</source>
+            <extracomment>For an order without an answer: the cashier knows it was not placed and sells the cart again.</extracomment>
+            <translation>⟦Not placed: sell again⟧</translation>
+        </message>
     </context>
     <context>
         <name>PosMenuButton</name>
@@ -828,12 +849,12 @@
             <translation>⟦TARVIK⟧</translation>
         </message>
         <message>
-            <source>Leave without an answer?</source>
-            <translation>⟦Leave without an answer?⟧</translation>
+            <source>Sell this order again?</source>
+            <translation>⟦Sell this order again?⟧</translation>
         </message>
         <message>
-            <source>The order may already be on the backend. Leave it without an answer?</source>
-            <translation>⟦The order may already be on the backend. Leave it without an answer?⟧</translation>
+            <source>If the backend has this order already, selling it again makes it twice. Do this only when you know it was not placed.</source>
+            <translation>⟦If the backend has this order already, selling it again makes it twice. Do this only when you know it was not placed.⟧</translation>
         </message>
     </context>
     <context>

@@ -19,8 +19,8 @@ MyApp::MyApp(bool deferStart, QObject *parent)
 
 void MyApp::restart()
 {
-    // A logout leaves an order without an answer as it is, as "Back" does.
-    m_cart.abandonUnresolved();
+    // An order without an answer stays as it is, with the cart locked, for
+    // whoever logs in next.
     m_stack.clearAndShow(new SplashScreen(*this));
 }
 

@@ -89,6 +89,8 @@ bool Cart::refusedWhileLocked(const char *what) const
     if (!isLocked())
         return false;
     qCWarning(lcTarvik) << what << "refused: the cart is being placed or its placement has no answer yet";
+    if (!isPlacing())
+        Notices::post(tr("This cart's order got no answer: settle it on the payment screen"));
     return true;
 }
 
@@ -145,8 +147,24 @@ QCoro::Task<> Cart::doGetCart()
 {
     QPointer<Cart> self(this);
     QList<CartProduct> lines = co_await DatabaseHelper::instance().queryCart();
-    if (self)
-        setLines(std::move(lines));
+    std::optional<OrderAttempt> unresolved;
+    if (!m_unresolved && m_placement.unresolved) {
+        const auto read = m_placement.unresolved;
+        try {
+            unresolved = co_await read();
+        } catch (...) {
+            qCWarning(lcTarvik).noquote()
+                << "the order without an answer cannot be read:" << describeError(std::current_exception());
+        }
+    }
+    if (!self)
+        co_return;
+    setLines(std::move(lines));
+    if (unresolved && !m_unresolved) {
+        qCInfo(lcTarvik).noquote() << "order" << unresolved->key << "still has no answer: the cart stays locked";
+        m_unresolved = std::move(unresolved);
+        emit placementChanged();
+    }
 }
 
 QCoro::Task<> Cart::doAddToCart(CartProduct product)
@@ -287,12 +305,25 @@ QCoro::Task<PlacementOutcome> Cart::queueUnresolved()
     co_return co_await settle(step);
 }
 
-void Cart::abandonUnresolved()
+QCoro::Task<> Cart::sellAgain()
 {
-    if (!m_unresolved)
-        return;
-    qCInfo(lcTarvik).noquote() << "order" << m_unresolved->key << "left without an answer";
+    if (m_placing || !m_unresolved)
+        throw TarvikError(QStringLiteral("no order without an answer to give up"));
+    QPointer<Cart> self(this);
+    const OrderAttempt attempt = *m_unresolved;
+    const auto notPlaced = m_placement.notPlaced;
+    setPlacing(true);
+    try {
+        co_await notPlaced(attempt);
+    } catch (...) {
+        if (self)
+            setPlacing(false);
+        throw;
+    }
+    if (!self)
+        co_return;
     m_unresolved.reset();
+    m_placing = false;
     emit placementChanged();
 }
 

@@ -11,7 +11,10 @@
 // One placement of the cart runs at a time. While it runs, and while its
 // outcome is unknown (the backend did not answer), the cart is locked: its
 // operations change nothing until the outcome is settled by "Retry", by
-// "Queue Order", or given up by the cashier.
+// "Queue Order", or by the cashier's "Not placed: sell again". The unknown
+// outcome is kept in the database with the order (UnresolvedOrder): the
+// cart reads it back with its lines, so a logout, a restart or a crash
+// leaves the cart locked as it was.
 #pragma once
 #include "database/cartproduct.h"
 #include "model/orders/ordermodel.h"
@@ -46,6 +49,9 @@ public:
         std::function<QCoro::Task<PlacementResult>(PaymentDetails)> place = &OrderModel::place;
         std::function<QCoro::Task<PlacementResult>(OrderAttempt)> resend = &OrderModel::resend;
         std::function<QCoro::Task<bool>(OrderAttempt)> queue = &OrderModel::queueAttempt;
+        // The stored order without an answer, and its settling as not placed.
+        std::function<QCoro::Task<std::optional<OrderAttempt>>()> unresolved = &OrderModel::unresolvedAttempt;
+        std::function<QCoro::Task<>(OrderAttempt)> notPlaced = &OrderModel::notPlaced;
     };
 
     // One step of a placement: place, resend or queue.
@@ -60,7 +66,8 @@ public:
     [[nodiscard]] int find(qint64 productId, const std::optional<QString> &category) const;
 
     // --- operations, each complete when applied (after those queued before it)
-    // Reads the lines from the cart table.
+    // Reads the lines from the cart table, and the order without an answer
+    // when one is stored (the cart is locked then).
     QCoro::Task<> getCart();
     // One unit of a tapped product: a matching line counts one more (and takes
     // the product's current name, price, image and tax), or a new line.
@@ -99,9 +106,13 @@ public:
     QCoro::Task<PlacementOutcome> retry();
     // The unknown attempt queued under its key; Placed when it is queued.
     QCoro::Task<PlacementOutcome> queueUnresolved();
-    // The cashier leaves the unknown outcome as it is: the cart is unlocked
-    // and keeps its lines (placed again unchanged, it carries the same key).
-    void abandonUnresolved();
+    // The cashier says the order without an answer was not placed: the cart
+    // is unlocked and keeps its lines (placed again unchanged, it carries
+    // the same key; changed, it is a new order, and a second one should the
+    // backend have the first).
+    QCoro::Task<> sellAgain();
+    // The order without an answer, when there is one.
+    [[nodiscard]] const std::optional<OrderAttempt> &unresolvedAttempt() const { return m_unresolved; }
 
 signals:
     // Fine-grained changes, for the list models that mirror the lines.

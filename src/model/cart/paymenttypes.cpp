@@ -47,4 +47,31 @@ QString orderType(OrderType type)
     return QString();
 }
 
+int payTypeOf(const QString &word)
+{
+    for (const PaymentType type :
+         {PaymentType::Cash, PaymentType::Card, PaymentType::CashAndCard, PaymentType::DeliveryCompany})
+        if (payType(int(type)) == word)
+            return int(type);
+    return 0;
+}
+
+DiscountType discountTypeOf(const QString &word)
+{
+    return word == discountType(DiscountType::Amount) ? DiscountType::Amount : DiscountType::Percentage;
+}
+
+int cardTypeOf(const QString &word)
+{
+    return word == cardType(int(CardType::Visa)) ? int(CardType::Visa) : int(CardType::Master);
+}
+
+int orderTypeOf(const QString &word)
+{
+    for (const OrderType type : {OrderType::DineIn, OrderType::Delivery, OrderType::TakeAway})
+        if (orderType(type) == word)
+            return int(type);
+    return 0;
+}
+
 } // namespace PaymentWords

@@ -22,4 +22,13 @@ namespace PaymentWords {
 // written); "" for no known type.
 [[nodiscard]] QString orderType(OrderType type);
 
+// The kinds the words stand for (an order read back): 0 for no known pay
+// type; a percentage for any discount word but the amount's; Master for any
+// card word but "Visa".
+[[nodiscard]] int payTypeOf(const QString &word);
+[[nodiscard]] DiscountType discountTypeOf(const QString &word);
+[[nodiscard]] int cardTypeOf(const QString &word);
+// 0 for no known order type.
+[[nodiscard]] int orderTypeOf(const QString &word);
+
 } // namespace PaymentWords

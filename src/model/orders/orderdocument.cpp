@@ -1,5 +1,6 @@
 #include "orderdocument.h"
 #include "networking/url.h"
+#include "utils/errors.h"
 #include "utils/numbertext.h"
 
 namespace OrderDocument {
@@ -80,6 +81,15 @@ QUrl address(const QString &storedUrl, const QString &outlet, qint64 session)
     return Url::address(storedUrl,
                         Url::routes(QStringLiteral("createorder")) + Url::encode(outlet) + QStringLiteral("&pos_id=")
                             + QString::number(session));
+}
+
+bool orderShaped(const QByteArray &body)
+{
+    try {
+        return JsonUtil::parse(body).is_object();
+    } catch (const JsonError &) {
+        return false;
+    }
 }
 
 } // namespace OrderDocument

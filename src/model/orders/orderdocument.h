@@ -48,5 +48,13 @@ namespace OrderDocument {
 {
     return status == 200 || status == 201;
 }
+// An answer about an order is a JSON object: a 404 with any other body (a
+// proxy's page, a framework's "Not Found", nothing) says that the order
+// address itself is missing, not the order's answer.
+[[nodiscard]] bool orderShaped(const QByteArray &body);
+[[nodiscard]] inline bool routeMissing(int status, const QByteArray &body)
+{
+    return status == 404 && !orderShaped(body);
+}
 
 } // namespace OrderDocument

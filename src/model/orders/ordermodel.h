@@ -56,6 +56,13 @@ public:
     // its key (the queue pass sends it later, under that key); empties the
     // cart. Answers yes when queued.
     static QCoro::Task<bool> queueAttempt(OrderAttempt attempt);
+    // The order whose placement got no answer and is not settled yet, kept
+    // in the database across restarts (UnresolvedOrder); nothing when none.
+    static QCoro::Task<std::optional<OrderAttempt>> unresolvedAttempt();
+    // The cashier says the order without an answer was not placed: it is
+    // no longer kept as such (its key stays with the cart's fingerprint, so
+    // the same cart placed again unchanged still carries it).
+    static QCoro::Task<> notPlaced(OrderAttempt attempt);
 
     // The offline queue: rows of tbl_datalist, documents in "order.json".
     static QCoro::Task<> createDataList();

@@ -13,6 +13,8 @@
 #include "placements.h"
 #include "model/outlet/posmodel.h"
 #include "queuekey.h"
+#include "unresolvedorder.h"
+#include "networking/credentialstore.h"
 #include "utils/errors.h"
 #include "utils/log.h"
 #include <QCoreApplication>
@@ -27,13 +29,56 @@ Row queueRow(const QString &key)
 }
 
 // What a POST of an order came to: its outcome and, when no answer came
-// at all, the transport error.
+// at all, the transport error. 'notSent': the session lookup before it got
+// no answer, so nothing went out and the order can be queued.
 struct PostResult
 {
     PlacementOutcome outcome = PlacementOutcome::Refused;
     std::exception_ptr noAnswer;
+    bool notSent = false;
     qint64 receiptNumber = 0; // the till's number, once placed
 };
+
+// The POS session asked before an order is posted, and where it goes.
+struct SessionLookup
+{
+    enum class State { Open, Closed, NoAnswer, Failed };
+    State state = State::Failed;
+    OrderTarget target;
+};
+
+// A lookup that got no answer (refused, reset, a bound ran out, a 5xx) is a
+// backend that stopped answering since its last call; one answered with
+// another error, or with an answer that cannot be read, names no session.
+QCoro::Task<SessionLookup> lookUpSession()
+{
+    using State = SessionLookup::State;
+    try {
+        const bool closed = co_await Posmodel::getPosdata();
+        if (closed)
+            co_return SessionLookup{State::Closed, {}};
+        const OrderTarget target = co_await OrderTarget::current();
+        co_return SessionLookup{State::Open, target};
+    } catch (const HttpError &error) {
+        qCWarning(lcTarvik).noquote() << "order placement: the POS session lookup failed:" << error.message();
+        const bool noAnswer = error.status() == 0 || error.status() >= 500;
+        co_return SessionLookup{noAnswer ? State::NoAnswer : State::Failed, {}};
+    } catch (const JsonError &error) {
+        qCWarning(lcTarvik).noquote() << "order placement: the POS session answer cannot be read:" << error.message();
+        co_return SessionLookup{State::Failed, {}};
+    }
+}
+
+// A refusal settles the order: it was not placed.
+QCoro::Task<> forgetRefused(QString key)
+{
+    try {
+        co_await UnresolvedOrder::forget();
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order" << key << "was refused, but is still marked as without an answer:"
+                                      << describeError(std::current_exception());
+    }
+}
 
 // The journal row of an order the backend accepted, written with the
 // emptying of the cart; should that fail, the row alone. Tells the cashier.
@@ -63,33 +108,47 @@ QCoro::Task<qint64> recordAccepted(OrderAttempt attempt)
 
 QCoro::Task<PostResult> postOrder(OrderAttempt attempt)
 {
-    const QByteArray body = attempt.document;
-    const QString key = attempt.key;
-    const bool sessionClosed = co_await Posmodel::getPosdata();
-    if (sessionClosed) {
+    const SessionLookup session = co_await lookUpSession();
+    switch (session.state) {
+    case SessionLookup::State::Open:
+        break;
+    case SessionLookup::State::NoAnswer:
+        co_return PostResult{PlacementOutcome::Refused, {}, true};
+    case SessionLookup::State::Closed:
+    case SessionLookup::State::Failed:
         Notices::post(QCoreApplication::translate("OrderModel", "No Pos session found"));
         co_return PostResult{};
     }
-    const OrderTarget target = co_await OrderTarget::current();
+    // From here the order may reach the backend: its key and the mark of an
+    // order without an answer are on the disk before it leaves.
+    co_await PendingOrderKey::beforeSending(attempt);
     HttpResponse response;
     try {
         HttpClient client;
-        response = co_await client.postJson(target.address, body, target.headersFor(key));
+        response =
+            co_await client.postJson(session.target.address, attempt.document, session.target.headersFor(attempt.key));
     } catch (const HttpError &) {
         // The order may have reached the backend before the line dropped.
         co_return PostResult{PlacementOutcome::Unknown, std::current_exception()};
     }
     if (!OrderDocument::accepted(response.status)) {
         qCInfo(lcTarvik) << "order refused with status" << response.status;
-        Notices::post(QCoreApplication::translate("OrderModel", "Order Creation fail"));
         // A server error may come after the order was made.
-        const bool serverError = response.status >= 500 && response.status <= 599;
-        co_return PostResult{serverError ? PlacementOutcome::Unknown : PlacementOutcome::Refused, {}};
+        if (response.status >= 500 && response.status <= 599) {
+            Notices::post(QCoreApplication::translate("OrderModel", "Order Creation fail"));
+            co_return PostResult{PlacementOutcome::Unknown, {}};
+        }
+        co_await forgetRefused(attempt.key);
+        if (OrderDocument::routeMissing(response.status, response.body))
+            Notices::post(QCoreApplication::translate("OrderModel", "The backend's order address was not found"));
+        else
+            Notices::post(QCoreApplication::translate("OrderModel", "Order Creation fail"));
+        co_return PostResult{};
     }
     // The backend has the order now: a cart that cannot be emptied must not
     // make the cashier place it again.
     const qint64 receipt = co_await recordAccepted(attempt);
-    co_return PostResult{PlacementOutcome::Placed, {}, receipt};
+    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt};
 }
 
 // Stores the document durably under the order's key, then writes the queue
@@ -152,6 +211,18 @@ QString notPlacedText(const StorageError &error)
     return QCoreApplication::translate("OrderModel", "Order not placed: the device cannot save its data");
 }
 
+// Posts the order; when the session lookup got no answer nothing was sent,
+// and the order is queued under its key, as during a known outage.
+QCoro::Task<PostResult> postOrQueue(OrderAttempt attempt)
+{
+    const PostResult posted = co_await postOrder(attempt);
+    if (!posted.notSent)
+        co_return posted;
+    qCInfo(lcTarvik) << "the backend did not answer the POS session lookup: the order is queued";
+    const qint64 receipt = co_await queueOrder(attempt);
+    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt};
+}
+
 // Builds the attempt from the cart and places it: posted online, queued
 // offline.
 QCoro::Task<PostResult> placeAttempt(PaymentDetails payment, OrderAttempt &attempt)
@@ -170,17 +241,17 @@ QCoro::Task<PostResult> placeAttempt(PaymentDetails payment, OrderAttempt &attem
     // no attempt: the order is queued under its key, as offline.
     const bool backendUnreachable = ConnectionState::instance().backendUnreachable();
     if (connected && !backendUnreachable)
-        co_return co_await postOrder(attempt);
+        co_return co_await postOrQueue(attempt);
     if (connected)
         qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
     const qint64 receipt = co_await queueOrder(attempt);
-    co_return PostResult{PlacementOutcome::Placed, {}, receipt};
+    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt};
 }
 
-// Runs a placement step; a local read or write that fails leaves the cart as
-// it was and is told to the cashier; the caller still gets the error.
+// Runs a placement step. Every way it fails is told to the cashier (the
+// cart stays as it was); the caller still gets the error.
 template<typename T>
-QCoro::Task<T> tellingStorageFailures(QCoro::Task<T> step)
+QCoro::Task<T> tellingFailures(QCoro::Task<T> step)
 {
     try {
         co_return co_await std::move(step);
@@ -188,14 +259,30 @@ QCoro::Task<T> tellingStorageFailures(QCoro::Task<T> step)
         qCWarning(lcTarvik).noquote() << "order not placed:" << error.message();
         Notices::post(notPlacedText(error));
         throw;
+    } catch (const CredentialStoreSilent &) {
+        throw; // the store has said so
+    } catch (const FormatError &error) {
+        qCWarning(lcTarvik).noquote() << "order not placed:" << error.message() << error.source();
+        Notices::post(
+            QCoreApplication::translate("OrderModel", "Order not placed: an amount or a price is not a number"));
+        throw;
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "order not placed:" << describeError(std::current_exception());
+        Notices::post(QCoreApplication::translate("OrderModel", "Order not placed: something went wrong on this till"));
+        throw;
     }
+}
+
+QCoro::Task<PostResult> amountsCheckedFirst(PaymentDetails payment, OrderAttempt &attempt)
+{
+    (void)OrderDocument::head(payment); // the amounts are checked before anything else
+    co_return co_await placeAttempt(payment, attempt);
 }
 
 QCoro::Task<PostResult> checkedPlacement(PaymentDetails payment, OrderAttempt &attempt)
 {
-    (void)OrderDocument::head(payment); // the amounts are checked before anything else
-    auto placement = placeAttempt(payment, attempt);
-    co_return co_await tellingStorageFailures(std::move(placement));
+    auto placement = amountsCheckedFirst(payment, attempt);
+    co_return co_await tellingFailures(std::move(placement));
 }
 
 void logNoAnswer(const std::exception_ptr &error)
@@ -234,8 +321,8 @@ QCoro::Task<PlacementResult> OrderModel::place(PaymentDetails payment)
 
 QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
 {
-    auto post = postOrder(attempt);
-    const PostResult result = co_await tellingStorageFailures(std::move(post));
+    auto post = postOrQueue(attempt);
+    const PostResult result = co_await tellingFailures(std::move(post));
     logNoAnswer(result.noAnswer);
     if (result.outcome == PlacementOutcome::Placed) {
         attempt.receiptNumber = result.receiptNumber;
@@ -247,7 +334,19 @@ QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
 QCoro::Task<bool> OrderModel::queueAttempt(OrderAttempt attempt)
 {
     auto queue = queueOrder(attempt);
-    attempt.receiptNumber = co_await tellingStorageFailures(std::move(queue));
+    attempt.receiptNumber = co_await tellingFailures(std::move(queue));
     Placements::tell(attempt);
     co_return true;
+}
+
+QCoro::Task<std::optional<OrderAttempt>> OrderModel::unresolvedAttempt()
+{
+    co_return co_await UnresolvedOrder::load();
+}
+
+QCoro::Task<> OrderModel::notPlaced(OrderAttempt attempt)
+{
+    auto forget = UnresolvedOrder::forget();
+    co_await tellingFailures(std::move(forget));
+    qCInfo(lcTarvik).noquote() << "order" << attempt.key << "without an answer: the cashier says it was not placed";
 }

@@ -1,6 +1,7 @@
 #include "pendingorderkey.h"
 #include "database/dbthread.h"
 #include "queuekey.h"
+#include "unresolvedorder.h"
 
 #include <QCryptographicHash>
 
@@ -27,6 +28,13 @@ void dropKey(SqlConnection &c)
 {
     c.exec(kCreate);
     c.exec(QStringLiteral("DELETE FROM tbl_orderkey"));
+    UnresolvedOrder::drop(c);
+}
+
+bool keyTableExists(SqlConnection &c)
+{
+    auto found = c.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {kTable});
+    return found.next();
 }
 
 } // namespace
@@ -36,21 +44,29 @@ QCoro::Task<QString> forPlacement(QByteArray document)
     // Made here, on the calling thread: queue keys are issued in order by one thread.
     const QString fresh = QueueKey::next();
     const auto job = [document, fresh](SqlConnection &c) {
-        return c.transaction([&] {
-            c.exec(kCreate);
-            const QString print = fingerprint(c, document);
-            auto stored =
-                c.exec(QStringLiteral("SELECT orderkey_key FROM tbl_orderkey WHERE orderkey_fingerprint = ?"), {print});
-            if (stored.next())
-                return stored.value(0).toString();
-            stored.finish();
-            c.exec(QStringLiteral("DELETE FROM tbl_orderkey"));
-            c.exec(QStringLiteral("INSERT INTO tbl_orderkey (orderkey_key, orderkey_fingerprint) VALUES (?, ?)"),
-                   {fresh, print});
+        if (!keyTableExists(c))
             return fresh;
-        });
+        const QString print = fingerprint(c, document);
+        auto stored =
+            c.exec(QStringLiteral("SELECT orderkey_key FROM tbl_orderkey WHERE orderkey_fingerprint = ?"), {print});
+        return stored.next() ? stored.value(0).toString() : fresh;
     };
     co_return co_await DbCall<QString>(job);
+}
+
+QCoro::Task<> beforeSending(OrderAttempt attempt)
+{
+    const auto job = [attempt](SqlConnection &c) {
+        c.transaction([&] {
+            c.exec(kCreate);
+            const QString print = fingerprint(c, attempt.document);
+            c.exec(QStringLiteral("DELETE FROM tbl_orderkey"));
+            c.exec(QStringLiteral("INSERT INTO tbl_orderkey (orderkey_key, orderkey_fingerprint) VALUES (?, ?)"),
+                   {attempt.key, print});
+            UnresolvedOrder::write(c, attempt);
+        });
+    };
+    co_await DbCall<void>(job);
 }
 
 QCoro::Task<qint64> emptyCart(JournalOrder order)
@@ -83,7 +99,12 @@ QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table, JournalOrder order
 QCoro::Task<qint64> recordPlaced(JournalOrder order)
 {
     const auto job = [order](SqlConnection &c) {
-        return c.transaction([&] { return TillJournal::record(c, order, TillJournal::State::placed); });
+        return c.transaction([&] {
+            // Accepted: no longer an order without an answer. The key stays
+            // with the cart, so placing it again unchanged carries it.
+            UnresolvedOrder::drop(c);
+            return TillJournal::record(c, order, TillJournal::State::placed);
+        });
     };
     co_return co_await DbCall<qint64>(job);
 }

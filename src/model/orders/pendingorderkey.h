@@ -10,12 +10,15 @@
 // and added again is a new line) and the bytes of the order document, which
 // hold every cart and payment value the order is made of. A placement whose
 // fingerprint is the stored one takes the stored key, also after a restart;
-// any other placement replaces it with a fresh key. The stored key is
-// written (and on the disk) before the order is sent, and dropped in the
-// same transaction that empties the cart.
+// any other placement gets a fresh key, which replaces the stored one when
+// it is sent. The key is written (and on the disk) before the order is sent,
+// in the transaction that also marks the order as without an answer yet
+// (UnresolvedOrder), and both are dropped in the same transaction that
+// empties the cart.
 #pragma once
 #include "database/row.h"
 #include "database/tilljournal.h"
+#include "ordermodel.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -25,23 +28,29 @@ namespace PendingOrderKey {
 
 inline const QString kTable = QStringLiteral("tbl_orderkey");
 
-// The key for placing 'document' from the cart as it stands.
+// The key for placing 'document' from the cart as it stands: the stored key
+// when the fingerprint is the stored one, otherwise a fresh key (stored only
+// once it is sent). Writes nothing.
 QCoro::Task<QString> forPlacement(QByteArray document);
 
+// Just before the POST: stores the attempt's key with the fingerprint and
+// marks the attempt as without an answer, in one synced transaction.
+QCoro::Task<> beforeSending(OrderAttempt attempt);
+
 // The order was accepted: records it in the till's journal as placed,
-// empties the cart and drops the key, in one transaction. Answers the
-// order's receipt number.
+// empties the cart and drops the key and the mark, in one transaction.
+// Answers the order's receipt number.
 QCoro::Task<qint64> emptyCart(JournalOrder order);
 
 // The order is queued: inserts its queue row into 'table', records it in the
-// journal as queued, empties the cart and drops the key, in one transaction,
-// so the order is either in the queue and the journal or still in the cart
-// with its key. Answers the order's receipt number.
+// journal as queued, empties the cart and drops the key and the mark, in one
+// transaction, so the order is either in the queue and the journal or still
+// in the cart with its key. Answers the order's receipt number.
 QCoro::Task<qint64> queueAndEmptyCart(Row row, QString table, JournalOrder order);
 
-// An accepted order whose cart could not be emptied: its journal row alone,
-// so the journal holds every order the cashier was told about. Answers its
-// receipt number.
+// An accepted order whose cart could not be emptied: its journal row, and
+// the mark of an order without an answer dropped, so the journal holds
+// every order the cashier was told about. Answers its receipt number.
 QCoro::Task<qint64> recordPlaced(JournalOrder order);
 
 } // namespace PendingOrderKey

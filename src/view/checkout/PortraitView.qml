@@ -44,7 +44,8 @@ ScrollView {
                 //: Button that returns to the selling screen, keeping the cart.
                 text: qsTr("Back")
                 fill: Colors.secondary
-                // Not while the cart is being placed; with no answer it asks.
+                // Not while the cart is being placed; an order without an
+                // answer stays so, with the cart locked.
                 enabled: !view.form.placing
                 onClicked: view.screen.goBack()
             }
@@ -94,6 +95,14 @@ ScrollView {
                         enabled: !view.form.placing
                         onClicked: view.form.queueOrder()
                     }
+                }
+                SolidButton {
+                    objectName: "notPlacedButton"
+                    //: For an order without an answer: the cashier knows it was not placed and sells the cart again.
+                    text: qsTr("Not placed: sell again")
+                    fill: Colors.danger
+                    enabled: !view.form.placing
+                    onClicked: view.screen.notPlaced()
                 }
             }
         }

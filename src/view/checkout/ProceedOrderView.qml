@@ -54,31 +54,31 @@ Page {
 
     Connections {
         target: page.screen
-        function onConfirmingLeaveChanged() {
-            if (page.screen.confirmingLeave) leaveQuestion.open(); else leaveQuestion.close()
+        function onConfirmingNotPlacedChanged() {
+            if (page.screen.confirmingNotPlaced) notPlacedQuestion.open(); else notPlacedQuestion.close()
         }
     }
 
-    // "Back" while the order has no answer.
+    // "Not placed: sell again" for an order without an answer.
     Dialog {
-        id: leaveQuestion
-        objectName: "leaveUnresolvedQuestion"
+        id: notPlacedQuestion
+        objectName: "notPlacedQuestion"
         anchors.centerIn: parent
         modal: true
-        title: qsTr("Leave without an answer?")
+        title: qsTr("Sell this order again?")
         font.capitalization: Font.MixedCase
         background: PanelBackground {}
         standardButtons: Dialog.Ok | Dialog.Cancel
         closePolicy: Popup.CloseOnEscape
         focus: true
-        onAccepted: page.screen.leaveUnresolved()
+        onAccepted: page.screen.sellAgain()
         onRejected: page.screen.stay()
         // Closed any other way (Escape): the same as Cancel. Deferred, so an
         // OK handled in the same turn is seen first.
         onClosed: Qt.callLater(() => { if (page.screen) page.screen.stay() })
 
         Label {
-            text: qsTr("The order may already be on the backend. Leave it without an answer?")
+            text: qsTr("If the backend has this order already, selling it again makes it twice. Do this only when you know it was not placed.")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             width: Math.min(page.width - 64, 480)

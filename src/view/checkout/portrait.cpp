@@ -38,7 +38,10 @@ Portrait::Portrait(ProceedOrder &screen)
     : QObject(&screen)
     , m_screen(screen)
 {
-    connect(&cart(), &Cart::placementChanged, this, &Portrait::changed);
+    connect(&cart(), &Cart::placementChanged, this, [this] {
+        showUnresolvedAttempt();
+        emit changed();
+    });
 }
 
 Cart &Portrait::cart() const
@@ -83,6 +86,7 @@ void Portrait::open()
 
 QCoro::Task<> Portrait::opening()
 {
+    QPointer<Portrait> self(this);
     m_discountText = QStringLiteral("0");
     auto customers = logged(getCustData(), QStringLiteral("customer list"));
     auto drivers = logged(getDeliveryData(), QStringLiteral("driver list"));
@@ -94,6 +98,36 @@ QCoro::Task<> Portrait::opening()
     co_await std::move(drivers);
     co_await std::move(cart);
     co_await std::move(first);
+    if (self)
+        showUnresolvedAttempt();
+}
+
+void Portrait::showUnresolvedAttempt()
+{
+    const std::optional<OrderAttempt> &attempt = cart().unresolvedAttempt();
+    if (!attempt || cart().isPlacing())
+        return;
+    const PaymentDetails &p = attempt->payment;
+    if (const int type = PaymentWords::payTypeOf(p.payType); type != 0)
+        m_paymentType = PaymentType(type);
+    if (const int type = PaymentWords::orderTypeOf(p.orderType); type != 0)
+        m_orderType = OrderType(type);
+    m_cardType = PaymentWords::cardTypeOf(p.cardType);
+    m_discountType = PaymentWords::discountTypeOf(p.discountType);
+    if (NumberText::tryParseDouble(m_discountText) != p.discount)
+        m_discountText = NumberText::shortest(p.discount);
+    m_cashText = p.cashAmount;
+    m_cardNumberText = p.cardNumber;
+    m_cardAmount = NumberText::tryParseDouble(p.cardAmount).value_or(0.0);
+    m_cardAmountText = takesCard() ? p.cardAmount : QString();
+    m_subtotal = p.subtotal;
+    m_total = p.total.value_or(m_total);
+    m_totalTax = p.totalTax.value_or(m_totalTax);
+    m_discountAmount = p.discountedAmount.value_or(0.0);
+    const double cash = NumberText::tryParseDouble(m_cashText).value_or(0.0);
+    m_change = paidIn(PaymentType::Cash) && cash > m_total ? cash - m_total : 0.0;
+    m_cardNumberMissing = false;
+    emit changed();
 }
 
 QCoro::Task<> Portrait::getCustData()

@@ -202,6 +202,8 @@ private:
     [[nodiscard]] static bool discountAccepted(double value, DiscountType type, double subtotal);
     // Leaves the form for the result screen, or stays when nobody knows.
     void showOutcome(PlacementOutcome outcome);
+    // The payment details of the order without an answer, as they were sent.
+    void showUnresolvedAttempt();
     void setText(QString &field, const QString &text);
     [[nodiscard]] std::optional<Customer> matchedCustomer() const;
     [[nodiscard]] std::optional<Driver> matchedDriver() const;

@@ -1,6 +1,8 @@
 #include "proceedorder.h"
 #include "app/myapp.h"
 #include "model/cart/cart.h"
+#include "utils/errors.h"
+#include "utils/log.h"
 #include "utils/tasks.h"
 #include "view/pos/pospage.h"
 
@@ -26,13 +28,8 @@ bool ProceedOrder::back()
 
 void ProceedOrder::goBack()
 {
-    const Cart &cart = app().cart();
-    if (cart.isPlacing())
+    if (app().cart().isPlacing())
         return;
-    if (cart.isUnresolved()) {
-        setConfirmingLeave(true);
-        return;
-    }
     showSelling();
 }
 
@@ -58,24 +55,45 @@ QCoro::Task<> ProceedOrder::runCancel()
         goBack();
 }
 
-void ProceedOrder::leaveUnresolved()
+void ProceedOrder::notPlaced()
 {
-    if (!m_confirmingLeave)
+    const Cart &cart = app().cart();
+    if (!cart.isPlacing() && cart.isUnresolved())
+        setConfirmingNotPlaced(true);
+}
+
+void ProceedOrder::sellAgain()
+{
+    if (!m_confirmingNotPlaced)
         return;
-    setConfirmingLeave(false);
-    app().cart().abandonUnresolved();
-    showSelling();
+    setConfirmingNotPlaced(false);
+    Tasks::detach(runSellAgain(), QStringLiteral("Not placed: sell again"));
+}
+
+QCoro::Task<> ProceedOrder::runSellAgain()
+{
+    Cart &cart = app().cart();
+    if (cart.isPlacing() || !cart.isUnresolved())
+        co_return;
+    // The form keeps the order's payment details: paid again unchanged, the
+    // order carries its key again.
+    try {
+        co_await cart.sellAgain();
+    } catch (...) {
+        qCWarning(lcTarvik).noquote() << "the order without an answer stays:"
+                                      << describeError(std::current_exception());
+    }
 }
 
 void ProceedOrder::stay()
 {
-    setConfirmingLeave(false);
+    setConfirmingNotPlaced(false);
 }
 
-void ProceedOrder::setConfirmingLeave(bool confirming)
+void ProceedOrder::setConfirmingNotPlaced(bool confirming)
 {
-    if (m_confirmingLeave == confirming)
+    if (m_confirmingNotPlaced == confirming)
         return;
-    m_confirmingLeave = confirming;
-    emit confirmingLeaveChanged();
+    m_confirmingNotPlaced = confirming;
+    emit confirmingNotPlacedChanged();
 }

@@ -2,7 +2,8 @@
 // menu) around the payment form Portrait. "Back" and the system back action
 // show a fresh selling screen; "cancel" empties the cart first. Neither
 // acts while the cart is being placed; while its placement has no answer,
-// "Back" asks first and "cancel" does nothing.
+// "cancel" does nothing and "Back" leaves the order as it is, the cart
+// locked, to be settled here later. "Not placed: sell again" asks first.
 #pragma once
 #include "app/appmenu.h"
 #include "app/screen.h"
@@ -17,8 +18,9 @@ class ProceedOrder : public Screen
     QML_UNCREATABLE("Created in C++")
     Q_PROPERTY(Portrait *form READ form CONSTANT)
     Q_PROPERTY(AppMenu *menu READ menu CONSTANT)
-    // "Back" asks whether to leave an order without an answer.
-    Q_PROPERTY(bool confirmingLeave READ isConfirmingLeave NOTIFY confirmingLeaveChanged)
+    // "Not placed: sell again" asks whether the order without an answer
+    // may be given up.
+    Q_PROPERTY(bool confirmingNotPlaced READ isConfirmingNotPlaced NOTIFY confirmingNotPlacedChanged)
 
 public:
     explicit ProceedOrder(MyApp &app);
@@ -35,19 +37,23 @@ public:
     Q_INVOKABLE void cancel();
     QCoro::Task<> runCancel();
 
-    [[nodiscard]] bool isConfirmingLeave() const { return m_confirmingLeave; }
-    // The question's answers: leave the order without an answer, or stay.
-    Q_INVOKABLE void leaveUnresolved();
+    [[nodiscard]] bool isConfirmingNotPlaced() const { return m_confirmingNotPlaced; }
+    // "Not placed: sell again": asks first.
+    Q_INVOKABLE void notPlaced();
+    // The question's answers: the order was not placed (the cart is free
+    // again, the form as it was), or it stays without an answer.
+    Q_INVOKABLE void sellAgain();
+    QCoro::Task<> runSellAgain();
     Q_INVOKABLE void stay();
 
 signals:
-    void confirmingLeaveChanged();
+    void confirmingNotPlacedChanged();
 
 private:
     void showSelling();
-    void setConfirmingLeave(bool confirming);
+    void setConfirmingNotPlaced(bool confirming);
 
     Portrait *m_form;
     AppMenu *m_menu;
-    bool m_confirmingLeave = false;
+    bool m_confirmingNotPlaced = false;
 };
