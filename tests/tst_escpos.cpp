@@ -198,7 +198,8 @@ private slots:
         QFETCH(QString, printed);
         Order order = workedExample();
         order.lines = {{1, name, 1, u"7.77"_s, u"0.00"_s, u"7.77"_s}};
-        const QByteArray bytes = EscPos::receipt(order, bistro(), {80, codePage, 0});
+        const QByteArray bytes =
+            EscPos::receipt(order, bistro(), {80, codePage, 0, ReceiptLanguage::English, ReceiptRaster::Off});
         QVERIFY(bytes.startsWith(QByteArray("\x1b@\x1bt", 4) + char(escT)));
         const EscPosPrintout printout = EscPosReader::read(bytes);
         QCOMPARE(printout.codePage, escT);

@@ -241,13 +241,22 @@ private slots:
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<bool>("afterPay");
         QTest::addColumn<int>("drawer");
-        QTest::newRow("code page") << QByteArray("receiptCodePage=cp858") << u"cp858"_s << true << 2;
-        QTest::newRow("unknown code page") << QByteArray("receiptCodePage=utf8") << u"cp850"_s << true << 2;
-        QTest::newRow("print after pay off") << QByteArray("printAfterPay=false") << u"cp850"_s << false << 2;
-        QTest::newRow("print after pay, not a yes or no") << QByteArray("printAfterPay=sometimes") << u"cp850"_s << true << 2;
-        QTest::newRow("drawer pin 5") << QByteArray("cashDrawer=5") << u"cp850"_s << true << 5;
-        QTest::newRow("no drawer") << QByteArray("cashDrawer=0") << u"cp850"_s << true << 0;
-        QTest::newRow("no such pin") << QByteArray("cashDrawer=3") << u"cp850"_s << true << 2;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("raster");
+        QTest::newRow("code page") << QByteArray("receiptCodePage=cp858") << u"cp858"_s << true << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("unknown code page") << QByteArray("receiptCodePage=utf8") << u"cp850"_s << true << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("print after pay off") << QByteArray("printAfterPay=false") << u"cp850"_s << false << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("print after pay, not a yes or no") << QByteArray("printAfterPay=sometimes") << u"cp850"_s << true << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("drawer pin 5") << QByteArray("cashDrawer=5") << u"cp850"_s << true << 5 << u"ar"_s << u"on"_s;
+        QTest::newRow("no drawer") << QByteArray("cashDrawer=0") << u"cp850"_s << true << 0 << u"ar"_s << u"on"_s;
+        QTest::newRow("no such pin") << QByteArray("cashDrawer=3") << u"cp850"_s << true << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("receipts in both languages") << QByteArray("receiptLanguage=ar+en") << u"cp850"_s << true << 2 << u"ar+en"_s << u"on"_s;
+        QTest::newRow("receipts in English") << QByteArray("receiptLanguage=en") << u"cp850"_s << true << 2 << u"en"_s << u"on"_s;
+        QTest::newRow("no such receipt language") << QByteArray("receiptLanguage=fr") << u"cp850"_s << true << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("a language of the screen is no receipt language") << QByteArray("receiptLanguage=ar_AE") << u"cp850"_s << true << 2 << u"ar"_s << u"on"_s;
+        QTest::newRow("receipt as text") << QByteArray("receiptRaster=off") << u"cp850"_s << true << 2 << u"ar"_s << u"off"_s;
+        QTest::newRow("receipt image when needed") << QByteArray("receiptRaster=auto") << u"cp850"_s << true << 2 << u"ar"_s << u"auto"_s;
+        QTest::newRow("receipt image, not a setting") << QByteArray("receiptRaster=yes") << u"cp850"_s << true << 2 << u"ar"_s << u"on"_s;
         // clang-format on
     }
 
@@ -257,15 +266,20 @@ private slots:
         QFETCH(QString, codePage);
         QFETCH(bool, afterPay);
         QFETCH(int, drawer);
+        QFETCH(QString, language);
+        QFETCH(QString, raster);
         QTemporaryDir dir;
         const QString system = dir.filePath(u"system.ini"_s);
         const QString local = dir.filePath(u"tarvik.ini"_s);
-        writeIni(system, "receiptCodePage=cp850\nprintAfterPay=true\ncashDrawer=2\n");
+        writeIni(system,
+                 "receiptCodePage=cp850\nprintAfterPay=true\ncashDrawer=2\nreceiptLanguage=ar\nreceiptRaster=on\n");
         writeIni(local, line + '\n');
         const Installation installation = Installation::fromFiles({system, local});
         QCOMPARE(installation.receiptCodePage, codePage);
         QCOMPARE(installation.printAfterPay, afterPay);
         QCOMPARE(installation.cashDrawer, drawer);
+        QCOMPARE(installation.receiptLanguage, language);
+        QCOMPARE(installation.receiptRaster, raster);
     }
 
     // The start-up list: "/etc/xdg" when nothing else is configured, then the

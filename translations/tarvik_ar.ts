@@ -886,6 +886,81 @@
     </message>
 </context>
 <context>
+    <name>ReceiptData</name>
+    <message>
+        <source>POS Invoice</source>
+        <translation>فاتورة نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Inv.:</source>
+        <translation>رقم الفاتورة:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>التاريخ:</translation>
+    </message>
+    <message>
+        <source>Tr. mode:</source>
+        <translation>طريقة الدفع:</translation>
+    </message>
+    <message>
+        <source>item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>total(AED)</source>
+        <translation>الإجمالي (AED)</translation>
+    </message>
+    <message>
+        <source>Subtotal:</source>
+        <translation>المجموع الفرعي:</translation>
+    </message>
+    <message>
+        <source>VAT :</source>
+        <translation>ضريبة القيمة المضافة:</translation>
+    </message>
+    <message>
+        <source>Discount @ 10%:</source>
+        <translation>الخصم 10%:</translation>
+    </message>
+    <message>
+        <source>Net total:</source>
+        <translation>الإجمالي الصافي:</translation>
+    </message>
+    <message>
+        <source>Total items:</source>
+        <translation>عدد الأصناف:</translation>
+    </message>
+    <message>
+        <source>thank you</source>
+        <translation>شكرًا لكم</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>نقدًا</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>بطاقة</translation>
+    </message>
+    <message>
+        <source>Cash &amp; card</source>
+        <translation>نقدًا وبطاقة</translation>
+    </message>
+    <message>
+        <source>Delivery company</source>
+        <translation>شركة توصيل</translation>
+    </message>
+    <message>
+        <source>Receipt:</source>
+        <translation>رقم الإيصال:</translation>
+    </message>
+</context>
+<context>
     <name>ReceiptPrinting</name>
     <message>
         <source>Receipt printer: out of paper</source>

@@ -886,6 +886,81 @@
         </message>
     </context>
     <context>
+        <name>ReceiptData</name>
+        <message>
+            <source>POS Invoice</source>
+            <translation>⟦POS Invoice⟧</translation>
+        </message>
+        <message>
+            <source>Inv.:</source>
+            <translation>⟦Inv.:⟧</translation>
+        </message>
+        <message>
+            <source>Date:</source>
+            <translation>⟦Date:⟧</translation>
+        </message>
+        <message>
+            <source>Tr. mode:</source>
+            <translation>⟦Tr. mode:⟧</translation>
+        </message>
+        <message>
+            <source>item</source>
+            <translation>⟦item⟧</translation>
+        </message>
+        <message>
+            <source>qty</source>
+            <translation>⟦qty⟧</translation>
+        </message>
+        <message>
+            <source>total(AED)</source>
+            <translation>⟦total(AED)⟧</translation>
+        </message>
+        <message>
+            <source>Subtotal:</source>
+            <translation>⟦Subtotal:⟧</translation>
+        </message>
+        <message>
+            <source>VAT :</source>
+            <translation>⟦VAT :⟧</translation>
+        </message>
+        <message>
+            <source>Discount @ 10%:</source>
+            <translation>⟦Discount @ 10%:⟧</translation>
+        </message>
+        <message>
+            <source>Net total:</source>
+            <translation>⟦Net total:⟧</translation>
+        </message>
+        <message>
+            <source>Total items:</source>
+            <translation>⟦Total items:⟧</translation>
+        </message>
+        <message>
+            <source>thank you</source>
+            <translation>⟦thank you⟧</translation>
+        </message>
+        <message>
+            <source>Cash</source>
+            <translation>⟦Cash⟧</translation>
+        </message>
+        <message>
+            <source>Card</source>
+            <translation>⟦Card⟧</translation>
+        </message>
+        <message>
+            <source>Cash &amp; card</source>
+            <translation>⟦Cash &amp; card⟧</translation>
+        </message>
+        <message>
+            <source>Delivery company</source>
+            <translation>⟦Delivery company⟧</translation>
+        </message>
+        <message>
+            <source>Receipt:</source>
+            <translation>⟦Receipt:⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>ReceiptPrinting</name>
         <message>
             <source>Receipt printer: out of paper</source>

@@ -35,6 +35,9 @@ void refuse(const char *key, const QVariant &value, const QString &why)
     qWarning().noquote() << "tarvik.ini:" << key << "=" << value.toString() << "is refused:" << why;
 }
 
+const QStringList kReceiptLanguages{QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("ar+en")};
+const QStringList kReceiptRaster{QStringLiteral("auto"), QStringLiteral("on"), QStringLiteral("off")};
+
 void readPrinterSettings(QSettings &file, Installation &result)
 {
     if (const QVariant printer = file.value(QStringLiteral("receiptPrinter")); printer.isValid()) {
@@ -49,6 +52,20 @@ void readPrinterSettings(QSettings &file, Installation &result)
             result.receiptCodePage = page.toString();
         else
             refuse("receiptCodePage", page, QStringLiteral("not one of ") + PrinterAddress::codePages().join(u", "));
+    }
+    // The receipt's language and the image also shape the HTML receipt, so
+    // they are read whether or not a receipt printer is set.
+    if (const QVariant language = file.value(QStringLiteral("receiptLanguage")); language.isValid()) {
+        if (kReceiptLanguages.contains(language.toString()))
+            result.receiptLanguage = language.toString();
+        else
+            refuse("receiptLanguage", language, QStringLiteral("not one of ") + kReceiptLanguages.join(u", "));
+    }
+    if (const QVariant raster = file.value(QStringLiteral("receiptRaster")); raster.isValid()) {
+        if (kReceiptRaster.contains(raster.toString()))
+            result.receiptRaster = raster.toString();
+        else
+            refuse("receiptRaster", raster, QStringLiteral("not one of ") + kReceiptRaster.join(u", "));
     }
     if (const QVariant after = file.value(QStringLiteral("printAfterPay")); after.isValid()) {
         const QString text = after.toString().toLower();

@@ -1,6 +1,8 @@
 #include "escposreader.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 
 namespace EscPosReader {
 
@@ -31,7 +33,40 @@ uchar at(const QByteArray &bytes, qsizetype i)
     return uchar(bytes[i]);
 }
 
+// The GS v 0 command at 'i' as an image.
+QImage raster(const QByteArray &bytes, qsizetype i)
+{
+    const int widthBytes = at(bytes, i + 4) | at(bytes, i + 5) << 8;
+    const int height = at(bytes, i + 6) | at(bytes, i + 7) << 8;
+    QImage image(widthBytes * 8, height, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const char *data = bytes.constData() + i + 8;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), data + qsizetype(y) * widthBytes, size_t(widthBytes));
+    return image;
+}
+
 } // namespace
+
+QImage stacked(const QList<QImage> &images)
+{
+    int width = 0;
+    int height = 0;
+    for (const QImage &image : images) {
+        width = std::max(width, image.width());
+        height += image.height();
+    }
+    QImage whole(width, height, QImage::Format_Mono);
+    whole.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    whole.fill(0);
+    int top = 0;
+    for (const QImage &image : images) {
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(whole.scanLine(top + y), image.constScanLine(y), size_t((image.width() + 7) / 8));
+        top += image.height();
+    }
+    return whole;
+}
 
 qsizetype commandLength(const QByteArray &bytes, qsizetype i)
 {
@@ -116,9 +151,11 @@ EscPosPrintout read(const QByteArray &bytes)
         } else if (c == GS) {
             if (bytes[i + 1] == 'V')
                 ++out.cuts;
-            else
+            else {
                 out.images << QSize((at(bytes, i + 4) | at(bytes, i + 5) << 8) * 8,
                                     at(bytes, i + 6) | at(bytes, i + 7) << 8);
+                out.rasters << raster(bytes, i);
+            }
         } else if (c == DLE) {
             ++out.statusRequests;
         } else if (uchar(c) < 0x20) {

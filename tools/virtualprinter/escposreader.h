@@ -4,6 +4,7 @@
 // virtual printer (to show a received receipt as text).
 #pragma once
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -12,6 +13,7 @@ struct EscPosPrintout
 {
     QStringList lines;     // the text, one entry per printed line
     QList<QSize> images;   // raster images, in dots
+    QList<QImage> rasters; // the same images, Format_Mono, index 1 inked
     QList<int> drawerPins; // 2 or 5, one per pulse
     int codePage = 0;      // the last ESC t
     int feeds = 0;         // lines fed by ESC d
@@ -26,4 +28,7 @@ namespace EscPosReader {
 // The length of the command at 'at' (a text byte is 1); 0 when the bytes
 // end inside it.
 [[nodiscard]] qsizetype commandLength(const QByteArray &bytes, qsizetype at);
+// Images printed one under the other as one (the bands of a receipt
+// printed as an image), as wide as the widest.
+[[nodiscard]] QImage stacked(const QList<QImage> &images);
 } // namespace EscPosReader

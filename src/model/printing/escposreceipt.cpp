@@ -1,4 +1,6 @@
 #include "escposreceipt.h"
+#include "rasterbands.h"
+#include "receiptimage.h"
 #include "receipttext.h"
 
 #include <QPainter>
@@ -131,52 +133,57 @@ private:
     QByteArray m_out;
 };
 
-QString optionalText(const std::optional<QString> &text)
+void lineTable(Columns &out, const ReceiptData &data, bool narrow)
 {
-    return text ? *text : QStringLiteral("null");
-}
-
-QString optionalNumber(const std::optional<qint64> &number)
-{
-    return number ? QString::number(*number) : QStringLiteral("null");
-}
-
-void lineTable(Columns &out, const Order &order, bool narrow)
-{
-    const QByteArray totalHead = Columns::padLeft(out.text(QStringLiteral("TOTAL(AED)")), kTotalWidth);
+    const QByteArray item = out.text(data.itemHead.english.toUpper());
+    const QByteArray quantity = out.text(data.quantityHead.english.toUpper());
+    const QByteArray totalHead = Columns::padLeft(out.text(data.totalHead.english.toUpper()), kTotalWidth);
     out.rule();
     if (narrow) {
-        out.add(out.text(QStringLiteral("ITEM")));
-        out.row(out.text(QStringLiteral("  QTY")), totalHead);
+        out.add(item);
+        out.row("  " + quantity, totalHead);
     } else {
-        out.row(out.text(QStringLiteral("ITEM")), Columns::padLeft("QTY", kQuantityWidth) + ' ' + totalHead);
+        out.row(item, Columns::padLeft(quantity, kQuantityWidth) + ' ' + totalHead);
     }
     out.rule();
-    for (const OrderProduct &line : order.lines) {
-        const QByteArray name = out.text(optionalText(line.name));
-        const QByteArray quantity = out.text(optionalNumber(line.quantity));
+    for (const ReceiptItem &line : data.items) {
+        const QByteArray name = out.text(line.name);
+        const QByteArray count = out.text(line.quantity);
         const QByteArray total = Columns::padLeft(out.text(line.total), kTotalWidth);
         if (narrow) {
             for (const QByteArray &part : Columns::wrap(name, out.width()))
                 out.add(part);
-            out.row("  x" + quantity, total);
+            out.row("  x" + count, total);
         } else {
-            out.row(name, Columns::padLeft(quantity, kQuantityWidth) + ' ' + total);
+            out.row(name, Columns::padLeft(count, kQuantityWidth) + ' ' + total);
         }
     }
     out.rule();
 }
 
-void summary(Columns &out, const Order &order)
+void summary(Columns &out, const ReceiptData &data)
 {
-    const QString aed = QStringLiteral(" AED");
-    out.row(QStringLiteral("Subtotal:"), order.grossTotal + aed);
-    out.row(QStringLiteral("VAT :"), order.vatAmount + aed);
-    out.row(QStringLiteral("Discount @ 10%:"), order.discount + aed);
+    for (const ReceiptField &field : data.amounts)
+        out.row(field.label.english, field.value.english);
     out.rule();
-    out.row(QStringLiteral("Net total:"), order.netTotal + aed);
-    out.row(QStringLiteral("Total items:"), QString::number(order.lines.size()));
+    for (const ReceiptField &field : data.totals)
+        out.row(field.label.english, field.value.english);
     out.rule();
+}
+
+// ESC @, the code page and the drawer pulse: what every receipt starts with.
+QByteArray start(const ReceiptFormat &format)
+{
+    QByteArray out = command({ESC, '@', ESC, 't', std::max(0, ReceiptText::codePageNumber(format.codePage))});
+    if (format.drawerPin)
+        out += pulse(format.drawerPin);
+    return out;
+}
+
+// Feed past the cutter, then cut.
+QByteArray feedAndCut()
+{
+    return command({ESC, 'd', 4, GS, 'V', 1});
 }
 
 } // namespace
@@ -200,59 +207,69 @@ QByteArray raster(const QImage &image, int dots)
         QPainter painter(&flat);
         painter.drawImage(0, 0, scaled);
     }
-    const QImage mono = flat.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither);
-    const int widthBytes = (mono.width() + 7) / 8;
-    const int height = mono.height();
-    QByteArray out = command({GS, 'v', '0', 0, widthBytes & 0xff, widthBytes >> 8, height & 0xff, height >> 8});
-    // In Format_Mono the colour table says which bit is black.
-    const bool zeroIsBlack = qGray(mono.color(0)) < qGray(mono.color(1));
-    for (int y = 0; y < height; ++y) {
-        const uchar *row = mono.constScanLine(y);
-        for (int x = 0; x < widthBytes; ++x) {
-            uchar bits = zeroIsBlack ? uchar(~row[x]) : row[x];
-            if (x == widthBytes - 1 && mono.width() % 8)
-                bits &= uchar(0xff << (8 - mono.width() % 8));
-            out += char(bits);
-        }
+    return bands(flat.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither));
+}
+
+QByteArray text(const ReceiptData &data, const ReceiptFormat &format)
+{
+    Columns out(format.columns(), format.codePage);
+    out.raw(start(format));
+    out.raw(command({ESC, 'a', 1}));
+    out.raw(raster(data.outlet.logo, format.dots()));
+    out.raw(command({ESC, 'a', 0}));
+    out.raw(command({ESC, 'E', 1}));
+    out.centred(data.outlet.name);
+    out.raw(command({ESC, 'E', 0}));
+    out.centred(data.outlet.address);
+    out.add({});
+    out.raw(command({ESC, 'E', 1}));
+    out.centred(data.title.english);
+    out.raw(command({ESC, 'E', 0}));
+    for (const ReceiptField &field : data.details)
+        out.left(field.label.english + u' ' + field.value.english);
+    lineTable(out, data, format.narrow());
+    summary(out, data);
+    out.centred(data.thanks.english.toUpper());
+    out.centred(data.outlet.footer.toUpper());
+    out.rule();
+    out.raw(feedAndCut());
+    return out.bytes();
+}
+
+QByteArray image(const ReceiptData &data, const ReceiptFormat &format)
+{
+    QByteArray out = command({ESC, '@'});
+    if (format.drawerPin)
+        out += pulse(format.drawerPin);
+    out += bands(ReceiptImage::draw(data, format.dots(), format.narrow()));
+    return out + feedAndCut();
+}
+
+bool printsImage(const ReceiptData &data, const ReceiptFormat &format)
+{
+    switch (format.raster) {
+    case ReceiptRaster::On:
+        return true;
+    case ReceiptRaster::Off:
+        return false;
+    case ReceiptRaster::Auto:
+        break;
     }
-    return out;
+    if (data.printsArabic())
+        return true;
+    const QStringList texts = data.dataTexts();
+    return !std::all_of(texts.begin(), texts.end(),
+                        [&format](const QString &text) { return ReceiptText::writable(text, format.codePage); });
+}
+
+QByteArray receipt(const ReceiptData &data, const ReceiptFormat &format)
+{
+    return printsImage(data, format) ? image(data, format) : text(data, format);
 }
 
 QByteArray receipt(const Order &order, const ReceiptOutlet &outlet, const ReceiptFormat &format)
 {
-    Columns out(format.columns(), format.codePage);
-    out.raw(command({ESC, '@', ESC, 't', std::max(0, ReceiptText::codePageNumber(format.codePage))}));
-    if (format.drawerPin)
-        out.raw(pulse(format.drawerPin));
-
-    out.raw(command({ESC, 'a', 1}));
-    out.raw(raster(outlet.logo, format.dots()));
-    out.raw(command({ESC, 'a', 0}));
-    out.raw(command({ESC, 'E', 1}));
-    out.centred(outlet.name);
-    out.raw(command({ESC, 'E', 0}));
-    out.centred(outlet.address);
-    out.add({});
-    out.raw(command({ESC, 'E', 1}));
-    out.centred(QStringLiteral("POS Invoice"));
-    out.raw(command({ESC, 'E', 0}));
-    // An order the till has just placed shows its receipt number, which a
-    // customer can quote back; a completed order of the backend its invoice.
-    if (order.receipt.isEmpty())
-        out.left(QStringLiteral("Inv.: ") + order.invoiceNumber);
-    else
-        out.left(QStringLiteral("Receipt: ") + order.receipt);
-    out.left(QStringLiteral("Date: ") + order.invoiceDate);
-    out.left(QStringLiteral("Tr. mode: ") + order.payType);
-    lineTable(out, order, format.narrow());
-    summary(out, order);
-    out.centred(QStringLiteral("THANK YOU"));
-    out.centred(outlet.footer.toUpper());
-    out.rule();
-
-    // Feed past the cutter, then cut.
-    out.raw(command({ESC, 'd', 4, GS, 'V', 1}));
-    return out.bytes();
+    return receipt(ReceiptData::build(order, outlet, format.language), format);
 }
 
 } // namespace EscPos

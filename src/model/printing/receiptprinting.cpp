@@ -1,6 +1,7 @@
 #include "receiptprinting.h"
 #include "escposreceipt.h"
 #include "receiptlogo.h"
+#include "model/offthread.h"
 #include "model/orders/placements.h"
 #include "database/tilljournal.h"
 #include "networking/installation.h"
@@ -36,10 +37,13 @@ QCoro::Task<ReceiptOutlet> outlet()
     co_return result;
 }
 
-ReceiptFormat format(bool withDrawer)
+ReceiptRaster raster(const QString &setting)
 {
-    const Installation &installation = Installation::current();
-    return {installation.receiptRollMm, installation.receiptCodePage, withDrawer ? installation.cashDrawer : 0};
+    if (setting == u"on")
+        return ReceiptRaster::On;
+    if (setting == u"off")
+        return ReceiptRaster::Off;
+    return ReceiptRaster::Auto;
 }
 
 } // namespace
@@ -121,11 +125,27 @@ QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, bo
     co_return state;
 }
 
+ReceiptFormat ReceiptPrinting::format(bool withDrawer)
+{
+    const Installation &installation = Installation::current();
+    return {installation.receiptRollMm, installation.receiptCodePage, withDrawer ? installation.cashDrawer : 0,
+            ReceiptLanguages::parse(installation.receiptLanguage).value_or(ReceiptLanguage::English),
+            raster(installation.receiptRaster)};
+}
+
 QCoro::Task<PrinterState> ReceiptPrinting::printOrder(Order order, bool withDrawer)
 {
     const ReceiptOutlet shop = co_await outlet();
     const ReceiptFormat layout = format(withDrawer);
-    const PrinterLink::Receipt receipt = [order, shop, layout] { return EscPos::receipt(order, shop, layout); };
+    const ReceiptData data = ReceiptData::build(order, shop, layout.language);
+    if (!EscPos::printsImage(data, layout)) {
+        const PrinterLink::Receipt receipt = [data, layout] { return EscPos::text(data, layout); };
+        co_return co_await send(receipt, true);
+    }
+    // Drawing takes milliseconds: on the thread pool, never on the screen's.
+    const auto draw = [data, layout] { return EscPos::image(data, layout); };
+    const QByteArray image = co_await OffThread::run(draw);
+    const PrinterLink::Receipt receipt = [image] { return image; };
     co_return co_await send(receipt, true);
 }
 

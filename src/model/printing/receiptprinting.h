@@ -7,6 +7,7 @@
 #pragma once
 #include "model/orders/order.h"
 #include "model/orders/orderdocument.h"
+#include "escposreceipt.h"
 #include "printerlink.h"
 
 #include <QByteArray>
@@ -45,6 +46,9 @@ public:
     // invoice number, the time of placement, the amounts in two decimals.
     [[nodiscard]] static Order placedOrder(const PaymentDetails &payment, const QList<CartProduct> &cart,
                                            const QString &reference, const QDateTime &at);
+    // How receipts print on this installation; the drawer opens first when
+    // 'withDrawer' and a drawer is set.
+    [[nodiscard]] static ReceiptFormat format(bool withDrawer);
     // The text the cashier sees for a state other than Ready.
     [[nodiscard]] static QString problemText(PrinterState state);
 

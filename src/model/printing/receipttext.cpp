@@ -48,7 +48,29 @@ bool encodable(const char *encoding, const QString &text, QByteArray *out)
     return true;
 }
 
+const char *encoding(const QString &codePage)
+{
+    const CodePage *page = find(codePage);
+    return page ? page->encoding : "IBM437";
+}
+
+// Control characters as blanks.
+QString blanked(const QString &text)
+{
+    QString printable = text;
+    for (QChar &c : printable)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    return printable;
+}
+
 } // namespace
+
+bool writable(const QString &text, const QString &codePage)
+{
+    QByteArray ignored;
+    return encodable(encoding(codePage), blanked(text), &ignored);
+}
 
 int codePageNumber(const QString &codePage)
 {
@@ -72,12 +94,8 @@ QString fold(char32_t character)
 
 QByteArray encode(const QString &text, const QString &codePage)
 {
-    const CodePage *page = find(codePage);
-    const char *encoder = page ? page->encoding : "IBM437";
-    QString printable = text;
-    for (QChar &c : printable)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = u' ';
+    const char *encoder = encoding(codePage);
+    const QString printable = blanked(text);
     QByteArray whole;
     if (encodable(encoder, printable, &whole))
         return whole;

@@ -15,6 +15,9 @@ namespace ReceiptText {
 // characters become spaces: the text can never be read as a command.
 [[nodiscard]] QByteArray encode(const QString &text, const QString &codePage);
 
+// 'text' can be written in the code page as it is, nothing folded.
+[[nodiscard]] bool writable(const QString &text, const QString &codePage);
+
 // The character without its accents or as its plain-letter spelling; the
 // character itself when there is none.
 [[nodiscard]] QString fold(char32_t character);

@@ -1,0 +1,40 @@
+#include "rasterbands.h"
+#include "escposreceipt.h"
+
+#include <algorithm>
+
+namespace EscPos {
+
+QByteArray bands(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const QImage mono = image.format() == QImage::Format_Mono
+        ? image
+        : image.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+    const int widthBytes = (mono.width() + 7) / 8;
+    const int height = mono.height();
+    // Format_Mono's colour table says which bit is black; the printer inks
+    // a set bit. Bits past the image's width stay clear.
+    const uchar flip = qGray(mono.color(0)) < qGray(mono.color(1)) ? 0xff : 0x00;
+    const uchar lastMask = mono.width() % 8 ? uchar(0xff << (8 - mono.width() % 8)) : 0xff;
+    QByteArray out;
+    out.reserve((height / kBandRows + 1) * 8 + qsizetype(widthBytes) * height);
+    for (int top = 0; top < height; top += kBandRows) {
+        const int rows = std::min(kBandRows, height - top);
+        const char header[] = {GS, 'v', '0', 0, char(widthBytes & 0xff), char(widthBytes >> 8), char(rows), 0};
+        out.append(header, sizeof header);
+        for (int y = top; y < top + rows; ++y) {
+            const uchar *row = mono.constScanLine(y);
+            for (int x = 0; x < widthBytes; ++x) {
+                uchar bits = row[x] ^ flip;
+                if (x == widthBytes - 1)
+                    bits &= lastMask;
+                out += char(bits);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace EscPos

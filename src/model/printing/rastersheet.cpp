@@ -1,0 +1,163 @@
+#include "rastersheet.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRuleHeight = 14;
+constexpr int kRuleThickness = 2;
+
+QFont face(int pixels, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    // Glyphs on the dot grid: crisper strokes once thresholded to one bit.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+} // namespace
+
+struct RasterSheet::Laid
+{
+    int top = 0;
+    int x = 0;
+    std::unique_ptr<QTextLayout> text; // a cell
+    QImage picture;                    // or a picture
+    bool rule = false;                 // or a rule
+};
+
+RasterSheet::RasterSheet(int dots, int margin, int pixels, int pitch)
+    : m_dots(dots)
+    , m_margin(margin)
+    , m_pitch(pitch)
+    , m_regular(face(pixels, false))
+    , m_bold(face(pixels, true))
+{
+    // The baseline where a Latin line's ascent puts it; Arabic's marks
+    // below fit in the rest of the pitch.
+    m_baseline = std::min(pitch - 1, QFontMetrics(m_regular).ascent());
+}
+
+RasterSheet::~RasterSheet() = default;
+
+int RasterSheet::advance(const QString &text, bool bold) const
+{
+    // Measured as a cell lays it out (shaped, in its own direction), plus
+    // a dot for the rounding of glyph positions.
+    QTextLayout layout(text, font(bold));
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? int(std::ceil(line.naturalTextWidth())) + 1 : 0;
+}
+
+void RasterSheet::row(const QList<Cell> &cells)
+{
+    int lines = 0;
+    for (const Cell &cell : cells) {
+        auto layout = std::make_unique<QTextLayout>(cell.text, font(cell.bold));
+        QTextOption option(cell.align | Qt::AlignAbsolute);
+        option.setTextDirection(cell.direction);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        int count = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(std::max(1, cell.to - cell.from));
+            line.setPosition(QPointF(0, count * m_pitch + m_baseline - line.ascent()));
+            ++count;
+        }
+        layout->endLayout();
+        lines = std::max(lines, count);
+        auto laid = std::make_unique<Laid>();
+        laid->top = m_height;
+        laid->x = cell.from;
+        laid->text = std::move(layout);
+        m_laid.push_back(std::move(laid));
+    }
+    m_height += lines * m_pitch;
+}
+
+void RasterSheet::line(const QString &text, Qt::Alignment align, Qt::LayoutDirection direction, bool bold)
+{
+    row({{text, left(), right(), align, direction, bold}});
+}
+
+void RasterSheet::rule()
+{
+    auto laid = std::make_unique<Laid>();
+    laid->top = m_height;
+    laid->rule = true;
+    m_laid.push_back(std::move(laid));
+    m_height += kRuleHeight;
+}
+
+void RasterSheet::gap(int dots)
+{
+    m_height += dots;
+}
+
+void RasterSheet::picture(const QImage &image, int maxHeight)
+{
+    if (image.isNull())
+        return;
+    QImage scaled = image.convertToFormat(QImage::Format_ARGB32);
+    if (scaled.width() > width() || scaled.height() > maxHeight)
+        scaled = scaled.scaled(width(), maxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage flat(scaled.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, scaled);
+    auto laid = std::make_unique<Laid>();
+    laid->top = m_height;
+    laid->x = left() + (width() - flat.width()) / 2;
+    laid->picture = flat.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither);
+    m_height += flat.height();
+    m_laid.push_back(std::move(laid));
+}
+
+QImage RasterSheet::draw() const
+{
+    QImage canvas(m_dots, std::max(1, m_height), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.setPen(Qt::black);
+        // Text only inside the margins, whatever a glyph's overhang.
+        painter.setClipRect(QRect(left(), 0, width(), canvas.height()));
+        for (const auto &laid : m_laid) {
+            if (laid->text)
+                laid->text->draw(&painter, QPointF(laid->x, laid->top));
+            else if (laid->rule)
+                painter.fillRect(left(), laid->top + (kRuleHeight - kRuleThickness) / 2, width(), kRuleThickness,
+                                 Qt::black);
+            else
+                painter.drawImage(laid->x, laid->top, laid->picture);
+        }
+    }
+    // One bit per dot: a dot is inked where the canvas is darker than half.
+    QImage mono(canvas.width(), canvas.height(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        uchar *bits = mono.scanLine(y);
+        for (int x = 0; x < canvas.width(); x += 8) {
+            uchar byte = 0;
+            for (int bit = 0; bit < 8 && x + bit < canvas.width(); ++bit)
+                if (qGreen(source[x + bit]) < 128)
+                    byte |= uchar(0x80 >> bit);
+            bits[x / 8] = byte;
+        }
+    }
+    return mono;
+}
