@@ -26,6 +26,8 @@
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 Order sampleOrder()
@@ -416,6 +418,90 @@ private slots:
                  "Inv.: " + value.trimmed());
         QCOMPARE(summaries(*root).value(0).value(0), "Subtotal:|" + value.trimmed() + " AED");
         QCOMPARE(root->first(QStringLiteral("footer"))->childTexts().value(1), value.trimmed());
+
+        // The same in Arabic receipts, whose values sit in elements of
+        // their own.
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] { Installation::setCurrent(original); });
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("ar+en")}) {
+            Installation installation = original;
+            installation.receiptLanguage = language;
+            Installation::setCurrent(installation);
+            const auto arabic = parse(TestEnv::wait(html::invoiceGenerator(order)));
+            QVERIFY(arabic);
+            QCOMPARE(arabic->all(QStringLiteral("img")).size(), 1);
+            QCOMPARE(arabic->all(QStringLiteral("script")).size(), 0);
+            QCOMPARE(arabic->all(QStringLiteral("tr")).size(), 2);
+            QCOMPARE(rowsOf(*arabic->first(QStringLiteral("table"))),
+                     QStringList{value.trimmed() + "|1|" + value.trimmed()});
+        }
+    }
+
+    // The receipt's language ("receiptLanguage"): Arabic labels, the
+    // document right to left, each amount and name in a run of its own
+    // (<bdi>), so "26.50 AED" reads the same beside Arabic; both languages
+    // keep the English document with the Arabic beside or above it.
+    void receiptDocumentInArabic_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("details");
+        QTest::addColumn<QStringList>("heads");
+        QTest::addColumn<QList<QStringList>>("summary");
+        QTest::addColumn<QString>("thanks");
+        // Texts as the reader gives them: each piece between tags trimmed.
+        QTest::newRow("ar") << u"ar"_s << u"rtl"_s << u"فاتورة نقطة البيع"_s
+            << QStringList{u"رقم الفاتورة:INV-0042"_s, u"التاريخ:2024-05-01"_s, u"طريقة الدفع:بطاقة"_s}
+            << QStringList{u"الصنف"_s, u"الكمية"_s, u"الإجمالي (AED)"_s}
+            << QList<QStringList>{{u"المجموع الفرعي:|26.50 AED"_s, u"ضريبة القيمة المضافة:|1.33 AED"_s, u"الخصم 10%:|0.00 AED"_s},
+                                  {u"الإجمالي الصافي:|27.83 AED"_s, u"عدد الأصناف:|3"_s}}
+            << u"شكرًا لكم"_s;
+        QTest::newRow("ar+en") << u"ar+en"_s << QString() << u"فاتورة نقطة البيعPOS Invoice"_s
+            << QStringList{u"Inv.:INV-0042رقم الفاتورة:"_s, u"Date:2024-05-01التاريخ:"_s, u"Tr. mode:Card / بطاقةطريقة الدفع:"_s}
+            << QStringList{u"الصنفitem"_s, u"الكميةqty"_s, u"الإجمالي (AED)total(AED)"_s}
+            << QList<QStringList>{{u"Subtotal:|26.50 AED|المجموع الفرعي:"_s, u"VAT :|1.33 AED|ضريبة القيمة المضافة:"_s,
+                                   u"Discount @ 10%:|0.00 AED|الخصم 10%:"_s},
+                                  {u"Net total:|27.83 AED|الإجمالي الصافي:"_s, u"Total items:|3|عدد الأصناف:"_s}}
+            << u"شكرًا لكمthank you"_s;
+        // clang-format on
+    }
+
+    void receiptDocumentInArabic()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, direction);
+        QFETCH(QString, title);
+        QFETCH(QStringList, details);
+        QFETCH(QStringList, heads);
+        QFETCH(QList<QStringList>, summary);
+        QFETCH(QString, thanks);
+        TestEnv env;
+        storeOutlet(env);
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] { Installation::setCurrent(original); });
+        Installation installation = original;
+        installation.receiptLanguage = language;
+        Installation::setCurrent(installation);
+
+        const auto root = parse(TestEnv::wait(html::invoiceGenerator(sampleOrder())));
+        QVERIFY(root);
+        QCOMPARE(root->attributes.value(QStringLiteral("dir")).toString(), direction);
+        const Node *section = root->first(QStringLiteral("section"));
+        QCOMPARE(section->children[0]->text, title);
+        QCOMPARE(section->children[1]->childTexts(), details);
+        const Node *table = section->first(QStringLiteral("table"));
+        QCOMPARE(table->first(QStringLiteral("thead"))->first(QStringLiteral("tr"))->childTexts(), heads);
+        QCOMPARE(rowsOf(*table), (QStringList{"Falafel Wrap|5|10.50", "Mint Tea|1|6.83", "Lunch Combo|2|10.50"}));
+        QCOMPARE(summaries(*root), summary);
+        QCOMPARE(root->first(QStringLiteral("footer"))->childTexts(), (QStringList{thanks, "See you soon"}));
+        // Every amount and every name is a run of its own.
+        for (const Node *row : section->all(QStringLiteral("div")))
+            if (row->text.contains(u"AED"_s) && row->children.size() >= 2 && row->children[0]->name == u"p")
+                QCOMPARE(row->children[1]->first(QStringLiteral("bdi"))->text, row->children[1]->text);
+        for (const Node *cell : table->first(QStringLiteral("tbody"))->all(QStringLiteral("tr")))
+            QCOMPARE(cell->children[0]->first(QStringLiteral("bdi"))->text, cell->children[0]->text);
     }
 
 private:

@@ -2,6 +2,7 @@
 // (loaded on demand), read back with pdftotext/pdfinfo: its lines, totals and
 // escaped texts, its 52 mm page, the locked-down renderer, the pages painted
 // onto a printer, and "Print to file" through the system print dialog.
+#include "ocr.h"
 #include "testenv.h"
 #include "app/myapp.h"
 #include "model/orders/order.h"
@@ -159,6 +160,98 @@ private slots:
         raw.remove(QRegularExpression(QStringLiteral("\\s")));
         QVERIFY2(raw.contains(QStringLiteral("<imgsrc=xonerror=alert(1)>")), qPrintable(raw));
         QCOMPARE(env.backend().count(QStringLiteral("GET"), QStringLiteral("/media/logo.png")) >= 1, true);
+    }
+
+    // The receipt's language ("receiptLanguage") reaches the dialog road:
+    // the page read back with OCR says the labels in the language, Arabic
+    // right to left (each label's line ends at the right, its amount at the
+    // left), the amounts still "26.50 AED".
+    void renderedReceiptInArabic_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList lines{QStringLiteral("Falafel Wrap 2 10.50"), QStringLiteral("Lunch Combo 1 10.50")};
+        QTest::newRow("ar") << QStringLiteral("ar")
+                            << QStringList{QStringLiteral("Tarvik Grill"), QStringLiteral("فاتورة نقطة البيع"),
+                                           QStringLiteral("رقم الفاتورة: INV-0042"),
+                                           QStringLiteral("التاريخ: 2024-05-01"), QStringLiteral("طريقة الدفع: نقدًا")}
+                + lines
+                + QStringList{QStringLiteral("المجموع الفرعي: 26.50 AED"),
+                              QStringLiteral("ضريبة القيمة المضافة: 1.33 AED"),
+                              QStringLiteral("الإجمالي الصافي: 27.83 AED"),
+                              QStringLiteral("عدد الأصناف: 3"),
+                              QStringLiteral("شكرًا لكم"),
+                              QStringLiteral("SEE YOU SOON")};
+        QTest::newRow("ar+en") << QStringLiteral("ar+en")
+                               << QStringList{QStringLiteral("Tarvik Grill"), QStringLiteral("فاتورة نقطة البيع"),
+                                              QStringLiteral("POS Invoice"),
+                                              QStringLiteral("Inv.: INV-0042 رقم الفاتورة:"),
+                                              QStringLiteral("Date: 2024-05-01 التاريخ:")}
+                + lines
+                + QStringList{QStringLiteral("Subtotal: 26.50 AED المجموع الفرعي:"),
+                              QStringLiteral("Net total: 27.83 AED الإجمالي الصافي:"),
+                              QStringLiteral("Total items: 3 عدد الأصناف:"),
+                              QStringLiteral("شكرًا لكم"),
+                              QStringLiteral("THANK YOU"),
+                              QStringLiteral("SEE YOU SOON")};
+    }
+
+    void renderedReceiptInArabic()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, expected);
+        const QString missing = Ocr::missing();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        TestEnv env;
+        storeOutlet(env);
+        const Installation original = Installation::current();
+        const auto restore = qScopeGuard([&] { Installation::setCurrent(original); });
+        Installation installation = original;
+        installation.receiptLanguage = language;
+        installation.receiptRollMm = 80;
+        Installation::setCurrent(installation);
+        const QString document = TestEnv::wait(html::invoiceGenerator(sampleOrder()));
+        const QUrl logo = TestEnv::wait(html::logoUrl());
+        ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
+        const QPageLayout layout = TestEnv::wait(
+            [&]() -> QCoro::Task<QPageLayout> { co_return co_await printer->receiptLayout(document, logo, 80); }());
+        const QByteArray pdf = TestEnv::wait(
+            [&]() -> QCoro::Task<QByteArray> { co_return co_await printer->renderPdf(document, logo, layout); }());
+        QTemporaryDir dir;
+        const QString path = save(dir, QStringLiteral("receipt.pdf"), pdf);
+        // The page as a receipt printer's dots (203 dpi).
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-gray"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        const QList<Ocr::Line> lines = Ocr::read(page);
+        const QList<Ocr::Found> found = Ocr::foundInOrder(expected, lines, false);
+        Ocr::Found read;
+        Ocr::Found printed;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            read += found[i];
+            printed += Ocr::count(expected[i]);
+        }
+        qInfo("HTML receipt in %s, 80 mm: %d of %d words read back", qPrintable(language), read.total(),
+              printed.total());
+        QVERIFY2(read.arabic * 100 >= printed.arabic * 85, qPrintable(QString::number(read.arabic)));
+        QVERIFY2(read.other * 100 >= printed.other * 90, qPrintable(QString::number(read.other)));
+        if (language != u"ar")
+            return;
+        // Right to left: the summary's labels at the right, amounts at the left.
+        int rows = 0;
+        for (const Ocr::Line &line : lines) {
+            const qsizetype label = line.words.indexOf(Ocr::words(QStringLiteral("المجموع")).value(0));
+            const qsizetype amount = line.words.indexOf(QStringLiteral("aed"));
+            if (label < 0 || amount < 0)
+                continue;
+            ++rows;
+            QVERIFY(line.boxes[label].right() > page.width() * 3 / 4);
+            QVERIFY(line.boxes[amount].left() < page.width() / 3);
+        }
+        QCOMPARE(rows, 1);
     }
 
     // The installation's roll width ("receiptRollMm") sets the receipt's

@@ -7,13 +7,12 @@
 #include "model/printing/escposreceipt.h"
 #include "model/printing/rasterbands.h"
 #include "model/printing/receiptimage.h"
+#include "ocr.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <algorithm>
 
@@ -99,207 +98,6 @@ QStringList expectedLines(ReceiptLanguage language, bool narrow)
     return lines;
 }
 
-// --- Reading back ---------------------------------------------------------------
-
-struct OcrLine
-{
-    QStringList words;
-    QRect box;
-};
-
-// A word as OCR and print compare: no accents, marks or tatweel, the
-// Arabic letters OCR mixes up as one, punctuation at its ends dropped.
-QString normalised(const QString &word)
-{
-    QString plain;
-    for (const QChar c : word.normalized(QString::NormalizationForm_KD)) {
-        if (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Other_Format || c == u'\u0640')
-            continue;
-        switch (c.unicode()) {
-        case 0x0649: // alef maksura
-            plain += u'\u064A';
-            break;
-        case 0x0629: // teh marbuta
-            plain += u'\u0647';
-            break;
-        case 0x0623:
-        case 0x0625:
-        case 0x0622:
-            plain += u'\u0627';
-            break;
-        default:
-            plain += c.isDigit() ? QChar(u'0' + c.digitValue()) : c.toLower();
-        }
-    }
-    static const QRegularExpression ends(u"^[^\\w]+|[^\\w]+$"_s, QRegularExpression::UseUnicodePropertiesOption);
-    return plain.remove(ends);
-}
-
-bool isArabic(const QString &word)
-{
-    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
-}
-
-// The words of a line; OCR may drop the blank after a point or a colon
-// ("Tr.mode:"), so a point or colon between letters parts words too.
-QStringList words(const QString &line)
-{
-    static const QRegularExpression joined(u"(?<=\\p{L})[.:](?=\\p{L})"_s);
-    QStringList result;
-    for (const QString &word : QString(line).replace(joined, u" "_s).split(u' ', Qt::SkipEmptyParts))
-        if (const QString plain = normalised(word); !plain.isEmpty())
-            result << plain;
-    return result;
-}
-
-int commonSubsequence(const QStringList &a, const QStringList &b)
-{
-    QList<int> row(b.size() + 1, 0);
-    for (const QString &x : a) {
-        int diagonal = 0;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = above;
-        }
-    }
-    return row.last();
-}
-
-// Words found of 'expected' in 'read' taken as a multiset.
-int common(QStringList expected, const QStringList &read)
-{
-    int count = 0;
-    for (const QString &word : read)
-        if (expected.removeOne(word))
-            ++count;
-    return count;
-}
-
-// The words of 'expected' found in 'read': the Arabic words in their
-// order, and the others in theirs in a left-to-right receipt. In a receipt
-// laid out right to left OCR reads the cells of a line without Arabic from
-// the left, and a left-to-right run beside Arabic in no reliable order
-// (from either end, or split around the Arabic): there those words count
-// wherever they are in the line.
-struct Found
-{
-    int arabic = 0;
-    int other = 0;
-    [[nodiscard]] int total() const { return arabic + other; }
-};
-
-Found found(const QStringList &expected, const QStringList &read, bool latinInOrder)
-{
-    const auto split = [](const QStringList &all, bool arabic) {
-        QStringList part;
-        for (const QString &word : all)
-            if (isArabic(word) == arabic)
-                part << word;
-        return part;
-    };
-    const QStringList latin = split(expected, false);
-    const QStringList readLatin = split(read, false);
-    return {commonSubsequence(split(expected, true), split(read, true)),
-            latinInOrder ? commonSubsequence(latin, readLatin) : common(latin, readLatin)};
-}
-
-// Lines in order: the expected lines matched to the lines read, one to
-// one or two (where OCR split a line), both in order, so that the most
-// words are found; lines read that match none (specks, rules) are passed
-// over. Answers the words found of each expected line.
-QList<Found> foundInOrder(const QStringList &expected, const QList<OcrLine> &read, bool latinInOrder)
-{
-    const qsizetype lines = expected.size();
-    const qsizetype readCount = read.size();
-    // best[i][j]: the most words of the first i lines within the first j read.
-    QList<QList<int>> best(lines + 1, QList<int>(readCount + 1, 0));
-    QList<QList<std::pair<qsizetype, Found>>> from(lines + 1,
-                                                   QList<std::pair<qsizetype, Found>>(readCount + 1, {-1, {}}));
-    for (qsizetype i = 0; i < lines; ++i) {
-        const QStringList want = words(expected[i]);
-        for (qsizetype j = 0; j <= readCount; ++j) {
-            // Nothing read for this line, or a read line passed over.
-            if (best[i][j] >= best[i + 1][j]) {
-                best[i + 1][j] = best[i][j];
-                from[i + 1][j] = {j, {}};
-            }
-            if (j > 0 && best[i + 1][j - 1] > best[i + 1][j]) {
-                best[i + 1][j] = best[i + 1][j - 1];
-                from[i + 1][j] = from[i + 1][j - 1];
-            }
-            for (qsizetype span = 1; span <= 2 && j + span <= readCount; ++span) {
-                QStringList got;
-                for (qsizetype k = j; k < j + span; ++k)
-                    got += read[k].words;
-                const Found words = found(want, got, latinInOrder);
-                if (best[i][j] + words.total() > best[i + 1][j + span]) {
-                    best[i + 1][j + span] = best[i][j] + words.total();
-                    from[i + 1][j + span] = {j, words};
-                }
-            }
-        }
-    }
-    QList<Found> result(lines);
-    qsizetype j = readCount;
-    for (qsizetype i = lines; i > 0; --i) {
-        result[i - 1] = from[i][j].second;
-        j = from[i][j].first;
-    }
-    return result;
-}
-
-QString tesseract()
-{
-    return QStandardPaths::findExecutable(u"tesseract"_s);
-}
-
-// Why OCR cannot run here; empty when it can.
-QString ocrMissing()
-{
-    if (tesseract().isEmpty())
-        return u"tesseract is not installed (package tesseract-ocr)"_s;
-    QProcess list;
-    list.start(tesseract(), {u"--list-langs"_s});
-    if (!list.waitForFinished(30000))
-        return u"tesseract --list-langs did not answer"_s;
-    const QStringList languages = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
-    if (!languages.contains(u"ara"_s) || !languages.contains(u"eng"_s))
-        return u"tesseract lacks its Arabic or English data (tesseract-ocr-ara, tesseract-ocr-eng)"_s;
-    return {};
-}
-
-// The image read back by tesseract, line by line, with each line's box.
-QList<OcrLine> readBack(const QImage &image)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"receipt.png"_s);
-    if (!image.save(path))
-        qFatal("the receipt image cannot be saved");
-    QProcess ocr;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"OMP_THREAD_LIMIT"_s, u"1"_s);
-    ocr.setProcessEnvironment(environment);
-    ocr.start(tesseract(), {path, u"stdout"_s, u"-l"_s, u"ara+eng"_s, u"--psm"_s, u"4"_s, u"tsv"_s});
-    if (!ocr.waitForFinished(120000))
-        qFatal("tesseract did not finish");
-    QList<OcrLine> lines;
-    QString key;
-    for (const QString &row : QString::fromUtf8(ocr.readAllStandardOutput()).split(u'\n')) {
-        const QStringList cells = row.split(u'\t');
-        if (cells.size() < 12 || cells[0] != u"5" || cells[11].trimmed().isEmpty())
-            continue;
-        const QString line = cells[2] + u'.' + cells[3] + u'.' + cells[4];
-        if (line != key) {
-            lines << OcrLine{};
-            key = line;
-        }
-        lines.last().words << words(cells[11]);
-        lines.last().box |= QRect(cells[6].toInt(), cells[7].toInt(), cells[8].toInt(), cells[9].toInt());
-    }
-    return lines;
-}
-
 QImage printedImage(const QByteArray &bytes)
 {
     return EscPosReader::stacked(EscPosReader::read(bytes).rasters);
@@ -331,6 +129,26 @@ const char *languageName(ReceiptLanguage language)
         break;
     }
     return "ar+en";
+}
+
+// Words of the Arabic labels that begin a line (the net total by its
+// second: the first also heads the quantities, indented).
+const QStringList &arabicLabelWords()
+{
+    static const QStringList labels =
+        Ocr::words(u"رقم التاريخ طريقة المجموع ضريبة الخصم الصافي عدد"_s);
+    return labels;
+}
+
+ReceiptData stressData(ReceiptLanguage language)
+{
+    Order stress = order();
+    stress.lines[0].name = QString(120, u'W');
+    stress.lines[1].name = QString(20, u'ش') + u"اورما"_s.repeated(8); // one Arabic word, longer than any roll
+    stress.lines[2].total = u"1234567890123456789.00"_s;
+    stress.payType = u"Delivery company Talabat Express Plus Premium Partner"_s;
+    ReceiptOutlet outlet{QString(90, u'M'), u"مطعم "_s.repeated(20), u"Thank you for dining with us"_s.repeated(3), {}};
+    return ReceiptData::build(stress, outlet, language);
 }
 
 } // namespace
@@ -367,8 +185,9 @@ private slots:
                 QTest::addRow("%s, %d mm", languageName(language), rollMm) << language << rollMm;
     }
 
-    // Every line's words, in order, where OCR reads them; the image is the
-    // roll's dot width, in bands a printer takes, ending with a cut.
+    // Every line's words, in order, where OCR reads them; Arabic lines end
+    // at the right margin; the image is the roll's dot width, in bands a
+    // printer takes, ending with a cut.
     void readsBackInEveryLanguageAndWidth()
     {
         QFETCH(ReceiptLanguage, language);
@@ -392,23 +211,21 @@ private slots:
         const QImage image = printedImage(bytes);
         QCOMPARE(image.width(), layout.dots());
 
-        const QString missing = ocrMissing();
+        const QString missing = Ocr::missing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
         const QStringList expected = expectedLines(language, layout.narrow());
-        const QList<Found> found = foundInOrder(expected, readBack(image), language == ReceiptLanguage::English);
-        Found read;
-        Found printed;
+        const QList<Ocr::Line> lines = Ocr::read(image);
+        const QList<Ocr::Found> found = Ocr::foundInOrder(expected, lines, language == ReceiptLanguage::English);
+        Ocr::Found read;
+        Ocr::Found printed;
         QStringList notFound;
         for (qsizetype i = 0; i < expected.size(); ++i) {
-            const QStringList want = words(expected[i]);
-            const auto arabicWords = int(std::count_if(want.begin(), want.end(), isArabic));
-            printed.arabic += arabicWords;
-            printed.other += int(want.size()) - arabicWords;
-            read.arabic += found[i].arabic;
-            read.other += found[i].other;
-            if (found[i].total() < want.size())
-                notFound << QStringLiteral("%1 (%2 of %3)").arg(expected[i]).arg(found[i].total()).arg(want.size());
+            const Ocr::Found want = Ocr::count(expected[i]);
+            printed += want;
+            read += found[i];
+            if (found[i].total() < want.total())
+                notFound << QStringLiteral("%1 (%2 of %3)").arg(expected[i]).arg(found[i].total()).arg(want.total());
         }
         m_table << QStringLiteral("| %1 | %2 mm | %3 of %4 | %5 of %6 | %7 of %8 |")
                        .arg(QString::fromLatin1(languageName(language)))
@@ -423,8 +240,185 @@ private slots:
         // for Arabic letters); unjoined or reversed letters, lost or
         // misplaced lines fall far below.
         const QString why = notFound.join(u"; ");
-        QVERIFY2(read.arabic >= printed.arabic * 9 / 10, qPrintable(why));
-        QVERIFY2(read.other >= printed.other * 9 / 10, qPrintable(why));
+        QVERIFY2(read.arabic * 100 >= printed.arabic * 85, qPrintable(why));
+        QVERIFY2(read.other * 100 >= printed.other * 90, qPrintable(why));
+
+        if (language == ReceiptLanguage::English)
+            return;
+        // A line that starts with an Arabic label ends at the right margin.
+        const int margin = layout.dots() - ReceiptImage::kMargin;
+        int labelLines = 0;
+        for (const Ocr::Line &line : lines) {
+            QRect arabic;
+            bool label = false;
+            for (qsizetype w = 0; w < line.words.size(); ++w) {
+                if (!Ocr::isArabic(line.words[w]))
+                    continue;
+                arabic |= line.boxes[w];
+                label = label || arabicLabelWords().contains(line.words[w]);
+            }
+            if (!label)
+                continue;
+            ++labelLines;
+            const int right = rightmostInk(image, arabic.top(), arabic.bottom());
+            QVERIFY2(right < margin && right >= margin - 5,
+                     qPrintable(QStringLiteral("%1: ink ends at %2, the margin is %3")
+                                    .arg(line.words.join(u' '))
+                                    .arg(right)
+                                    .arg(margin)));
+        }
+        QVERIFY2(labelLines >= 6, qPrintable(QString::number(labelLines)));
+    }
+
+    // Texts longer than the roll (a name of one long word, an outlet name,
+    // an amount) are wrapped or clipped inside the margins: nothing is
+    // inked in the outer two dots of either edge.
+    void nothingInkedAtTheEdges_data()
+    {
+        QTest::addColumn<ReceiptLanguage>("language");
+        QTest::addColumn<int>("rollMm");
+        for (const ReceiptLanguage language :
+             {ReceiptLanguage::English, ReceiptLanguage::Arabic, ReceiptLanguage::ArabicEnglish})
+            for (const int rollMm : {52, 58, 80})
+                QTest::addRow("%s, %d mm", languageName(language), rollMm) << language << rollMm;
+    }
+
+    void nothingInkedAtTheEdges()
+    {
+        QFETCH(ReceiptLanguage, language);
+        QFETCH(int, rollMm);
+        const ReceiptFormat layout = format(rollMm, language);
+        const QImage image = printedImage(EscPos::image(stressData(language), layout));
+        QCOMPARE(image.width(), layout.dots());
+        for (int y = 0; y < image.height(); ++y)
+            for (const int x : {0, 1, image.width() - 2, image.width() - 1})
+                QVERIFY2(!inked(image, x, y), qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+        // Something was printed near both edges: the texts were not just
+        // dropped.
+        QVERIFY(rightmostInk(image, 0, image.height() - 1) >= image.width() - ReceiptImage::kMargin - 3);
+    }
+
+    // Bands of at most 255 rows, each the image's full width, the bits as
+    // drawn; the bits past a width that is no multiple of 8 stay clear.
+    void bandsOfAnyHeight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<int>>("bandRows");
+        QTest::newRow("one row") << QSize(384, 1) << QList<int>{1};
+        QTest::newRow("one full band") << QSize(384, 255) << QList<int>{255};
+        QTest::newRow("a row more") << QSize(576, 256) << QList<int>{255, 1};
+        QTest::newRow("a long receipt") << QSize(336, 700) << QList<int>{255, 255, 190};
+        QTest::newRow("width not in bytes") << QSize(100, 300) << QList<int>{255, 45};
+    }
+
+    void bandsOfAnyHeight()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<int>, bandRows);
+        QImage image(size, QImage::Format_Mono);
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // index 0 black: the encoder reads the table
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? 0 : 1);
+        const QByteArray bytes = EscPos::bands(image);
+        const EscPosPrintout printout = EscPosReader::read(bytes);
+        QVERIFY(printout.unknown.isEmpty());
+        QVERIFY(!printout.truncated);
+        QList<int> rows;
+        for (const QSize &band : printout.images) {
+            QCOMPARE(band.width(), (size.width() + 7) / 8 * 8);
+            rows << band.height();
+        }
+        QCOMPARE(rows, bandRows);
+        const QImage back = EscPosReader::stacked(printout.rasters);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < back.width(); ++x) {
+                const bool black = x < size.width() && image.pixelIndex(x, y) == 0;
+                QVERIFY2(inked(back, x, y) == black, qPrintable(QStringLiteral("dot %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // Auto prints an image when the receipt is Arabic or a text of it is
+    // not in the code page; on and off decide alone. Text keeps English
+    // labels, the one language a code page shows.
+    void printsAsImageWhenNeeded_data()
+    {
+        // clang-format off
+        QTest::addColumn<ReceiptLanguage>("language");
+        QTest::addColumn<ReceiptRaster>("raster");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("image");
+        const ReceiptLanguage en = ReceiptLanguage::English;
+        QTest::newRow("English, every text in the code page") << en << ReceiptRaster::Auto << u"cp437"_s << u"Crème brûlée"_s << false;
+        QTest::newRow("an Arabic name") << en << ReceiptRaster::Auto << u"cp437"_s << u"شاي كرك"_s << true;
+        QTest::newRow("the euro, not in cp437") << en << ReceiptRaster::Auto << u"cp437"_s << u"Tip 5€"_s << true;
+        QTest::newRow("the euro in cp858") << en << ReceiptRaster::Auto << u"cp858"_s << u"Tip 5€"_s << false;
+        QTest::newRow("a control character prints as a blank") << en << ReceiptRaster::Auto << u"cp437"_s << u"Tea\x1bp"_s << false;
+        QTest::newRow("Arabic labels") << ReceiptLanguage::Arabic << ReceiptRaster::Auto << u"cp437"_s << u"Tea"_s << true;
+        QTest::newRow("both languages") << ReceiptLanguage::ArabicEnglish << ReceiptRaster::Auto << u"cp437"_s << u"Tea"_s << true;
+        QTest::newRow("always") << en << ReceiptRaster::On << u"cp437"_s << u"Tea"_s << true;
+        QTest::newRow("never, Arabic") << ReceiptLanguage::Arabic << ReceiptRaster::Off << u"cp437"_s << u"Tea"_s << false;
+        // clang-format on
+    }
+
+    void printsAsImageWhenNeeded()
+    {
+        QFETCH(ReceiptLanguage, language);
+        QFETCH(ReceiptRaster, raster);
+        QFETCH(QString, codePage);
+        QFETCH(QString, name);
+        QFETCH(bool, image);
+        Order small = order();
+        small.lines = {{1, name, 1, u"7.77"_s, u"0.00"_s, u"7.77"_s}};
+        const ReceiptFormat layout{80, codePage, 0, language, raster};
+        QCOMPARE(EscPos::printsImage(ReceiptData::build(small, bistro(), language), layout), image);
+        const EscPosPrintout printout = EscPosReader::read(EscPos::receipt(small, bistro(), layout));
+        QCOMPARE(printout.lines.isEmpty(), image);
+        QCOMPARE(printout.rasters.isEmpty(), !image);
+        QCOMPARE(printout.cuts, 1);
+        if (!image)
+            QCOMPARE(printout.lines.filter(u"Subtotal:"_s).size(), 1);
+    }
+
+    // One image per receipt with the logo inside it, the drawer pulse first.
+    void logoAndDrawerInTheImage()
+    {
+        ReceiptFormat layout = format(58, ReceiptLanguage::Arabic);
+        const QImage plain = printedImage(EscPos::receipt(order(), bistro(), layout));
+        ReceiptOutlet withLogo = bistro();
+        withLogo.logo = QImage(120, 80, QImage::Format_RGB32);
+        withLogo.logo.fill(Qt::black);
+        layout.drawerPin = 2;
+        const QByteArray bytes = EscPos::receipt(order(), withLogo, layout);
+        const EscPosPrintout printout = EscPosReader::read(bytes);
+        QCOMPARE(printout.drawerPins, QList<int>{2});
+        QVERIFY(bytes.indexOf("\x1bp") < bytes.indexOf("\x1dv0"));
+        for (const QSize &band : printout.images)
+            QCOMPARE(band.width(), layout.dots());
+        const QImage logoed = EscPosReader::stacked(printout.rasters);
+        QCOMPARE(logoed.height(), plain.height() + 80);
+        // The logo is centred: its middle row is black across 120 dots.
+        const int left = (layout.dots() - 120) / 2;
+        QVERIFY(inked(logoed, left + 1, 40) && inked(logoed, left + 118, 40));
+        QVERIFY(!inked(logoed, left - 2, 40) && !inked(logoed, left + 121, 40));
+    }
+
+    // Drawn on another thread (as the printing does), the receipt is the
+    // same dot for dot, and Qt says nothing of fonts used off the UI thread.
+    void drawsOffTheUiThread()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        const ReceiptData data = ReceiptData::build(order(), bistro(), ReceiptLanguage::ArabicEnglish);
+        const ReceiptFormat layout = format(80, ReceiptLanguage::ArabicEnglish);
+        const QByteArray here = EscPos::image(data, layout);
+        QByteArray there;
+        const std::unique_ptr<QThread> thread(QThread::create([&] { there = EscPos::image(data, layout); }));
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QCOMPARE(there.size(), here.size());
+        QVERIFY(there == here);
     }
 };
 

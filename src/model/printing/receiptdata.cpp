@@ -100,9 +100,10 @@ ReceiptData ReceiptData::build(const Order &order, const ReceiptOutlet &outlet, 
     data.language = language;
     data.outlet = outlet;
     data.title = words(kTitle);
-    data.details = {field(kInvoice, order.invoiceNumber),
-                    field(kDate, order.invoiceDate),
-                    {words(kPayType), ReceiptLabels::payType(order.payType)}};
+    // An order the till has just placed shows its receipt number, which a
+    // customer can quote back; a completed order of the backend its invoice.
+    data.details = {order.receipt.isEmpty() ? field(kInvoice, order.invoiceNumber) : field(kReceipt, order.receipt),
+                    field(kDate, order.invoiceDate), {words(kPayType), ReceiptLabels::payType(order.payType)}};
     data.itemHead = words(kItem);
     data.quantityHead = words(kQuantity);
     data.totalHead = words(kTotal);
