@@ -135,8 +135,7 @@ const char *languageName(ReceiptLanguage language)
 // second: the first also heads the quantities, indented).
 const QStringList &arabicLabelWords()
 {
-    static const QStringList labels =
-        Ocr::words(u"رقم التاريخ طريقة المجموع ضريبة الخصم الصافي عدد"_s);
+    static const QStringList labels = Ocr::words(u"رقم التاريخ طريقة المجموع ضريبة الخصم الصافي عدد"_s);
     return labels;
 }
 

@@ -27,7 +27,7 @@ struct Installation
     // The receipt as an image drawn by the client: auto (when the receipt
     // is Arabic or a text of it is not in the code page), on or off.
     QString receiptRaster = QStringLiteral("auto");
-    int cashDrawer = 0;                                // drawer port of the printer: 0 (none), 2 or 5
+    int cashDrawer = 0; // drawer port of the printer: 0 (none), 2 or 5
     // The till's name ("tillName"): its receipt numbers and Z numbers run per
     // till, and its receipts say which till took the order. Empty in the
     // file: the host name.

@@ -109,8 +109,9 @@ QList<Line> read(const QImage &image)
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     ocr.setProcessEnvironment(environment);
     // One column of lines of text; words with their boxes (tsv).
-    ocr.start(tesseract(), {path, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("ara+eng"),
-                            QStringLiteral("--psm"), QStringLiteral("4"), QStringLiteral("tsv")});
+    ocr.start(tesseract(),
+              {path, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("ara+eng"), QStringLiteral("--psm"),
+               QStringLiteral("4"), QStringLiteral("tsv")});
     if (!ocr.waitForFinished(120000))
         qFatal("tesseract did not finish in two minutes");
     QList<Line> lines;

@@ -103,7 +103,8 @@ ReceiptData ReceiptData::build(const Order &order, const ReceiptOutlet &outlet, 
     // An order the till has just placed shows its receipt number, which a
     // customer can quote back; a completed order of the backend its invoice.
     data.details = {order.receipt.isEmpty() ? field(kInvoice, order.invoiceNumber) : field(kReceipt, order.receipt),
-                    field(kDate, order.invoiceDate), {words(kPayType), ReceiptLabels::payType(order.payType)}};
+                    field(kDate, order.invoiceDate),
+                    {words(kPayType), ReceiptLabels::payType(order.payType)}};
     data.itemHead = words(kItem);
     data.quantityHead = words(kQuantity);
     data.totalHead = words(kTotal);
