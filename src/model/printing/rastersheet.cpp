@@ -146,16 +146,18 @@ QImage RasterSheet::draw() const
         }
     }
     // One bit per dot: a dot is inked where the canvas is darker than half.
-    QImage mono(canvas.width(), canvas.height(), QImage::Format_Mono);
+    const int width = canvas.width();
+    const int height = canvas.height();
+    QImage mono(width, height, QImage::Format_Mono);
     mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    for (int y = 0; y < canvas.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *source = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
         uchar *bits = mono.scanLine(y);
-        for (int x = 0; x < canvas.width(); x += 8) {
+        for (int x = 0; x < width; x += 8) {
+            const int count = std::min(8, width - x);
             uchar byte = 0;
-            for (int bit = 0; bit < 8 && x + bit < canvas.width(); ++bit)
-                if (qGreen(source[x + bit]) < 128)
-                    byte |= uchar(0x80 >> bit);
+            for (int bit = 0; bit < count; ++bit)
+                byte |= uchar(qGreen(source[x + bit]) < 128) << (7 - bit);
             bits[x / 8] = byte;
         }
     }
