@@ -8,10 +8,15 @@
 #include "model/printing/rasterbands.h"
 #include "model/printing/receiptimage.h"
 #include "ocr.h"
+#include "testenv.h"
+#include "virtualprinter.h"
+#include "model/printing/receiptprinting.h"
+#include "networking/installation.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTest>
 #include <algorithm>
@@ -402,6 +407,36 @@ private slots:
         const int left = (layout.dots() - 120) / 2;
         QVERIFY(inked(logoed, left + 1, 40) && inked(logoed, left + 118, 40));
         QVERIFY(!inked(logoed, left - 2, 40) && !inked(logoed, left + 121, 40));
+    }
+
+    // The till's receipt printer gets an Arabic receipt as the image, and
+    // one that did not print (out of paper) prints again the same.
+    void receiptPrinterGetsTheImage()
+    {
+        TestEnv env;
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        Installation installation = Installation::current();
+        installation.receiptPrinter = printer.address();
+        installation.receiptRollMm = 80;
+        installation.receiptLanguage = u"ar"_s;
+        Installation::setCurrent(installation);
+        ReceiptPrinting *printing = ReceiptPrinting::instance();
+        const auto forget = qScopeGuard([printing] { printing->forget(); });
+
+        printer.setState(VirtualPrinter::State::PaperOut);
+        QCOMPARE(TestEnv::wait(printing->printOrder(order(), false)), PrinterState::PaperOut);
+        QVERIFY(printing->hasKept());
+        printer.setState(VirtualPrinter::State::Ready);
+        QCOMPARE(TestEnv::wait(printing->printAgain()), PrinterState::Ready);
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        QCOMPARE(printer.received(), EscPos::receipt(order(), {}, ReceiptPrinting::format(false)));
+        const EscPosPrintout printout = EscPosReader::read(printer.received());
+        QVERIFY(printout.lines.isEmpty());
+        QVERIFY(!printout.rasters.isEmpty());
+        for (const QSize &band : printout.images)
+            QCOMPARE(band.width(), 576);
+        QCOMPARE(printout.cuts, 1);
     }
 
     // Drawn on another thread (as the printing does), the receipt is the
