@@ -96,19 +96,6 @@ struct PrinterThread
     }
 };
 
-const char *languageName(ReceiptLanguage language)
-{
-    switch (language) {
-    case ReceiptLanguage::English:
-        return "en";
-    case ReceiptLanguage::Arabic:
-        return "ar";
-    case ReceiptLanguage::ArabicEnglish:
-        break;
-    }
-    return "ar+en";
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -184,7 +171,8 @@ int main(int argc, char **argv)
             qsizetype size = 0;
             const double ms =
                 Bench::median(Bench::measure(kDrawRuns, [&] { size = EscPos::image(data, format).size(); }));
-            std::printf("  drawn, %s, %d mm (%d dots): ", languageName(language), rollMm, format.dots());
+            std::printf("  drawn, %s, %d mm (%d dots): ", qPrintable(ReceiptLanguages::name(language)), rollMm,
+                        format.dots());
             Bench::printMs("", ms, "");
             std::printf(" ms, %lld bytes\n", static_cast<long long>(size));
         }

@@ -123,19 +123,6 @@ int rightmostInk(const QImage &image, int top, int bottom)
     return -1;
 }
 
-const char *languageName(ReceiptLanguage language)
-{
-    switch (language) {
-    case ReceiptLanguage::English:
-        return "en";
-    case ReceiptLanguage::Arabic:
-        return "ar";
-    case ReceiptLanguage::ArabicEnglish:
-        break;
-    }
-    return "ar+en";
-}
-
 // Words of the Arabic labels that begin a line (the net total by its
 // second: the first also heads the quantities, indented).
 const QStringList &arabicLabelWords()
@@ -186,7 +173,7 @@ private slots:
         for (const ReceiptLanguage language :
              {ReceiptLanguage::English, ReceiptLanguage::Arabic, ReceiptLanguage::ArabicEnglish})
             for (const int rollMm : {52, 58, 80})
-                QTest::addRow("%s, %d mm", languageName(language), rollMm) << language << rollMm;
+                QTest::addRow("%s, %d mm", qPrintable(ReceiptLanguages::name(language)), rollMm) << language << rollMm;
     }
 
     // Every line's words, in order, where OCR reads them; Arabic lines end
@@ -232,7 +219,7 @@ private slots:
                 notFound << QStringLiteral("%1 (%2 of %3)").arg(expected[i]).arg(found[i].total()).arg(want.total());
         }
         m_table << QStringLiteral("| %1 | %2 mm | %3 of %4 | %5 of %6 | %7 of %8 |")
-                       .arg(QString::fromLatin1(languageName(language)))
+                       .arg(ReceiptLanguages::name(language))
                        .arg(rollMm)
                        .arg(read.total())
                        .arg(printed.total())
@@ -284,7 +271,7 @@ private slots:
         for (const ReceiptLanguage language :
              {ReceiptLanguage::English, ReceiptLanguage::Arabic, ReceiptLanguage::ArabicEnglish})
             for (const int rollMm : {52, 58, 80})
-                QTest::addRow("%s, %d mm", languageName(language), rollMm) << language << rollMm;
+                QTest::addRow("%s, %d mm", qPrintable(ReceiptLanguages::name(language)), rollMm) << language << rollMm;
     }
 
     void nothingInkedAtTheEdges()

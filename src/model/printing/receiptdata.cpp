@@ -77,6 +77,19 @@ std::optional<ReceiptLanguage> ReceiptLanguages::parse(const QString &name)
     return std::nullopt;
 }
 
+QString ReceiptLanguages::name(ReceiptLanguage language)
+{
+    switch (language) {
+    case ReceiptLanguage::English:
+        return QStringLiteral("en");
+    case ReceiptLanguage::Arabic:
+        return QStringLiteral("ar");
+    case ReceiptLanguage::ArabicEnglish:
+        break;
+    }
+    return QStringLiteral("ar+en");
+}
+
 ReceiptWords ReceiptLabels::words(const char *english)
 {
     const QString translated = arabic().translate("ReceiptData", english);
@@ -115,6 +128,15 @@ ReceiptData ReceiptData::build(const Order &order, const ReceiptOutlet &outlet, 
     data.totals = {field(kNetTotal, order.netTotal + aed), field(kTotalItems, QString::number(order.lines.size()))};
     data.thanks = words(kThanks);
     return data;
+}
+
+QString ReceiptData::shown(const ReceiptWords &value) const
+{
+    if (!printsArabic())
+        return value.english;
+    if (!printsEnglish() || value.english == value.arabic)
+        return value.arabic;
+    return value.english + QStringLiteral(" / ") + value.arabic;
 }
 
 QStringList ReceiptData::dataTexts() const

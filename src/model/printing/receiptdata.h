@@ -19,6 +19,7 @@ enum class ReceiptLanguage { English, Arabic, ArabicEnglish };
 namespace ReceiptLanguages {
 // "en", "ar" or "ar+en"; nothing for another name.
 [[nodiscard]] std::optional<ReceiptLanguage> parse(const QString &name);
+[[nodiscard]] QString name(ReceiptLanguage language);
 } // namespace ReceiptLanguages
 
 struct ReceiptOutlet
@@ -73,6 +74,9 @@ struct ReceiptData
 
     [[nodiscard]] bool printsEnglish() const { return language != ReceiptLanguage::Arabic; }
     [[nodiscard]] bool printsArabic() const { return language != ReceiptLanguage::English; }
+    // A value in the receipt's language; in both, "Cash / نقدًا" where the
+    // two differ.
+    [[nodiscard]] QString shown(const ReceiptWords &value) const;
     // The texts that come from the order and the outlet (names, values,
     // the footer), whatever the language: what a code page may lack.
     [[nodiscard]] QStringList dataTexts() const;

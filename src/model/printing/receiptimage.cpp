@@ -77,15 +77,7 @@ private:
     [[nodiscard]] int right() const { return m_sheet.right(); }
     [[nodiscard]] int width(const QString &text) const { return m_sheet.advance(text); }
 
-    // A value in the receipt's languages: both when they differ.
-    [[nodiscard]] QString value(const ReceiptWords &words) const
-    {
-        if (!arabic())
-            return plain(words.english);
-        if (!english() || words.english == words.arabic)
-            return plain(words.arabic);
-        return plain(words.english) + QStringLiteral(" / ") + plain(words.arabic);
-    }
+    [[nodiscard]] QString value(const ReceiptWords &words) const { return plain(m_data.shown(words)); }
 
     void centred(const QString &text, bool bold)
     {

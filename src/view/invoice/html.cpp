@@ -75,12 +75,8 @@ QString label(const ReceiptData &data, const ReceiptWords &words)
 // reads the same in an Arabic line.
 QString value(const ReceiptData &data, const ReceiptWords &words)
 {
-    if (!data.printsArabic())
-        return escaped(words.english);
-    const QString shown = !data.printsEnglish() || words.english == words.arabic
-        ? words.arabic
-        : words.english + QStringLiteral(" / ") + words.arabic;
-    return QStringLiteral("<bdi>%1</bdi>").arg(escaped(shown));
+    const QString shown = escaped(data.shown(words));
+    return data.printsArabic() ? QStringLiteral("<bdi>%1</bdi>").arg(shown) : shown;
 }
 
 // A product name as the backend gave it, in its own direction in an Arabic
