@@ -200,24 +200,26 @@ private:
             wideTable(heads, nameWidth, quantityWidth);
     }
 
-    // Left to right but in Arabic alone.
+    // The Arabic receipt mirrors the table: the names at the right.
     [[nodiscard]] bool mirrored() const { return !english(); }
+
+    using Span = std::pair<int, int>; // from, to: dots from the left edge
+
+    // 'span' as laid out: mirrored about the sheet's middle in Arabic.
+    [[nodiscard]] Span laid(Span span) const
+    {
+        if (!mirrored())
+            return span;
+        return {left() + right() - span.second, left() + right() - span.first};
+    }
 
     void wideTable(const QList<ReceiptWords> &heads, int nameWidth, int quantityWidth)
     {
-        // Spans from the reading start: name, quantity, total.
-        const auto spans = [&](bool rtl) {
-            const int nameEnd = left() + nameWidth;
-            const int quantityEnd = nameEnd + kGap + quantityWidth;
-            QList<std::pair<int, int>> ltr{
-                {left(), nameEnd}, {nameEnd + kGap, quantityEnd}, {quantityEnd + kGap, right()}};
-            if (!rtl)
-                return ltr;
-            for (auto &[from, to] : ltr)
-                std::tie(from, to) = std::pair(left() + right() - to, left() + right() - from);
-            return ltr;
-        };
-        const QList<std::pair<int, int>> at = spans(mirrored());
+        // The name, quantity and total columns.
+        const int nameEnd = left() + nameWidth;
+        const int quantityEnd = nameEnd + kGap + quantityWidth;
+        const QList<Span> at{laid({left(), nameEnd}), laid({nameEnd + kGap, quantityEnd}),
+                             laid({quantityEnd + kGap, right()})};
         const Qt::Alignment start = mirrored() ? Qt::AlignRight : Qt::AlignLeft;
         const auto headRow = [&](bool inArabic) {
             QList<RasterSheet::Cell> cells;
@@ -248,14 +250,11 @@ private:
         // A quantity (or its head) at the start, indented, and a total at
         // the end of one row.
         const auto pair = [&](const QString &quantity, const QString &total, Qt::LayoutDirection direction) {
-            const int totalWidth = width(total);
-            const int middle = mirrored() ? left() + totalWidth + kGap : right() - totalWidth - kGap;
-            if (mirrored())
-                m_sheet.row({{quantity, middle, right() - kIndent, start, direction},
-                             {total, left(), left() + totalWidth, end, direction}});
-            else
-                m_sheet.row({{quantity, left() + kIndent, middle, start, direction},
-                             {total, right() - totalWidth, right(), end, direction}});
+            const int totalFrom = right() - width(total);
+            const Span quantityAt = laid({left() + kIndent, totalFrom - kGap});
+            const Span totalAt = laid({totalFrom, right()});
+            m_sheet.row({{quantity, quantityAt.first, quantityAt.second, start, direction},
+                         {total, totalAt.first, totalAt.second, end, direction}});
         };
         if (both())
             labels(heads[0]);
