@@ -43,16 +43,34 @@ void spinUntil(F ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
 
-// A data directory of its own for the run.
-inline void useDataDir(const QTemporaryDir &dir)
+// The installation of a run: the settings given to it (a tarvik.ini named
+// by TARVIK_BENCH_INSTALLATION, which `scripts/bench --set KEY=VALUE` and
+// `scripts/bench --installation FILE` write), then the run's own keys: its
+// data directory, plain HTTP and no network (no probe answers).
+inline Installation installationFor(const QTemporaryDir &dir)
 {
     Installation installation;
+    const QString given = qEnvironmentVariable("TARVIK_BENCH_INSTALLATION");
+    if (!given.isEmpty())
+        installation = Installation::fromFile(given, installation);
     installation.api = QStringLiteral("http://");
     installation.dataDir = dir.path();
     installation.probeHost = QStringLiteral("offline.invalid");
+    return installation;
+}
+
+// Makes 'installation' the current one, with a fresh database and store.
+inline void use(const Installation &installation)
+{
     Installation::setCurrent(installation);
     DatabaseHelper::instance().closeForTesting();
     OfflineData::resetForTesting();
+}
+
+// A data directory of its own for the run.
+inline void useDataDir(const QTemporaryDir &dir)
+{
+    use(installationFor(dir));
 }
 
 // 'products' products over 'groups' groups, written in one transaction.
