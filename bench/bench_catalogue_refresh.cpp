@@ -6,30 +6,39 @@
 // two indexes made afterwards. While the refresh runs, a 1 ms timer on the UI
 // thread records the longest gap between its ticks: how long the UI thread
 // was blocked at a time.
-// Then the same at 200,000 products in a child process, with its peak
-// resident memory and its cost per product beside the first run's.
+// The lists are served by a process of their own: the resident memory the
+// benchmark prints (its peak during each refresh) is the client's alone.
+// Then the same at 200,000 products in a child process, with its cost per
+// product beside the first run's.
 #include "benchutil.h"
 #include "scale.h"
 
 #include "database/databasehelper.h"
 #include "model/catalogue/catalogue.h"
 #include "model/catalogue/groupsmodel.h"
+#include "model/catalogue/productdecoder.h"
 #include "model/catalogue/productsmodel.h"
+#include "model/catalogue/productstore.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include "loopbackserver.h"
+#include <csignal>
+#include <cstring>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -68,31 +77,85 @@ std::string groupList()
     return list.dump();
 }
 
-// The loopback backend, serving the two lists.
-class Server
+// The loopback backend, serving the two lists from a process of its own, so
+// that the lists it holds (and the JSON library's objects that made them)
+// are not counted in the client's resident memory. It is started before any
+// thread of the client, and ends with it.
+class ServerProcess
 {
 public:
-    Server(std::string products, std::string groups)
-        : m_products(std::move(products))
-        , m_groups(std::move(groups))
+    ServerProcess()
     {
-        // With a charset the server sends the body as it is, compressed for
-        // neither client (a brotli encoding of 4 MB would dominate the run).
-        m_server.Get("/products/app/api/list/", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(m_products, "application/json; charset=utf-8");
-        });
-        m_server.Get("/products/app/api/grouplist/", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content(m_groups, "application/json; charset=utf-8");
-        });
-        m_server.start();
+        int channel[2];
+        if (pipe(channel) != 0)
+            qFatal("pipe: %s", std::strerror(errno));
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(channel[0]);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            serve(channel[1]);
+        }
+        ::close(channel[1]);
+        Started started{};
+        if (::read(channel[0], &started, sizeof started) != sizeof started)
+            qFatal("the benchmark's server did not start");
+        ::close(channel[0]);
+        m_port = started.port;
+        m_productBytes = started.productBytes;
     }
-    [[nodiscard]] int port() const { return m_server.port(); }
+    ~ServerProcess()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+
+    [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] size_t productBytes() const { return m_productBytes; }
 
 private:
-    std::string m_products;
-    std::string m_groups;
-    LoopbackServer m_server;
+    struct Started
+    {
+        int port;
+        size_t productBytes;
+    };
+
+    [[noreturn]] static void serve(int channel)
+    {
+        const std::string products = productList();
+        const std::string groups = groupList();
+        httplib::Server server;
+        server.set_tcp_nodelay(true);
+        server.set_keep_alive_max_count(1000000);
+        // With a charset the server sends the body as it is, compressed for
+        // neither client (a brotli encoding of 4 MB would dominate the run).
+        server.Get("/products/app/api/list/", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(products, "application/json; charset=utf-8");
+        });
+        server.Get("/products/app/api/grouplist/", [&](const httplib::Request &, httplib::Response &res) {
+            res.set_content(groups, "application/json; charset=utf-8");
+        });
+        const Started started{server.bind_to_any_port("127.0.0.1"), products.size()};
+        if (::write(channel, &started, sizeof started) != sizeof started)
+            _exit(1);
+        ::close(channel);
+        server.listen_after_bind();
+        _exit(0);
+    }
+
+    pid_t m_pid = 0;
+    int m_port = 0;
+    size_t m_productBytes = 0;
 };
+
+// The peak of the resident memory from now on (Linux: /proc/self/clear_refs).
+void resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        std::printf("  (the resident memory's peak cannot be reset here)\n");
+}
 
 // The client's refresh, run on the event loop; 'longestGap' gets the longest
 // time between two ticks of a 1 ms timer meanwhile.
@@ -258,10 +321,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const Scale::Options scale = Scale::options(20000);
     productCount = scale.products;
+    const ServerProcess server; // before any thread starts
     QTemporaryDir data;
-    const std::string products = productList();
-    const std::string groups = groupList();
-    Server server(products, groups);
 
     Installation installation;
     installation.api = QStringLiteral("http://");
@@ -275,13 +336,19 @@ int main(int argc, char *argv[])
     const std::string floorDb = data.filePath(QStringLiteral("floor.db")).toStdString();
     createFloorDatabase(floorDb);
 
-    std::printf("  products: %d (%.1f MB JSON), groups: %d\n", productCount, double(products.size()) / 1e6, kGroups);
+    std::printf("  products: %d (%.1f MB JSON), groups: %d\n", productCount, double(server.productBytes()) / 1e6,
+                kGroups);
     const int runs = productCount > 50000 ? 3 : 7;
     std::vector<double> job;
     std::vector<double> floor;
     double longestGap = 0;
     double warmGap = 0;
+    // The resident memory of the first refresh, before the floor has run in
+    // this process.
+    const double residentBefore = Scale::statusMiB("VmRSS");
+    resetResidentPeak();
     refresh(warmGap);
+    const double residentPeak = Scale::statusMiB("VmHWM");
     floorRefresh(server.port(), floorDb);
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -300,18 +367,17 @@ int main(int argc, char *argv[])
             QCoro::waitFor(Catalogue::download(QStringLiteral("listproduct"), QStringLiteral("1")));
         const double download = double(step.nsecsElapsed()) / 1e6;
         step.restart();
-        const QList<Products> decoded = Catalogue::decodeProducts(response.body);
+        qsizetype decoded = 0;
+        ProductDecoder::decode(response.body, [&decoded](const ProductDecoder::Fields &) { ++decoded; });
         const double decode = double(step.nsecsElapsed()) / 1e6;
+        if (decoded != productCount)
+            qFatal("decoded %lld products", static_cast<long long>(decoded));
         step.restart();
-        QList<Row> rows = Catalogue::productRows(decoded);
-        const double toRows = double(step.nsecsElapsed()) / 1e6;
-        step.restart();
-        QList<DatabaseHelper::TableRows> replacement;
-        replacement.append({QStringLiteral("tbl_product"), std::move(rows)});
-        QCoro::waitFor(DatabaseHelper::instance().replaceRows(std::move(replacement)));
+        QCoro::waitFor(ProductStore::replaceAll(response.body));
         const double store = double(step.nsecsElapsed()) / 1e6;
-        std::printf("  steps: download %.1f ms, decode %.1f ms, rows %.1f ms, store %.1f ms\n", download, decode,
-                    toRows, store);
+        std::printf("  steps: download %.1f ms, decode alone %.1f ms, decode and store (one beside the other) %.1f "
+                    "ms\n",
+                    download, decode, store);
     }
     const qint64 stored = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_product")));
     if (stored != productCount)
@@ -319,8 +385,8 @@ int main(int argc, char *argv[])
     std::printf("  longest UI-thread block during the refresh: %.1f ms (1 ms timer, over %d runs)\n", longestGap, runs);
     QCoro::waitFor(OfflineData::deleteOfflineData(QStringLiteral("token")));
     QCoro::waitFor(OfflineData::flush());
-    std::printf("  peak resident memory of the whole benchmark (client, loopback server, floor): %.0f MiB\n",
-                Scale::statusMiB("VmHWM"));
+    std::printf("  resident memory during a refresh of %d products: peak %.0f MiB (%.0f MiB before it)\n", productCount,
+                residentPeak, residentBefore);
     if (scale.baselinePerProduct > 0) {
         Scale::printPerProduct("catalogue_refresh", scale, Bench::median(job));
         Bench::summary(qPrintable(QStringLiteral("catalogue_refresh_%1").arg(productCount)), job, floor);

@@ -7,6 +7,7 @@
 #include "benchutil.h"
 #include "database/databasehelper.h"
 #include "model/orders/completedorders.h"
+#include "model/orders/completedordersstore.h"
 #include "model/orders/ordermodel.h"
 #include "networking/httpclient.h"
 #include "networking/networking.h"
@@ -249,14 +250,14 @@ int main(int argc, char *argv[])
         step.restart();
         const CompletedOrders::Download decoded = CompletedOrders::decode(response.body);
         const double decode = double(step.nsecsElapsed()) / 1e6;
+        if (decoded.orders.size() != kOrders)
+            qFatal("decoded %lld orders", static_cast<long long>(decoded.orders.size()));
         step.restart();
-        QList<DatabaseHelper::TableRows> cache;
-        cache.append({CompletedOrders::kLineTable, decoded.lineRows});
-        cache.append({CompletedOrders::kOrderTable, decoded.orderRows});
-        QCoro::waitFor(DatabaseHelper::instance().replaceRows(std::move(cache)));
+        QCoro::waitFor(CompletedOrdersStore::replace(response.body));
         const double store = double(step.nsecsElapsed()) / 1e6;
-        std::printf("  steps: connection probe %.1f ms, download %.1f ms, decode %.1f ms, store %.1f ms\n", probe,
-                    download, decode, store);
+        std::printf("  steps: connection probe %.1f ms, download %.1f ms, decode alone %.1f ms, decode and store (one "
+                    "beside the other) %.1f ms\n",
+                    probe, download, decode, store);
     }
     const qint64 cached = QCoro::waitFor(DatabaseHelper::instance().countRows(QStringLiteral("tbl_orderproduct")));
     std::printf("  cached lines: %lld\n", static_cast<long long>(cached));

@@ -13,6 +13,7 @@
 #include "utils/json.h"
 #include "view/apipage/directoryanswer.h"
 
+#include <simdjson.h>
 #include <stdexcept>
 
 namespace DecoderTargets {
@@ -39,9 +40,29 @@ void settings(const QByteArray &body)
     require(SettingsAnswer::decode(body).size() == 7, "the settings answer sets seven preferences");
 }
 
+// Whether simdjson's parser that builds the whole document takes the body:
+// the streaming decoders refuse exactly what it refuses.
+bool wellFormed(const QByteArray &body, bool *isList = nullptr)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const bool parsed = parser.parse(body.constData(), size_t(body.size())).get(root) == simdjson::SUCCESS;
+    if (isList)
+        *isList = parsed && root.is_array();
+    return parsed;
+}
+
 void products(const QByteArray &body)
 {
-    const QList<Products> products = Catalogue::decodeProducts(body);
+    QList<Products> products;
+    try {
+        products = Catalogue::decodeProducts(body);
+    } catch (const JsonError &e) {
+        require(e.message().startsWith(u"answer is not JSON") == (!body.isEmpty() && !wellFormed(body)),
+                "a body is refused as no JSON exactly when it is not well-formed");
+        throw;
+    }
+    require(wellFormed(body), "a body that is not well-formed gives no product");
     require(Catalogue::productRows(products).size() == products.size(), "one row per product");
 }
 
@@ -79,14 +100,17 @@ void completedOrders(const QByteArray &body)
         require(download.orders.isEmpty() && download.orderRows.isEmpty() && download.lineRows.isEmpty()
                     && download.error.isEmpty() && download.refusedOrderRows == 0,
                 "a body that is no array gives nothing");
+        bool isList = false;
+        require(!wellFormed(body, &isList) || !isList, "a well-formed list is read");
         return;
     }
-    require(download.orderRows.size() + download.refusedOrderRows == download.orders.size(),
+    require(wellFormed(body), "a body that is not well-formed gives no order");
+    require(download.orderRows.rows() + download.refusedOrderRows == download.orders.size(),
             "every order has its row or is counted as refused");
     qsizetype lines = 0;
     for (const Order &order : download.orders)
         lines += order.lines.size();
-    require(download.lineRows.size() == lines, "one line row per line");
+    require(download.lineRows.rows() == lines, "one line row per line");
 }
 
 void directory(const QByteArray &body)

@@ -4,6 +4,7 @@
 #include "testenv.h"
 
 #include "database/databasehelper.h"
+#include "model/catalogue/cataloguedecode.h"
 #include "model/catalogue/groupsmodel.h"
 #include "model/catalogue/productsmodel.h"
 #include "utils/errors.h"
@@ -148,6 +149,15 @@ private slots:
         Json badCategory = product(9);
         badCategory["category"] = "drinks";
 
+        // The good list, then 'rest' as written, which may break the JSON: a
+        // body that is not well-formed is refused as such wherever the fault
+        // is, even after a product of the wrong shape.
+        auto thenRaw = [](const QByteArray &rest) {
+            QByteArray body = QByteArray::fromStdString(products(2).dump());
+            body.chop(1);
+            return body + "," + rest;
+        };
+
         QTest::newRow("string id") << 200 << withBad(stringId) << "product 2: field \"id\"";
         QTest::newRow("missing vat") << 200 << withBad(noVat) << "vat_percentage";
         QTest::newRow("unparsable vat") << 200 << withBad(badVat) << "Invalid double";
@@ -157,6 +167,13 @@ private slots:
         QTest::newRow("object, not a list") << 200 << QByteArray(R"({"detail":"x"})") << "expected a list";
         QTest::newRow("html page with 200") << 200 << QByteArray("<html><body>Error</body></html>") << "not JSON";
         QTest::newRow("empty body") << 200 << QByteArray() << "empty";
+        QTest::newRow("broken in a field not read")
+            << 200 << thenRaw(R"({"id":9,"sales_price":"1","vat_percentage":"5","tags":[1 2]}])") << "not JSON";
+        QTest::newRow("wrong kind, then broken") << 200 << thenRaw(R"({"id":"9"},{"id":10,)") << "not JSON";
+        QTest::newRow("unparsable price, then broken")
+            << 200 << thenRaw(R"({"id":9,"sales_price":"12,50","vat_percentage":"5"},{"id":)") << "not JSON";
+        QTest::newRow("content after the list")
+            << 200 << thenRaw(R"({"id":9,"sales_price":"1","vat_percentage":"5"}] [])") << "not JSON";
         QTest::newRow("server error") << 500 << QByteArray(R"({"detail":"boom"})") << "HTTP 500";
         QTest::newRow("unauthorised") << 401 << QByteArray(R"({"detail":"no"})") << "HTTP 401";
     }
@@ -209,6 +226,22 @@ private slots:
         QCOMPARE(rows[0].value(0), QStringLiteral("1"));
         QCOMPARE(rows[1].value(0), QStringLiteral("3"));
         QCOMPARE(rows[1].value(4), QStringLiteral("12.5"));
+    }
+
+    // A body is read where it lies when its buffer has room to spare after
+    // its end (as the HTTP client keeps answers), and from a copy otherwise.
+    void bodyReadInPlaceOrCopied()
+    {
+        const std::string text = products(3).dump();
+        QByteArray exact(text.data(), qsizetype(text.size()));
+        exact.squeeze();
+        QByteArray roomy = exact;
+        roomy.reserve(roomy.size() + 64);
+        QVERIFY(exact.data_ptr().freeSpaceAtEnd() < 64);
+        QVERIFY(roomy.data_ptr().freeSpaceAtEnd() >= 64);
+        const QList<Products> fromCopy = Catalogue::decodeProducts(exact);
+        QCOMPARE(fromCopy.size(), 3);
+        QCOMPARE(Catalogue::decodeProducts(roomy), fromCopy);
     }
 
     // Fields the client does not read, of any shape, are passed over.

@@ -220,6 +220,8 @@ private slots:
         // Reading stops at the wrong kind, but the answer as a whole is still no JSON.
         QTest::newRow("wrong kind, then broken") << 200 << QByteArray(R"([{"id":"1"},{"id":2,)") << false;
         QTest::newRow("invalid UTF-8") << 200 << QByteArray("[{\"id\":1,\"invoice_number\":\"\xff\"}]") << false;
+        QTest::newRow("broken in a field not read") << 200 << QByteArray(R"([{"id":1,"extra":{"a" 1}}])") << false;
+        QTest::newRow("content after the list") << 200 << QByteArray("[] x") << false;
         QTest::newRow("backend unreachable") << 0 << QByteArray() << true;
     }
     void unusableAnswerKeepsTheCache()

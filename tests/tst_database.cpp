@@ -5,6 +5,7 @@
 
 #include "database/databasehelper.h"
 #include "database/dbthread.h"
+#include "database/rowbatch.h"
 #include "networking/installation.h"
 #include "utils/errors.h"
 
@@ -558,6 +559,49 @@ private slots:
         QFETCH(QString, name);
         TestEnv::wait(db().replaceRows({{u"tbl_group"_s, {{{u"group_groupid"_s, 3}, {u"group_name"_s, name}}}}}));
         QCOMPARE(TestEnv::wait(db().queryAllGroups()), (QList<Groups>{{3, name}}));
+    }
+
+    // A batch of rows (as the decoders of big answers fill them) stores each
+    // value exactly as the same value in a Row does: its type and its bytes.
+    void batchStoresAsRowsDo_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("null") << QVariant();
+        QTest::newRow("integer") << QVariant(qint64(-42));
+        QTest::newRow("integer beyond 2^53") << QVariant(qint64(9007199254740993));
+        QTest::newRow("real") << QVariant(12.5);
+        QTest::newRow("text") << QVariant(u"Crème brûlée ☕"_s);
+        QTest::newRow("beyond 16 bits") << QVariant(u"Burger 🍔"_s);
+        QTest::newRow("empty text") << QVariant(u""_s);
+        QTest::newRow("text with a NUL") << QVariant(QString::fromUtf16(u"a\0b", 3));
+        QTest::newRow("text of digits") << QVariant(u"0042"_s);
+    }
+    void batchStoresAsRowsDo()
+    {
+        QFETCH(QVariant, value);
+        RowBatch batch(2);
+        batch.addInteger(2);
+        if (value.isNull())
+            batch.addNull();
+        else if (value.typeId() == QMetaType::LongLong)
+            batch.addInteger(value.toLongLong());
+        else if (value.typeId() == QMetaType::Double)
+            batch.addReal(value.toDouble());
+        else
+            batch.addText(value.toString());
+        QList<QStringList> stored;
+        DbThread::instance().runBlocking([&](SqlConnection &c) {
+            c.exec(u"CREATE TABLE tbl_any (k INTEGER, v)"_s);
+            c.transaction([&] {
+                c.insertMany(u"tbl_any"_s, {{{u"k"_s, 1}, {u"v"_s, value}}});
+                c.insertMany(u"tbl_any"_s, {u"k"_s, u"v"_s}, batch);
+            });
+            QSqlQuery query = c.exec(u"SELECT typeof(v), hex(v) FROM tbl_any ORDER BY k"_s);
+            while (query.next())
+                stored.append({query.value(0).toString(), query.value(1).toString()});
+        });
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1], stored[0]);
     }
 
     // A kept read (the product grid's) gives each value as Qt SQL gives it,

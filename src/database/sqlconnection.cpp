@@ -94,6 +94,30 @@ public:
             failHere();
     }
 
+    // A value of a batch; its text stays where it is until the row is stepped.
+    void bind(int index, const RowBatch &batch, const RowBatch::Value &value)
+    {
+        int result = SQLITE_OK;
+        switch (value.type) {
+        case RowBatch::Value::Type::Null:
+            result = sqlite3_bind_null(m_statement, index);
+            break;
+        case RowBatch::Value::Type::Integer:
+            result = sqlite3_bind_int64(m_statement, index, value.integer);
+            break;
+        case RowBatch::Value::Type::Real:
+            result = sqlite3_bind_double(m_statement, index, value.real);
+            break;
+        case RowBatch::Value::Type::Text: {
+            const std::string_view text = batch.text(value);
+            result = sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_STATIC);
+            break;
+        }
+        }
+        if (result != SQLITE_OK)
+            failHere();
+    }
+
     // The next result row of a read; false once there is none.
     bool next()
     {
@@ -397,6 +421,28 @@ int SqlConnection::change(const QString &sql, const QVariantList &binds)
     while (statement->next()) {
     }
     return sqlite3_changes(nativeHandle(m_db));
+}
+
+void SqlConnection::insertMany(const QString &table, const QStringList &columns, const RowBatch &batch)
+{
+    if (batch.isEmpty())
+        return;
+    if (columns.size() != batch.columns())
+        throw DatabaseError(QStringLiteral("rows for %1 differ in their columns").arg(table));
+    QStringList names;
+    QStringList marks;
+    for (const QString &column : columns) {
+        names << identifier(column);
+        marks << QStringLiteral("?");
+    }
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(identifier(table), names.join(u", "), marks.join(u", "));
+    NativeStatement statement(nativeHandle(database()), sql);
+    for (qsizetype row = 0; row < batch.rows(); ++row) {
+        for (int column = 0; column < batch.columns(); ++column)
+            statement.bind(column + 1, batch, batch.value(row, column));
+        statement.step();
+    }
 }
 
 void SqlConnection::insertMany(const QString &table, const QList<Row> &rows)

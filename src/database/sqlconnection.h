@@ -3,11 +3,13 @@
 // file is new) and kept until the process ends.
 #pragma once
 #include "row.h"
+#include "rowbatch.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -58,6 +60,10 @@ public:
     // Inserts rows that all have the columns of the first row (in any order)
     // with one prepared statement. Call inside transaction().
     void insertMany(const QString &table, const QList<Row> &rows);
+    // Inserts the rows of 'batch', whose values are in the order of 'columns',
+    // with one prepared statement; the texts are bound where they lie. Call
+    // inside transaction().
+    void insertMany(const QString &table, const QStringList &columns, const RowBatch &batch);
 
     // Runs 'work' inside BEGIN ... COMMIT; rolls back and rethrows on failure.
     template<typename F>

@@ -6,6 +6,11 @@
 
 namespace {
 
+// The JSON decoders of big answers (simdjson) read up to 64 bytes past the
+// end of a body: with that much room to spare after its end, a body is read
+// where it is instead of being copied first.
+constexpr qsizetype kSpareBytes = 64;
+
 QString seconds(int ms)
 {
     return QString::number(ms / 1000.0);
@@ -146,6 +151,8 @@ void CurlTransfer::complete(CURLcode code)
         m_tooLarge = true;
     if (m_tooLarge)
         m_body.clear();
+    else if (m_body.data_ptr().freeSpaceAtEnd() < kSpareBytes)
+        m_body.reserve(m_body.size() + kSpareBytes);
     if (auto waiting = std::exchange(m_waiting, {}))
         waiting.resume();
 }
@@ -179,6 +186,14 @@ size_t CurlTransfer::onBody(char *data, size_t size, size_t count, void *self)
     if (t->m_body.size() + qint64(size * count) > t->m_timeouts.maxBodyBytes) {
         t->m_tooLarge = true;
         return 0; // curl ends the transfer with a write error
+    }
+    // An answer of known length is kept in one buffer from the start: a big
+    // one is not copied from buffer to buffer as it grows.
+    if (t->m_body.isEmpty()) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(t->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length > 0 && length <= t->m_timeouts.maxBodyBytes)
+            t->m_body.reserve(qsizetype(length) + kSpareBytes);
     }
     t->m_body.append(data, qsizetype(size * count));
     t->m_sinceActivity.start();

@@ -29,7 +29,8 @@ QVariant nullable(const std::optional<qint64> &number)
 QList<Products> decodeProducts(const QByteArray &body)
 {
     QList<Products> products;
-    ProductDecoder::decode(body, [&products](Products &&product) { products.append(std::move(product)); });
+    ProductDecoder::decode(
+        body, [&products](const ProductDecoder::Fields &product) { products.append(ProductDecoder::record(product)); });
     return products;
 }
 
@@ -49,6 +50,16 @@ QList<Groups> decodeGroups(const QByteArray &body)
     return groups;
 }
 
+double storedPrice(const QString &price, qsizetype index)
+{
+    const std::optional<double> number = NumberText::tryParseDouble(price);
+    if (!number)
+        throw FormatError(
+            price,
+            QStringLiteral("Invalid double: product %1 has \"sales_price\" \"%2\"").arg(index).arg(price.left(40)));
+    return *number;
+}
+
 Row productRow(const Products &product, qsizetype index)
 {
     static const QString id = QStringLiteral("product_id");
@@ -59,16 +70,10 @@ Row productRow(const Products &product, qsizetype index)
     static const QString image = QStringLiteral("product_image");
     static const QString vat = QStringLiteral("product_vat");
     static const QString active = QStringLiteral("product_isactive");
-    const std::optional<double> number = NumberText::tryParseDouble(product.price);
-    if (!number)
-        throw FormatError(product.price,
-                          QStringLiteral("Invalid double: product %1 has \"sales_price\" \"%2\"")
-                              .arg(index)
-                              .arg(product.price.left(40)));
     return Row{{id, nullable(product.id)},
                {code, nullable(product.code)},
                {name, nullable(product.name)},
-               {price, *number},
+               {price, storedPrice(product.price, index)},
                {category, product.category},
                {image, product.image},
                {vat, NumberText::shortest(product.vat)},

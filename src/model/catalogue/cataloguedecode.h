@@ -21,6 +21,9 @@ namespace Catalogue {
 [[nodiscard]] QList<Row> productRows(const QList<Products> &products);
 // The row of one product; 'index' is its position, for the message.
 [[nodiscard]] Row productRow(const Products &product, qsizetype index);
+// The stored value of a price text; throws FormatError("Invalid double ...")
+// naming the product's position when it is no number.
+[[nodiscard]] double storedPrice(const QString &price, qsizetype index);
 [[nodiscard]] QList<Row> groupRows(const QList<Groups> &groups);
 
 } // namespace Catalogue

@@ -2,89 +2,22 @@
 #include "catalogue.h"
 #include "productdecoder.h"
 #include "database/dbthread.h"
+#include "model/chunkfeed.h"
+#include "utils/numbertext.h"
 
 #include <QScopeGuard>
 #include <QThreadPool>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 namespace {
 
 const QString kTable = QStringLiteral("tbl_product");
+const QStringList kColumns{QStringLiteral("product_id"),       QStringLiteral("product_code"),
+                           QStringLiteral("product_name"),     QStringLiteral("product_price"),
+                           QStringLiteral("product_category"), QStringLiteral("product_image"),
+                           QStringLiteral("product_vat"),      QStringLiteral("product_isactive")};
 constexpr qsizetype kChunk = 1000;
 
-// Chunks of rows passed from the decoding thread to the database thread.
-// At most kQueued chunks wait at a time, so a big answer never holds all its
-// rows in memory at once: the decoder waits for the database to catch up.
-// Once the database side is done (stored, or failed) the feed is abandoned
-// and a waiting decoder stops.
-class RowFeed
-{
-public:
-    static constexpr size_t kQueued = 4;
-
-    // False once the feed is abandoned: the decoder stops.
-    bool push(QList<Row> chunk)
-    {
-        {
-            std::unique_lock lock(m_mutex);
-            m_space.wait(lock, [this] { return m_chunks.size() < kQueued || m_abandoned; });
-            if (m_abandoned)
-                return false;
-            m_chunks.push_back(std::move(chunk));
-        }
-        m_ready.notify_one();
-        return true;
-    }
-    // The end of the rows: all decoded, or 'error'.
-    void close(std::exception_ptr error = nullptr)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_closed = true;
-            m_error = error;
-        }
-        m_ready.notify_one();
-    }
-    // The next chunk; nothing once the feed is closed and drained.
-    std::optional<QList<Row>> next()
-    {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_chunks.empty() || m_closed; });
-        if (m_chunks.empty())
-            return std::nullopt;
-        QList<Row> chunk = std::move(m_chunks.front());
-        m_chunks.pop_front();
-        lock.unlock();
-        m_space.notify_one();
-        return chunk;
-    }
-    // The database side takes no more chunks.
-    void abandon()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_abandoned = true;
-            m_chunks.clear();
-        }
-        m_space.notify_one();
-    }
-    std::exception_ptr error()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_error;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::condition_variable m_space;
-    std::deque<QList<Row>> m_chunks;
-    bool m_closed = false;
-    bool m_abandoned = false;
-    std::exception_ptr m_error;
-};
+using ProductFeed = ChunkFeed<RowBatch>;
 
 // Thrown by the decoder's sink when the database side stopped taking rows.
 struct FeedAbandoned
@@ -94,24 +27,63 @@ struct FeedAbandoned
 struct DecodingFailed
 {};
 
+// The rows of the products, as Catalogue::productRow makes them, straight
+// from the decoder's texts.
+class Rows
+{
+public:
+    explicit Rows(std::shared_ptr<ProductFeed> feed)
+        : m_feed(std::move(feed))
+    {
+    }
+
+    void add(const ProductDecoder::Fields &product)
+    {
+        const auto optionalText = [this](const std::optional<std::string_view> &text) {
+            text ? m_batch.addText(*text) : m_batch.addNull();
+        };
+        m_batch.addInteger(product.id);
+        optionalText(product.code);
+        optionalText(product.name);
+        m_batch.addReal(Catalogue::storedPrice(product.price, m_index++));
+        m_batch.addText(product.category);
+        m_batch.addText(product.image);
+        // Most products share their tax rate: its text is made once.
+        if (product.vat != m_vat || m_vatText.isEmpty()) {
+            m_vat = product.vat;
+            m_vatText = NumberText::shortest(product.vat).toUtf8();
+        }
+        m_batch.addText(std::string_view(m_vatText.constData(), size_t(m_vatText.size())));
+        m_batch.addInteger(0);
+        if (m_batch.rows() == kChunk && !m_feed->push(std::exchange(m_batch, RowBatch(int(kColumns.size())))))
+            throw FeedAbandoned{};
+    }
+    void finish()
+    {
+        if (!m_batch.isEmpty())
+            m_feed->push(std::exchange(m_batch, RowBatch(int(kColumns.size()))));
+    }
+
+private:
+    std::shared_ptr<ProductFeed> m_feed;
+    RowBatch m_batch{int(kColumns.size())};
+    qsizetype m_index = 0;
+    double m_vat = 0;
+    QByteArray m_vatText;
+};
+
 } // namespace
 
 namespace ProductStore {
 
 QCoro::Task<> replaceAll(QByteArray body, QList<DatabaseHelper::TableRows> alongside)
 {
-    auto feed = std::make_shared<RowFeed>();
+    auto feed = std::make_shared<ProductFeed>();
     const auto decode = [body, feed] {
         try {
-            QList<Row> chunk;
-            qsizetype index = 0;
-            ProductDecoder::decode(body, [&](Products &&product) {
-                chunk.append(Catalogue::productRow(product, index++));
-                if (chunk.size() == kChunk && !feed->push(std::exchange(chunk, {})))
-                    throw FeedAbandoned{};
-            });
-            if (!chunk.isEmpty())
-                feed->push(std::move(chunk));
+            Rows rows(feed);
+            ProductDecoder::decode(body, [&rows](const ProductDecoder::Fields &product) { rows.add(product); });
+            rows.finish();
             feed->close();
         } catch (const FeedAbandoned &) {
             feed->close();
@@ -126,8 +98,8 @@ QCoro::Task<> replaceAll(QByteArray body, QList<DatabaseHelper::TableRows> along
         c.transaction([&] {
             c.dropProductIndexes();
             c.exec(QStringLiteral("DELETE FROM ") + kTable);
-            while (std::optional<QList<Row>> chunk = feed->next())
-                c.insertMany(kTable, *chunk);
+            while (std::optional<RowBatch> chunk = feed->next())
+                c.insertMany(kTable, kColumns, *chunk);
             if (feed->error())
                 throw DecodingFailed{};
             c.createProductIndexes();

@@ -51,6 +51,28 @@ QList<Table> lineColumns()
             column("vatAmount", "String", "NULL"), column("order_id", "String", "NULL")};
 }
 
+namespace {
+
+QStringList namesOf(const QList<Table> &columns)
+{
+    QStringList names;
+    for (const Table &column : columns)
+        names << column.columnName;
+    return names;
+}
+
+} // namespace
+
+QStringList orderColumnNames()
+{
+    return namesOf(orderColumns());
+}
+
+QStringList lineColumnNames()
+{
+    return namesOf(lineColumns());
+}
+
 QString cachedText(const QVariant &value)
 {
     if (value.isNull())

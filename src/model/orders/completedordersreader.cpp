@@ -1,12 +1,13 @@
-// Reads the backend's answer with completed orders: simdjson parses and
-// validates the whole body into its compact tape, and one walk over it fills
-// the Order records and the cache rows. Every value read is checked for its
-// kind; the first value of a wrong kind stops reading at its order (the
-// orders before it stay), and a body that is not well-formed JSON gives
-// nothing at all.
+// Reads the backend's answer with completed orders as a stream: simdjson's
+// on-demand parser reads one order after the other, and each order read
+// whole is added to the Order records and the cache rows (texts straight
+// from the parser into the rows' batches). Every value read is checked for
+// its kind; the first value of a wrong kind stops reading at its order (the
+// orders before it stay), and a body that is not well-formed JSON anywhere
+// gives nothing at all.
 #include "completedorders.h"
+#include "utils/jsonstream.h"
 
-#include <simdjson.h>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +15,20 @@ namespace CompletedOrders {
 
 namespace {
 
-using simdjson::dom::element;
-using simdjson::dom::element_type;
+using JsonStream::ok;
+using simdjson::ondemand::json_type;
 
 enum class Kind { Integer, Text, List, Object };
 
-// One read value: missing or null, an integer, or text.
+// One read value: missing or null, an integer, or text (UTF-8, in the
+// parser's buffer).
 struct Value
 {
     enum class Type : quint8 { Null, Integer, Text } type = Type::Null;
     qint64 integer = 0;
-    QString text;
+    std::string_view utf8;
 
+    [[nodiscard]] QString text() const { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
     [[nodiscard]] QString textForm() const
     {
         switch (type) {
@@ -34,21 +37,23 @@ struct Value
         case Type::Integer:
             return QString::number(integer);
         case Type::Text:
-            return text;
+            return text();
         }
         return {};
     }
-    [[nodiscard]] QVariant cacheValue() const
+    void addTo(RowBatch &batch) const
     {
         switch (type) {
         case Type::Null:
-            return QVariant();
+            batch.addNull();
+            break;
         case Type::Integer:
-            return QVariant::fromValue(integer);
+            batch.addInteger(integer);
+            break;
         case Type::Text:
-            return text;
+            batch.addText(utf8);
+            break;
         }
-        return {};
     }
     [[nodiscard]] std::optional<qint64> optionalInteger() const
     {
@@ -56,7 +61,7 @@ struct Value
     }
     [[nodiscard]] std::optional<QString> optionalText() const
     {
-        return type == Type::Text ? std::optional<QString>(text) : std::nullopt;
+        return type == Type::Text ? std::optional<QString>(text()) : std::nullopt;
     }
 };
 
@@ -75,6 +80,7 @@ enum OrderField {
     VatAmount,
     OrderFieldCount
 };
+static_assert(OrderFieldCount == kOrderColumnCount);
 constexpr std::string_view kOrderKeys[OrderFieldCount] = {
     "id",       "invoice_number", "payment_status", "invoice_date", "ticket_no", "delivery_status",
     "discount", "paytype",        "gross_total",    "net_total",    "vat_amount"};
@@ -101,28 +107,7 @@ const char *kindName(Kind kind)
     return "";
 }
 
-const char *typeName(element_type type)
-{
-    switch (type) {
-    case element_type::ARRAY:
-        return "array";
-    case element_type::OBJECT:
-        return "object";
-    case element_type::INT64:
-    case element_type::UINT64:
-    case element_type::DOUBLE:
-        return "number";
-    case element_type::STRING:
-        return "string";
-    case element_type::BOOL:
-        return "boolean";
-    case element_type::NULL_VALUE:
-        return "null";
-    }
-    return "";
-}
-
-// A value of the wrong kind; reading stops at the order being read.
+// A value of the wrong kind: reading stops at the order being read.
 struct WrongKind
 {
     QString where;
@@ -130,162 +115,211 @@ struct WrongKind
     const char *got;
 };
 
-[[noreturn]] void wrongKind(QString where, Kind expected, const element &value)
-{
-    throw WrongKind{std::move(where), expected, typeName(value.type())};
-}
-
 QString fieldName(std::string_view key)
 {
     return QStringLiteral("field \"%1\"").arg(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
-// Reads 'value' into 'into' as the kind the key holds: null reads as missing.
-void read(std::string_view key, const element &value, Kind kind, Value &into)
+// True when the value is null (and reads it).
+bool readNull(simdjson::ondemand::value value, json_type type)
 {
-    const element_type type = value.type();
-    if (type == element_type::NULL_VALUE) {
-        into = Value{};
-        return;
-    }
-    // simdjson gives UINT64 only beyond 64 signed bits: a number, not an integer.
-    if (kind == Kind::Integer && type == element_type::INT64) {
-        into.type = Value::Type::Integer;
-        into.integer = value.get_int64().value_unsafe();
-        return;
-    }
-    if (kind == Kind::Text && type == element_type::STRING) {
-        const std::string_view text = value.get_string().value_unsafe();
-        into.type = Value::Type::Text;
-        into.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        return;
-    }
-    wrongKind(fieldName(key), kind, value);
+    if (type != json_type::null)
+        return false;
+    if (!ok(value.is_null()))
+        throw JsonStream::Malformed{};
+    return true;
 }
 
 class AnswerReader
 {
 public:
-    // The orders of the answer's list, until the first value of a wrong kind.
-    void readOrders(simdjson::dom::array orders)
+    explicit AnswerReader(const std::function<void(Download &)> &afterOrder)
+        : m_afterOrder(afterOrder)
     {
-        try {
-            for (const element order : orders)
+    }
+    // The orders of the answer's list, until the first value of a wrong
+    // kind; what follows it is only checked.
+    void readOrders(simdjson::ondemand::array orders)
+    {
+        for (auto element : orders) {
+            simdjson::ondemand::value order = ok(std::move(element));
+            if (m_stopped)
+                JsonStream::check(order);
+            else
                 readOrder(order); // counts the order when it is done
-        } catch (const WrongKind &wrong) {
-            m_out.error = QStringLiteral("order %1: %2: expected %3, got %4")
-                              .arg(m_index)
-                              .arg(wrong.where, QLatin1String(kindName(wrong.expected)), QLatin1String(wrong.got));
         }
     }
     Download take() { return std::move(m_out); }
 
 private:
-    void readOrder(const element &order);
-    void readLines(std::string_view key, const element &lines, bool combos);
-    void readLine(const element &line, bool combos, Line &into);
+    void readOrder(simdjson::ondemand::value order);
+    void readLines(std::string_view key, simdjson::ondemand::value lines, bool combos);
+    void readLine(simdjson::ondemand::value line, bool combos, Line &into);
+    void read(std::string_view key, simdjson::ondemand::value value, Kind kind, Value &into);
+    // Notes the first value of a wrong kind of the order, and passes over it.
+    void wrong(QString where, Kind expected, json_type got, simdjson::ondemand::value value);
     void finishOrder();
 
+    const std::function<void(Download &)> &m_afterOrder;
     Download m_out;
     int m_index = 0; // of the order being read
+    bool m_stopped = false;
+    std::optional<WrongKind> m_wrong;
     Value m_order[OrderFieldCount];
     std::vector<Line> m_productLines;
     std::vector<Line> m_comboLines;
 };
 
-void AnswerReader::readOrder(const element &order)
+void AnswerReader::wrong(QString where, Kind expected, json_type got, simdjson::ondemand::value value)
 {
-    if (order.type() != element_type::OBJECT)
-        wrongKind(QStringLiteral("the order"), Kind::Object, order);
+    if (!m_wrong)
+        m_wrong = WrongKind{std::move(where), expected, JsonStream::typeName(got)};
+    JsonStream::check(value);
+}
+
+// Reads 'value' into 'into' as the kind the key holds: null reads as missing.
+void AnswerReader::read(std::string_view key, simdjson::ondemand::value value, Kind kind, Value &into)
+{
+    const json_type type = ok(value.type());
+    if (readNull(value, type)) {
+        into = Value{};
+        return;
+    }
+    // An integer beyond 64 signed bits is a number, not an integer.
+    if (kind == Kind::Integer && type == json_type::number) {
+        const simdjson::ondemand::number number = ok(value.get_number());
+        if (number.is_int64())
+            into = Value{Value::Type::Integer, number.get_int64(), {}};
+        else if (!m_wrong)
+            m_wrong = WrongKind{fieldName(key), kind, "number"};
+        return;
+    }
+    if (kind == Kind::Text && type == json_type::string) {
+        into = Value{Value::Type::Text, 0, ok(value.get_string())};
+        return;
+    }
+    wrong(fieldName(key), kind, type, value);
+}
+
+void AnswerReader::readOrder(simdjson::ondemand::value order)
+{
     std::fill(std::begin(m_order), std::end(m_order), Value{});
     m_productLines.clear();
     m_comboLines.clear();
-    const simdjson::dom::object fields = order.get_object().value_unsafe();
-    for (const auto field : fields) {
-        if (field.key == "invdetails" || field.key == "combo_invdetails") {
-            readLines(field.key, field.value, field.key == "combo_invdetails");
+    const json_type type = ok(order.type());
+    if (type != json_type::object) {
+        wrong(QStringLiteral("the order"), Kind::Object, type, order);
+        finishOrder();
+        return;
+    }
+    for (auto member : ok(order.get_object())) {
+        simdjson::ondemand::field field = ok(std::move(member));
+        const std::string_view key = ok(field.unescaped_key());
+        simdjson::ondemand::value value = field.value();
+        if (key == "invdetails" || key == "combo_invdetails") {
+            readLines(key, value, key == "combo_invdetails");
             continue;
         }
-        for (int index = 0; index < OrderFieldCount; ++index)
-            if (field.key == kOrderKeys[index])
-                read(field.key, field.value, index == Id || index == TicketNo ? Kind::Integer : Kind::Text,
-                     m_order[index]);
+        const auto known = std::find(std::begin(kOrderKeys), std::end(kOrderKeys), key);
+        if (known == std::end(kOrderKeys)) {
+            JsonStream::check(value);
+            continue;
+        }
+        const int index = int(known - std::begin(kOrderKeys));
+        read(key, value, index == Id || index == TicketNo ? Kind::Integer : Kind::Text, m_order[index]);
     }
     finishOrder();
 }
 
-void AnswerReader::readLines(std::string_view key, const element &lines, bool combos)
+void AnswerReader::readLines(std::string_view key, simdjson::ondemand::value lines, bool combos)
 {
-    const element_type type = lines.type();
-    if (type == element_type::NULL_VALUE)
+    const json_type type = ok(lines.type());
+    if (readNull(lines, type))
         return; // no lines
-    if (type != element_type::ARRAY)
-        wrongKind(fieldName(key), Kind::List, lines);
-    const simdjson::dom::array list = lines.get_array().value_unsafe();
-    for (const element line : list) {
+    if (type != json_type::array) {
+        wrong(fieldName(key), Kind::List, type, lines);
+        return;
+    }
+    for (auto element : ok(lines.get_array())) {
         Line entry;
-        readLine(line, combos, entry);
-        (combos ? m_comboLines : m_productLines).push_back(std::move(entry));
+        readLine(ok(std::move(element)), combos, entry);
+        (combos ? m_comboLines : m_productLines).push_back(entry);
     }
 }
 
-void AnswerReader::readLine(const element &line, bool combos, Line &into)
+void AnswerReader::readLine(simdjson::ondemand::value line, bool combos, Line &into)
 {
-    if (line.type() != element_type::OBJECT)
-        wrongKind(QStringLiteral("a line"), Kind::Object, line);
-    const simdjson::dom::object fields = line.get_object().value_unsafe();
-    for (const auto field : fields) {
-        const std::string_view key = field.key;
+    const json_type type = ok(line.type());
+    if (type != json_type::object) {
+        wrong(QStringLiteral("a line"), Kind::Object, type, line);
+        return;
+    }
+    for (auto member : ok(line.get_object())) {
+        simdjson::ondemand::field field = ok(std::move(member));
+        const std::string_view key = ok(field.unescaped_key());
+        simdjson::ondemand::value value = field.value();
         if (key == "quantity")
-            read(key, field.value, Kind::Integer, into.values[Quantity]);
+            read(key, value, Kind::Integer, into.values[Quantity]);
         else if (key == "gross_total")
-            read(key, field.value, Kind::Text, into.values[LineGross]);
+            read(key, value, Kind::Text, into.values[LineGross]);
         else if (key == "net_amount")
-            read(key, field.value, Kind::Text, into.values[LineNet]);
+            read(key, value, Kind::Text, into.values[LineNet]);
         else if (key == "vat_amount")
-            read(key, field.value, Kind::Text, into.values[LineVat]);
+            read(key, value, Kind::Text, into.values[LineVat]);
         else if (combos && key == "id")
-            read(key, field.value, Kind::Integer, into.values[LineId]);
+            read(key, value, Kind::Integer, into.values[LineId]);
         else if (combos && key == "combo")
-            read(key, field.value, Kind::Text, into.values[LineName]);
+            read(key, value, Kind::Text, into.values[LineName]);
         else if (!combos && key == "product") {
-            const element_type type = field.value.type();
-            if (type == element_type::NULL_VALUE)
+            const json_type productType = ok(value.type());
+            if (readNull(value, productType))
                 continue; // a line without product
-            if (type != element_type::OBJECT)
-                wrongKind(fieldName(key), Kind::Object, field.value);
-            const simdjson::dom::object product = field.value.get_object().value_unsafe();
-            for (const auto detail : product) {
-                if (detail.key == "id")
-                    read(detail.key, detail.value, Kind::Integer, into.values[LineId]);
-                else if (detail.key == "name")
-                    read(detail.key, detail.value, Kind::Text, into.values[LineName]);
+            if (productType != json_type::object) {
+                wrong(fieldName(key), Kind::Object, productType, value);
+                continue;
             }
+            for (auto detail : ok(value.get_object())) {
+                simdjson::ondemand::field entry = ok(std::move(detail));
+                const std::string_view detailKey = ok(entry.unescaped_key());
+                if (detailKey == "id")
+                    read(detailKey, entry.value(), Kind::Integer, into.values[LineId]);
+                else if (detailKey == "name")
+                    read(detailKey, entry.value(), Kind::Text, into.values[LineName]);
+                else
+                    JsonStream::check(entry.value());
+            }
+        } else {
+            JsonStream::check(value);
         }
     }
 }
 
 void AnswerReader::finishOrder()
 {
+    if (m_wrong) {
+        m_out.error = QStringLiteral("order %1: %2: expected %3, got %4")
+                          .arg(m_index)
+                          .arg(m_wrong->where, QLatin1String(kindName(m_wrong->expected)), QLatin1String(m_wrong->got));
+        m_stopped = true;
+        return;
+    }
     Order order;
-    QList<Row> lineRows;
-    lineRows.reserve(qsizetype(m_productLines.size() + m_comboLines.size()));
-    order.lines.reserve(lineRows.capacity());
-    const QVariant orderId = m_order[Id].cacheValue();
+    order.lines.reserve(qsizetype(m_productLines.size() + m_comboLines.size()));
     qint64 number = 1;
     for (const std::vector<Line> *lines : {&m_productLines, &m_comboLines}) {
         for (const Line &line : *lines) {
             const Value *v = line.values;
             order.lines.append(OrderProduct{number, v[LineName].optionalText(), v[Quantity].optionalInteger(),
                                             v[LineGross].textForm(), v[LineVat].textForm(), v[LineNet].textForm()});
-            lineRows.append(Row{{QStringLiteral("sNo"), number},
-                                {QStringLiteral("productId"), v[LineId].cacheValue()},
-                                {QStringLiteral("name"), v[LineName].cacheValue()},
-                                {QStringLiteral("quantity"), v[Quantity].cacheValue()},
-                                {QStringLiteral("subTotal"), v[LineGross].cacheValue()},
-                                {QStringLiteral("total"), v[LineNet].cacheValue()},
-                                {QStringLiteral("vatAmount"), v[LineVat].cacheValue()},
-                                {QStringLiteral("order_id"), orderId}});
+            RowBatch &rows = m_out.lineRows;
+            rows.addInteger(number);
+            v[LineId].addTo(rows);
+            v[LineName].addTo(rows);
+            v[Quantity].addTo(rows);
+            v[LineGross].addTo(rows);
+            v[LineNet].addTo(rows);
+            v[LineVat].addTo(rows);
+            m_order[Id].addTo(rows);
             ++number;
         }
     }
@@ -299,41 +333,42 @@ void AnswerReader::finishOrder()
     order.grossTotal = m_order[GrossTotal].textForm();
     order.vatAmount = m_order[VatAmount].textForm();
     order.netTotal = m_order[NetTotal].textForm();
+    m_out.orders.append(std::move(order));
 
-    Row row;
-    row.reserve(OrderFieldCount);
+    // The columns declared NOT NULL refuse a missing value.
     static const QList<Table> columns = orderColumns();
     bool refused = false;
-    for (int field = 0; field < OrderFieldCount; ++field) {
-        row.append({columns[field].columnName, m_order[field].cacheValue()});
-        // The columns declared NOT NULL refuse a missing value.
+    for (int field = 0; field < OrderFieldCount; ++field)
         refused |= columns[field].nullSpec == QLatin1String("NOT NULL") && m_order[field].type == Value::Type::Null;
-    }
-    m_out.orders.append(std::move(order));
-    m_out.lineRows.append(std::move(lineRows));
-    if (refused)
+    if (refused) {
         ++m_out.refusedOrderRows;
-    else
-        m_out.orderRows.append(std::move(row));
+    } else {
+        for (const Value &value : m_order)
+            value.addTo(m_out.orderRows);
+    }
     ++m_index;
+    if (m_afterOrder)
+        m_afterOrder(m_out);
 }
 
 } // namespace
 
-Download decode(const QByteArray &body)
+Download decode(const QByteArray &body, const std::function<void(Download &)> &afterOrder)
 {
-    simdjson::dom::parser parser;
-    element document;
-    if (parser.parse(body.constData(), size_t(body.size())).get(document) != simdjson::SUCCESS)
+    try {
+        JsonStream::Document document(body);
+        if (ok(document.root().type()) != json_type::array)
+            return Download{};
+        AnswerReader reader(afterOrder);
+        reader.readOrders(ok(document.root().get_array()));
+        if (!document.atEnd())
+            return Download{};
+        Download download = reader.take();
+        download.isArray = true;
+        return download;
+    } catch (const JsonStream::Malformed &) {
         return Download{};
-    simdjson::dom::array orders;
-    if (document.get_array().get(orders) != simdjson::SUCCESS)
-        return Download{};
-    AnswerReader reader;
-    reader.readOrders(orders);
-    Download download = reader.take();
-    download.isArray = true;
-    return download;
+    }
 }
 
 } // namespace CompletedOrders

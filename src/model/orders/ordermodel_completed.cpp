@@ -6,6 +6,7 @@
 // cache as it was. Only one download runs at a time: a caller that asks while
 // one is running gets that download's answer.
 #include "completedorders.h"
+#include "completedordersstore.h"
 #include "ordermodel.h"
 #include "model/offthread.h"
 #include "model/workprogress.h"
@@ -69,11 +70,10 @@ QCoro::Task<QList<Order>> downloadAndCache()
             co_return orders;
         }
 
-        // Decoding 5,000 orders takes tens of milliseconds: keep it off the
-        // user-interface thread.
-        const QByteArray body = response.body;
-        const auto decode = [body] { return CompletedOrders::decode(body); };
-        const CompletedOrders::Download download = co_await OffThread::run(decode);
+        // Decoded on the thread pool, and cached by the database thread
+        // while it is decoded: 5,000 orders take tens of milliseconds.
+        const CompletedOrdersStore::Replaced replaced = co_await CompletedOrdersStore::replace(response.body);
+        const CompletedOrders::Download &download = replaced.download;
         if (!download.isArray) {
             qCWarning(lcTarvik) << "getOrderData: the answer is not a list of orders - cache kept";
             co_return orders;
@@ -84,13 +84,8 @@ QCoro::Task<QList<Order>> downloadAndCache()
         if (download.refusedOrderRows > 0)
             qCWarning(lcTarvik) << "getOrderData:" << download.refusedOrderRows
                                 << "orders not cached (a required value is missing)";
-
-        co_await OrderModel::createOrder();
-        co_await OrderModel::createOrderProduct();
-        QList<DatabaseHelper::TableRows> cache;
-        cache.append({CompletedOrders::kLineTable, download.lineRows});
-        cache.append({CompletedOrders::kOrderTable, download.orderRows});
-        co_await DatabaseHelper::instance().replaceRows(std::move(cache));
+        if (replaced.storeFailure)
+            std::rethrow_exception(replaced.storeFailure);
         qCInfo(lcTarvik) << "getOrderData:" << orders.size() << "orders downloaded and cached";
     } catch (...) {
         qCWarning(lcTarvik).noquote() << "getOrderData failed:" << describeError(std::current_exception());
