@@ -13,6 +13,7 @@
 #include "scale.h"
 #include "tillsupport.h"
 
+#include "app/language.h"
 #include "app/myapp.h"
 #include "app/qmlsetup.h"
 #include "view/pos/pospage.h"
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     TillBench::PictureServer server;
     QTemporaryDir dir;
     PosBench::use(TillBench::withPictures(PosBench::installationFor(dir), server));
+    Language::use(Installation::current().language); // as the client starts
     PosBench::seedCatalogue(products, 40);
     TillBench::storeBackend(server);
     FloorProducts floorProducts(products, server.host());
@@ -125,6 +127,15 @@ int main(int argc, char *argv[])
         });
     };
 
+    // The frames since 'first': start and presentation, in ms from 'start'.
+    const auto timeline = [&](size_t first, qint64 start) {
+        QString text;
+        for (size_t f = first; f < watch.frames().size(); ++f)
+            text += QStringLiteral(" %1-%2")
+                        .arg(Bench::msBetween(start, watch.frames()[f].begin), 0, 'f', 1)
+                        .arg(Bench::msBetween(start, watch.frames()[f].presented), 0, 'f', 1);
+        return text;
+    };
     struct Opening
     {
         double shownMs = 0; // to the first frame with the tiles whole
@@ -132,6 +143,7 @@ int main(int argc, char *argv[])
         double readyMs = 0; // the grid's model holds the first window
         int frames = 0;     // frames presented until then, that one included
         size_t firstFrame = 0;
+        QString timeline;
     };
     const auto openScreen = [&] {
         Opening result;
@@ -149,6 +161,7 @@ int main(int argc, char *argv[])
         std::optional<QCoro::Task<>> opening;
         QTimer::singleShot(0, page, [&] { opening.emplace(page->opening()); });
         result.shownMs = Bench::msBetween(start, watch.waitShown("the selling screen's tiles", &result.frames));
+        result.timeline = timeline(result.firstFrame, start);
         Bench::spinFor([&] { return opening.has_value(); });
         PosBench::run(std::move(*opening));
         clear();
@@ -164,6 +177,7 @@ int main(int argc, char *argv[])
              {{QStringLiteral("products"), QVariant::fromValue(static_cast<QObject *>(&floorProducts))}});
         result.viewMs = Bench::msBetween(start, Bench::nowNs());
         result.shownMs = Bench::msBetween(start, watch.waitShown("the floor's tiles", &result.frames));
+        result.timeline = timeline(result.firstFrame, start);
         clear();
         return result;
     };
@@ -191,15 +205,12 @@ int main(int argc, char *argv[])
         floorFrames.push_back(bare.frames);
     }
     // The frames' own times: one more opening of each, its frames alone.
-    {
-        const size_t first = watch.frames().size();
-        const Opening screen = openScreen();
-        frameTimes(first, jobFrameMs);
-        const size_t floorFirst = watch.frames().size();
-        openFloor();
-        frameTimes(floorFirst, floorFrameMs);
-        (void)screen;
-    }
+    const size_t first = watch.frames().size();
+    const Opening last = openScreen();
+    frameTimes(first, jobFrameMs);
+    const size_t floorFirst = watch.frames().size();
+    const Opening lastFloor = openFloor();
+    frameTimes(floorFirst, floorFrameMs);
 
     std::printf("  %d products, 1280 x 800, %d tiles or more in view\n", products, kTilesInView);
     std::printf("  selling screen: view made %.1f ms, first window in the model %.1f ms, first frame with the "
@@ -207,6 +218,10 @@ int main(int argc, char *argv[])
                 Bench::median(view), Bench::median(ready), Bench::median(job), Bench::median(jobFrames));
     std::printf("  floor: grid made %.1f ms, first frame with the tiles %.1f ms (frame %.0f)\n",
                 Bench::median(floorView), Bench::median(floor), Bench::median(floorFrames));
+    std::printf("  one opening, ms from the start: view made %.1f, first window %.1f, frames%s\n", last.viewMs,
+                last.readyMs, qPrintable(last.timeline));
+    std::printf("  the floor's, ms from the start: grid made %.1f, frames%s\n", lastFloor.viewMs,
+                qPrintable(lastFloor.timeline));
     Bench::printDistribution("frames while the selling screen opens", jobFrameMs);
     Bench::printDistribution("frames while the floor opens", floorFrameMs);
     std::printf("  resident memory: %.0f MiB (peak %.0f MiB)\n", Scale::statusMiB("VmRSS"), Scale::statusMiB("VmHWM"));

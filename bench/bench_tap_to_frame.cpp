@@ -23,6 +23,7 @@
 #include "scale.h"
 #include "tillsupport.h"
 
+#include "app/language.h"
 #include "app/myapp.h"
 #include "app/mytoast.h"
 #include "app/qmlsetup.h"
@@ -177,6 +178,7 @@ int main(int argc, char *argv[])
     Installation installation = TillBench::withPictures(PosBench::installationFor(dir), server);
     installation.probeHost = QStringLiteral("localhost"); // online: the backend on 127.0.0.1 answers
     PosBench::use(installation);
+    Language::use(installation.language); // as the client starts
     PosBench::seedCatalogue(products, 40);
     TillBench::storeBackend(server);
 
@@ -221,8 +223,10 @@ int main(int argc, char *argv[])
     if (!badge || !lines || !searchField)
         qFatal("the selling screen lacks its badge, cart lines or search");
 
-    // The tiles whose centre the panel leaves free.
-    const qreal panelLeft = window->width() - drawer->property("width").toReal();
+    // The tiles whose centre the panel leaves free (it is at the right, or
+    // at the left in a language written from the right).
+    const auto *panelItem = drawer->property("contentItem").value<QQuickItem *>();
+    const QRectF panel = panelItem->mapRectToScene(panelItem->boundingRect()).adjusted(-20, -20, 20, 20);
     QList<QPoint> tiles;
     QList<int> tileRows;
     for (int row = 0; row < 16; ++row) {
@@ -230,7 +234,7 @@ int main(int argc, char *argv[])
         if (!inView(grid, cell))
             continue;
         const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
-        if (centre.x() < panelLeft - 20 && centre.y() < window->height() - 20) {
+        if (!panel.contains(centre) && centre.y() < window->height() - 20) {
             tiles.append(centre.toPoint());
             tileRows.append(row);
         }

@@ -43,16 +43,16 @@ void spinUntil(F ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
 
-// The installation of a run: the settings given to it (a tarvik.ini named
-// by TARVIK_BENCH_INSTALLATION, which `scripts/bench --set KEY=VALUE` and
-// `scripts/bench --installation FILE` write), then the run's own keys: its
-// data directory, plain HTTP and no network (no probe answers).
+// The installation of a run: the settings given to it (tarvik.ini files
+// named by TARVIK_BENCH_INSTALLATION, separated by ':', a later one winning
+// per key, as `scripts/bench --installation FILE --set KEY=VALUE` passes
+// them), then the run's own keys: its data directory, plain HTTP and no
+// network (no probe answers).
 inline Installation installationFor(const QTemporaryDir &dir)
 {
-    Installation installation;
     const QString given = qEnvironmentVariable("TARVIK_BENCH_INSTALLATION");
-    if (!given.isEmpty())
-        installation = Installation::fromFile(given, installation);
+    Installation installation =
+        given.isEmpty() ? Installation() : Installation::fromFiles(given.split(u':', Qt::SkipEmptyParts));
     installation.api = QStringLiteral("http://");
     installation.dataDir = dir.path();
     installation.probeHost = QStringLiteral("offline.invalid");

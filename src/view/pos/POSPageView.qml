@@ -278,81 +278,91 @@ Page {
             onActivated: page.screen.openCompleted()
         }
 
-        ScrollView {
+        // Its buttons are made the first time it opens, not with the screen.
+        property bool used: false
+        onAboutToShow: used = true
+        Loader {
             anchors.fill: parent
-            contentWidth: availableWidth
+            focus: true
+            active: sidePanel.used
+            sourceComponent: Component {
+                ScrollView {
+                    anchors.fill: parent
+                    contentWidth: availableWidth
 
-            ColumnLayout {
-                width: parent.width
-                spacing: 8
-
-                Button {
-                    objectName: "completed"
-                    Layout.fillWidth: true
-                    Layout.margins: 8
-                    implicitHeight: 48
-                    //: Button that opens the list of completed orders.
-                    text: qsTr("Completed")
-                    Accessible.name: text
-                    onClicked: page.screen.openCompleted()
-                    HintToolTip {
-                        control: parent
-                        hovered: parent.hovered
-                        //: Button that opens the list of completed orders.
-                        text: qsTr("Completed")
-                        hint: completedShortcut.nativeText
-                    }
-                    FocusRing { shown: parent.activeFocus }
-                    contentItem: RowLayout {
+                    ColumnLayout {
+                        width: parent.width
                         spacing: 8
-                        Item { Layout.fillWidth: true }
-                        CheckBadgeIcon { color: Colors.light }
-                        Label {
+
+                        Button {
+                            objectName: "completed"
+                            Layout.fillWidth: true
+                            Layout.margins: 8
+                            implicitHeight: 48
                             //: Button that opens the list of completed orders.
                             text: qsTr("Completed")
-                            font.bold: true
-                            color: Colors.light
+                            Accessible.name: text
+                            onClicked: page.screen.openCompleted()
+                            HintToolTip {
+                                control: parent
+                                hovered: parent.hovered
+                                //: Button that opens the list of completed orders.
+                                text: qsTr("Completed")
+                                hint: completedShortcut.nativeText
+                            }
+                            FocusRing { shown: parent.activeFocus }
+                            contentItem: RowLayout {
+                                spacing: 8
+                                Item { Layout.fillWidth: true }
+                                CheckBadgeIcon { color: Colors.light }
+                                Label {
+                                    //: Button that opens the list of completed orders.
+                                    text: qsTr("Completed")
+                                    font.bold: true
+                                    color: Colors.light
+                                }
+                                Item { Layout.fillWidth: true }
+                            }
+                            background: Rectangle {
+                                radius: 4
+                                color: Colors.success
+                                opacity: parent.down ? 0.8 : 1
+                            }
                         }
-                        Item { Layout.fillWidth: true }
-                    }
-                    background: Rectangle {
-                        radius: 4
-                        color: Colors.success
-                        opacity: parent.down ? 0.8 : 1
-                    }
-                }
 
-                Button {
-                    Layout.alignment: Qt.AlignHCenter
-                    flat: true
-                    text: qsTr("See All Products")
-                    Accessible.name: text
-                    FocusRing { shown: parent.activeFocus }
-                    Material.foreground: Colors.primary
-                    onClicked: page.screen.showAllProducts()
-                }
+                        Button {
+                            Layout.alignment: Qt.AlignHCenter
+                            flat: true
+                            text: qsTr("See All Products")
+                            Accessible.name: text
+                            FocusRing { shown: parent.activeFocus }
+                            Material.foreground: Colors.primary
+                            onClicked: page.screen.showAllProducts()
+                        }
 
-                BusyIndicator {
-                    Layout.alignment: Qt.AlignHCenter
-                    visible: page.screen.groupsStatus === POSPage.Loading
-                    running: visible
-                    Material.accent: Colors.primary
-                    Accessible.name: qsTr("Loading groups")
-                }
+                        BusyIndicator {
+                            Layout.alignment: Qt.AlignHCenter
+                            visible: page.screen.groupsStatus === POSPage.Loading
+                            running: visible
+                            Material.accent: Colors.primary
+                            Accessible.name: qsTr("Loading groups")
+                        }
 
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    visible: page.screen.groupsStatus === POSPage.Empty
-                    text: qsTr("No Groups")
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
+                        Label {
+                            Layout.alignment: Qt.AlignHCenter
+                            visible: page.screen.groupsStatus === POSPage.Empty
+                            text: qsTr("No Groups")
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
 
-                Repeater {
-                    model: page.screen.groupsStatus === POSPage.Ready ? page.screen.groups : null
-                    delegate: FilterButton {
-                        Layout.alignment: Qt.AlignHCenter
-                        onChosen: (value) => page.screen.setCategory(value)
+                        Repeater {
+                            model: page.screen.groupsStatus === POSPage.Ready ? page.screen.groups : null
+                            delegate: FilterButton {
+                                Layout.alignment: Qt.AlignHCenter
+                                onChosen: (value) => page.screen.setCategory(value)
+                            }
+                        }
                     }
                 }
             }
@@ -391,11 +401,20 @@ Page {
             onActivated: page.screen.cartPanel.placeOrder()
         }
 
-        CartPage {
+        // Made the first time it opens, not with the screen.
+        property bool used: false
+        onAboutToShow: used = true
+        Loader {
             anchors.fill: parent
-            panel: page.screen.cartPanel
-            lines: page.screen.cart
-            placeOrderHint: placeOrderShortcut.nativeText
+            focus: true
+            active: cartPanel.used
+            sourceComponent: Component {
+                CartPage {
+                    panel: page.screen.cartPanel
+                    lines: page.screen.cart
+                    placeOrderHint: placeOrderShortcut.nativeText
+                }
+            }
         }
     }
 

@@ -22,6 +22,8 @@
 
 namespace {
 
+const QString kReadingProducts = QStringLiteral("Reading the products");
+
 // Awaits a task started earlier, writing its failure to the log.
 template<typename T>
 QCoro::Task<> logFailure(QCoro::Task<T> task, QString what)
@@ -69,6 +71,16 @@ POSPage::POSPage(MyApp &app)
     m_scanner->setActive([this] { return stack().top() == this && !m_confirmingRemoveAll; });
     connect(m_scanner, &BarcodeScanner::scanned, this,
             [cart](const QString &code) { Tasks::detach(cart->addByCode(code), QStringLiteral("Scanned code")); });
+    m_firstRead.emplace(logFailure(loadProducts(), kReadingProducts));
+}
+
+QCoro::Task<> POSPage::takeFirstRead()
+{
+    if (!m_firstRead)
+        return logFailure(loadProducts(), kReadingProducts);
+    QCoro::Task<> read = std::move(*m_firstRead);
+    m_firstRead.reset();
+    return read;
 }
 
 POSPage::~POSPage() = default;
@@ -162,11 +174,10 @@ QCoro::Task<> POSPage::opening()
     const QString cartWhat = QStringLiteral("Loading the cart");
     const QString queuedWhat = QStringLiteral("Counting queued orders");
     const QString completedWhat = QStringLiteral("Refreshing completed orders");
-    const QString productsWhat = QStringLiteral("Reading the products");
     const QString groupsWhat = QStringLiteral("Reading the groups");
     const QString imagesWhat = QStringLiteral("Reading the image host");
     QPointer<POSPage> self(this);
-    auto products = logFailure(loadProducts(), productsWhat);
+    auto products = takeFirstRead();
     auto groups = logFailure(loadGroups(), groupsWhat);
     auto images = logFailure(loadImageBase(), imagesWhat);
     // The till's own loads (cart, queue, completed orders) start once the
@@ -219,9 +230,8 @@ void POSPage::addProduct(int row)
 
 QCoro::Task<> POSPage::loadCatalogue()
 {
-    const QString productsWhat = QStringLiteral("Reading the products");
     const QString groupsWhat = QStringLiteral("Reading the groups");
-    auto products = logFailure(loadProducts(), productsWhat);
+    auto products = logFailure(loadProducts(), kReadingProducts);
     auto groups = logFailure(loadGroups(), groupsWhat);
     co_await products;
     co_await groups;

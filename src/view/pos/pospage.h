@@ -156,6 +156,8 @@ signals:
 
 private:
     QCoro::Task<> loadProducts();
+    // The read started with the screen, or a new one.
+    QCoro::Task<> takeFirstRead();
     QCoro::Task<> loadGroups();
     QCoro::Task<> loadImageBase();
     void setProductsStatus(ListStatus status);
@@ -181,4 +183,8 @@ private:
     bool m_sidePanelOpen = false;
     bool m_confirmingRemoveAll = false;
     bool m_covered = false;
+    // The grid's first read, started with the screen: the stack makes the
+    // view at once and starts the screen a turn later, and the read runs
+    // on the database thread meanwhile. The opening awaits it.
+    std::optional<QCoro::Task<>> m_firstRead;
 };
