@@ -6,6 +6,7 @@
 #include "app/mytoast.h"
 #include "model/orders/ordermodel.h"
 #include "model/orders/orderstore.h"
+#include "model/orders/refusedorders.h"
 #include "model/workprogress.h"
 #include "utils/errors.h"
 
@@ -137,6 +138,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(ReadFailure)
+Q_DECLARE_METATYPE(FakeResponse)
 
 class TestOrderQueue : public QObject
 {
@@ -176,6 +178,66 @@ private slots:
         QFile file(env.dataDir() + QStringLiteral("/order.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("{}"));
+    }
+
+    // A backend whose order address itself answers 404 (a wrong address, a
+    // proxy) refuses no order: a 404 that is no order's answer, or the same
+    // 404 for the next order, ends the pass with the queue as it was and
+    // says so; the orders go once the address answers again. A 404 with an
+    // order's answer that the next order does not get refuses that order.
+    void missingOrderAddressKeepsTheQueue_data()
+    {
+        QTest::addColumn<int>("orders");
+        QTest::addColumn<QList<FakeResponse>>("answers");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<QList<int>>("setAside");
+        QTest::addColumn<QList<int>>("sent");
+        const FakeResponse page{.status = 404, .body = "<h1>Not Found</h1>", .contentType = "text/html; charset=utf-8"};
+        const FakeResponse empty{.status = 404, .body = "", .contentType = "text/plain; charset=utf-8"};
+        const FakeResponse json{.status = 404, .body = R"({"detail":"Not found."})"};
+        const FakeResponse other{.status = 404, .body = R"({"detail":"No such product: 7"})"};
+        // clang-format off
+        QTest::newRow("a page, not an order's answer") << 3 << QList<FakeResponse>{page} << 1 << QList<int>{} << QList<int>{};
+        QTest::newRow("an empty 404") << 3 << QList<FakeResponse>{empty} << 1 << QList<int>{} << QList<int>{};
+        QTest::newRow("the same JSON 404 twice") << 3 << QList<FakeResponse>{json, json} << 2 << QList<int>{} << QList<int>{};
+        QTest::newRow("a JSON 404 for one order") << 3 << QList<FakeResponse>{json, answer(201), answer(201)} << 3 << QList<int>{1} << QList<int>{2, 3};
+        QTest::newRow("two other JSON 404s") << 3 << QList<FakeResponse>{json, other, answer(201)} << 3 << QList<int>{1, 2} << QList<int>{3};
+        QTest::newRow("the last order, a JSON 404") << 2 << QList<FakeResponse>{answer(201), json} << 2 << QList<int>{2} << QList<int>{1};
+        // clang-format on
+    }
+    void missingOrderAddressKeepsTheQueue()
+    {
+        QFETCH(int, orders);
+        QFETCH(QList<FakeResponse>, answers);
+        QFETCH(int, posts);
+        QFETCH(QList<int>, setAside);
+        QFETCH(QList<int>, sent);
+        TestEnv env;
+        openSession(env, 201);
+        for (int id = 1; id <= orders; ++id)
+            queueOrder(env, id);
+        const QStringList keys = env.queuedKeys();
+        for (const FakeResponse &response : answers)
+            env.backend().queue(QStringLiteral("POST"), kOrders, response);
+
+        TestEnv::wait(OrderModel::fetchDataBG());
+
+        QCOMPARE(env.backend().count(QStringLiteral("POST"), kOrders), posts);
+        QStringList asideKeys;
+        for (const int id : setAside)
+            asideKeys << keys[id - 1];
+        const QSet<QString> refused = TestEnv::wait(RefusedOrders::keys());
+        QCOMPARE(refused, QSet<QString>(asideKeys.begin(), asideKeys.end()));
+        const bool missing = sent.isEmpty() && setAside.isEmpty();
+        QCOMPARE(env.toasts().contains(QStringLiteral("The backend's order address was not found")), missing);
+        QCOMPARE(env.queuedKeys().size(), orders - int(sent.size()));
+        if (!missing)
+            return;
+        QCOMPARE(storedKeys(), keys);
+        env.backend().clearLog();
+        TestEnv::wait(OrderModel::fetchDataBG());
+        QCOMPARE(postedIds(env).size(), orders);
+        QVERIFY(env.queuedKeys().isEmpty());
     }
 
     // A redirected queued order stays queued with its document, and is

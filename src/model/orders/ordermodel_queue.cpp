@@ -27,7 +27,11 @@
 // they were asked for: a pass started while another runs waits for it to end
 // and then makes its own pass, so no queued order is sent by two passes.
 // A pass leaves out the orders set aside (RefusedOrders) and sets aside
-// those the backend refuses for good.
+// those the backend refuses for good. A 404 is an order's refusal only when
+// it is answered with an order's answer (a JSON object) and the next order
+// is not answered the same: a 404 of any other shape, or the same 404 twice
+// in a row, says that the order address is missing (a wrong address, a
+// proxy), and the pass ends with every order queued as it was.
 //
 // A pass deletes the queue row of an order right after the backend took it,
 // before it sends the next one (committed at once, so an application crash
@@ -163,6 +167,10 @@ QCoro::Task<> syncPass(bool tellOffline)
     HttpClient client;
     int sent = 0;
     std::exception_ptr failure;
+    // A 404 that could be an order's own answer is held until the next
+    // order is answered: the same 404 again speaks of the order address.
+    std::optional<std::pair<QString, HttpResponse>> held404;
+    bool routeMissing = false;
     try {
         QueueRowDeleter deleter;
         for (const RowMap &row : rows) {
@@ -185,6 +193,21 @@ QCoro::Task<> syncPass(bool tellOffline)
             const HttpResponse response =
                 co_await client.postJson(target.address, *document, target.headersFor(keyOf(row)));
             times.postsMs += msSince(phase);
+            if (response.status == 404) {
+                if (OrderDocument::routeMissing(response.status, response.body)
+                    || (held404 && held404->second.body == response.body)) {
+                    routeMissing = true;
+                    break;
+                }
+                if (held404)
+                    co_await setAside(held404->first, held404->second);
+                held404.emplace(keyOf(row), response);
+                continue;
+            }
+            if (held404) {
+                co_await setAside(held404->first, held404->second);
+                held404.reset();
+            }
             if (OrderDocument::accepted(response.status)) {
                 phase.start();
                 if (!deleter.tryRemove(idOf(row), keyOf(row)))
@@ -199,8 +222,14 @@ QCoro::Task<> syncPass(bool tellOffline)
                 qCInfo(lcTarvik).noquote() << "queued order" << keyOf(row) << "refused with status" << response.status;
             }
         }
+        if (held404 && !routeMissing)
+            co_await setAside(held404->first, held404->second);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (routeMissing) {
+        qCWarning(lcTarvik) << "the backend answers 404 for the order address itself: the pass ends, the queue stays";
+        Notices::post(QCoreApplication::translate("OrderModel", "The backend's order address was not found"));
     }
     phase.start();
     try {

@@ -1,5 +1,6 @@
 // Queued orders the backend refused for good: a status that says the order
-// itself is wrong (400, 404, 409, 422 and the other 4xx). Such an order is
+// itself is wrong (400, 404, 409, 422 and the other 4xx; a 404 only with an
+// order's answer, see the queue pass). Such an order is
 // set aside: it keeps its queue row and its document, so nothing about the
 // queue's own files changes, and a row of tbl_refusal under its queue key
 // holds the status, the answer's body and the time. Passes do not send it;
