@@ -1,6 +1,7 @@
 // The selling screen: cart operations against tbl_cart, the grid's group
 // filter and columns, the badge, the opening loads, and the menu actions.
 #include "model/orders/ordermodel.h"
+#include "checkoutfixture.h"
 #include "posfixture.h"
 #include "testenv.h"
 
@@ -435,8 +436,9 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
-    // The count of queued orders reads tbl_datalist; while the table does
-    // not exist the number stays as it was.
+    // The count of queued orders reads tbl_datalist; a queue table that
+    // does not exist (nothing was ever queued, or it was lost) is an empty
+    // queue.
     void queuedOrderCount()
     {
         TestEnv env;
@@ -449,7 +451,35 @@ private slots:
         QCOMPARE(s->queuedOrders(), 2);
         env.sql(QStringLiteral("DROP TABLE tbl_datalist"));
         TestEnv::wait(s->getOfflieOrder());
-        QCOMPARE(s->queuedOrders(), 2);
+        QCOMPARE(s->queuedOrders(), 0);
+    }
+
+    // A fresh install has no queue table: counting the queue, online or
+    // offline, writes nothing to the log about it.
+    void freshInstallCountsQuietly_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("offline") << false;
+    }
+    void freshInstallCountsQuietly()
+    {
+        QFETCH(bool, online);
+        TestEnv env;
+        Checkout::openSession(env);
+        env.setOnline(online);
+        Selling s;
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+        TestEnv::wait(s->getOfflieOrder());
+        TestEnv::wait(s->getOfflieOrder());
+        qInstallMessageHandler(previous);
+        QCOMPARE(s->queuedOrders(), 0);
+        const QStringList aboutTheQueue = logged.filter(QStringLiteral("tbl_datalist"));
+        QVERIFY2(aboutTheQueue.isEmpty(), qPrintable(aboutTheQueue.join(u'\n')));
+        QVERIFY(logged.filter(QStringLiteral("not counted")).isEmpty());
     }
 
     // The title bar's connection state follows the probe's last answer and

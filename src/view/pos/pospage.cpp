@@ -298,20 +298,27 @@ QCoro::Task<bool> POSPage::countQueue()
     QPointer<POSPage> self(this);
     QList<RowMap> rows;
     int refused = 0;
+    bool tableExists = false;
     try {
         const QString table = QStringLiteral("tbl_datalist");
-        rows = co_await DatabaseHelper::instance().queryAllTableData(table);
-        refused = co_await RefusedOrders::count();
+        DatabaseHelper &db = DatabaseHelper::instance();
+        const QStringList columns = co_await db.tableColumns(table);
+        // No queue table (nothing was ever queued): an empty queue, nothing
+        // to say and nothing to send.
+        tableExists = !columns.isEmpty();
+        if (tableExists) {
+            rows = co_await db.queryAllTableData(table);
+            refused = co_await RefusedOrders::count();
+        }
     } catch (...) {
-        // No queue table yet (nothing was ever queued): the number stays.
-        qCInfo(lcTarvik).noquote() << "queued orders not counted:" << describeError(std::current_exception());
+        qCWarning(lcTarvik).noquote() << "queued orders not counted:" << describeError(std::current_exception());
         co_return false;
     }
     if (!self)
         co_return false;
     setQueuedOrders(int(rows.size()) - refused);
     setRefusedOrders(refused);
-    co_return true;
+    co_return tableExists;
 }
 
 // ---- menu, side panel ------------------------------------------------------
