@@ -61,6 +61,13 @@ inline const char *kExampleLines =
     R"({"category":"3","gross_total":20.0,"id":11,"item_code":"A-1","net_amount":20.0,"quantity":2,"s_no":1,"vat_amount":5.0},)"
     R"({"category":"combo","gross_total":5.5,"id":12,"item_code":"B-1","net_amount":5.5,"quantity":1,"s_no":2,"vat_amount":0.0}]}})";
 
+// The queue key an order was sent under: its "Idempotency-Key" is this
+// till's device id, "/", and the key.
+inline QString queueKeyOf(const RecordedRequest &request)
+{
+    return request.header(QStringLiteral("Idempotency-Key")).section(u'/', 1);
+}
+
 inline int cartRows(TestEnv &env)
 {
     return env.sql(QStringLiteral("SELECT COUNT(*) FROM tbl_cart")).value(0).value(0).toInt();

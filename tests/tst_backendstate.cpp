@@ -149,8 +149,7 @@ private slots:
         }
         QVERIFY(ConnectionState::instance().backendUnreachable());
         QCOMPARE(env.backend().created(kOrders).size(), createdByFirst);
-        const QString key =
-            env.backend().requests(QStringLiteral("POST"), kOrders).value(0).header(QStringLiteral("Idempotency-Key"));
+        const QString key = queueKeyOf(env.backend().requests(QStringLiteral("POST"), kOrders).value(0));
         QVERIFY(!key.isEmpty());
 
         env.backend().clearLog();

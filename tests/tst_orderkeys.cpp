@@ -36,14 +36,20 @@ void placeLosingTheAnswer()
     QVERIFY_THROWS_EXCEPTION(HttpError, place());
 }
 
+// The queue keys the orders were sent under; every "Idempotency-Key" is
+// this till's device id, "/", and the key.
 QStringList sentKeys(TestEnv &env)
 {
     QStringList keys;
+    const QString device = env.read(QStringLiteral("deviceid"));
     for (const RecordedRequest &request : env.backend().requests(QStringLiteral("POST"), kOrders)) {
+        const QString header = request.header(kKeyHeader);
         if (!request.hasHeader(kKeyHeader))
             keys.append(QStringLiteral("(none)"));
+        else if (device.isEmpty() || !header.startsWith(device + u'/'))
+            keys.append(QStringLiteral("(not this till's: %1)").arg(header));
         else
-            keys.append(request.header(kKeyHeader));
+            keys.append(queueKeyOf(request));
     }
     return keys;
 }

@@ -643,8 +643,8 @@ private slots:
         } else {
             TestEnv::wait(f.queue());
             QCOMPARE(backend.requests(QStringLiteral("POST"), kOrders).size(), 1);
-            QCOMPARE(c.env.queuedKeys(), QStringList{key});
-            const auto stored = TestEnv::wait(OrderModel::getData(key));
+            QCOMPARE(c.env.queuedKeys(), QStringList{queueKeyOf(first[0])});
+            const auto stored = TestEnv::wait(OrderModel::getData(queueKeyOf(first[0])));
             QVERIFY(stored.has_value());
             QCOMPARE(JsonUtil::dump(*stored), first[0].body);
         }
@@ -753,7 +753,7 @@ private slots:
             TestEnv::wait(form.retry());
         } else if (settle == u"queue") {
             TestEnv::wait(form.queue());
-            QCOMPARE(env.queuedKeys(), QStringList{first.header(QStringLiteral("Idempotency-Key"))});
+            QCOMPARE(env.queuedKeys(), QStringList{queueKeyOf(first)});
             TestEnv::wait(OrderModel::fetchDataBG());
         } else {
             screen->notPlaced();

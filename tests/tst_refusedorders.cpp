@@ -43,7 +43,7 @@ QStringList sentKeys(TestEnv &env)
 {
     QStringList keys;
     for (const RecordedRequest &request : env.backend().requests(QStringLiteral("POST"), kOrders))
-        keys.append(request.header(QStringLiteral("Idempotency-Key")));
+        keys.append(queueKeyOf(request));
     return keys;
 }
 

@@ -115,8 +115,7 @@ private slots:
         QCOMPARE(row.mid(2, 6), expected);
         QCOMPARE(row.mid(8, 4), (QStringList{"2550", "100", "0", "2650"}));
         QCOMPARE(row[12], QStringLiteral("cashier1"));
-        const QString key =
-            env.backend().requests(QStringLiteral("POST"), kOrders).value(0).header(QStringLiteral("Idempotency-Key"));
+        const QString key = queueKeyOf(env.backend().requests(QStringLiteral("POST"), kOrders).value(0));
         QCOMPARE(row[14], key);
         QCOMPARE(row[15], QStringLiteral("Front"));
         // The first order of a till opens its first shift, with a float of 0.

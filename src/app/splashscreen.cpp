@@ -1,6 +1,7 @@
 #include "splashscreen.h"
 #include "myapp.h"
 #include "model/outlet/offlinemodel.h"
+#include "networking/deviceid.h"
 #include "networking/networking.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
@@ -44,6 +45,8 @@ QCoro::Task<> SplashScreen::checkLogin()
             delete next;
     };
 
+    // Made at the first start, kept for good (the orders' keys carry it).
+    (void)DeviceId::get();
     const QString url = co_await OfflineData::getOfflineData(PrefKey::url);
     if (url.isEmpty()) {
         show(new ApiPage(app));

@@ -20,5 +20,7 @@ inline const QString logo = QStringLiteral("logo");
 inline const QString openTime = QStringLiteral("opentime");
 inline const QString closeTime = QStringLiteral("closetime");
 inline const QString footer = QStringLiteral("footer");
+// This installation's id (DeviceId), made once.
+inline const QString deviceId = QStringLiteral("deviceid");
 
 } // namespace PrefKey
