@@ -88,6 +88,10 @@ private slots:
         QCOMPARE(printout.drawerPins, QList<int>{2});
         QVERIFY(printout.lines.isEmpty());
         QCOMPARE(printout.cuts, 0);
+        // A no sale of the till's journal, with the cashier.
+        QCOMPARE(env.sql(QStringLiteral("SELECT journalcash_kind, journalcash_cashier, journalcash_amount FROM "
+                                        "tbl_journalcash")),
+                 (QList<QStringList>{{"nosale", "cashier1", "0"}}));
     }
 
     void syncOnlineRefreshesAndCloses()

@@ -165,7 +165,7 @@ private slots:
         const QList<ZReport> closes = TestEnv::wait(TillReports::closes());
         QCOMPARE(closes.size(), 1);
         QCOMPARE(ReportLayout::zName(closes[0].report.shift.zNumber), QStringLiteral("Z 0001"));
-        QCOMPARE(ReportLayout::count(heads, false, false).value(3).amount, QStringLiteral("-6.85"));
+        QCOMPARE(ReportLayout::count(heads, true, true, false).value(3).amount, QStringLiteral("-6.85"));
 
         // The next sale opens shift 2 with a float of 0; its close is Z 2.
         QVERIFY(sell({"Cash", "26.5", "0"}));

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tarvik
 
 // The overflow button of a title bar with the app menu: "Logout" and
-// "Sync Data" (and "Open Drawer" with a cash drawer). Pressing an entry's
+// "Sync Data" (and "Open Drawer" with a cash drawer), then the till's
+// entries (TillMenu). Pressing an entry's
 // label starts its action; pressing the row beside the label only closes
 // the menu.
 ToolButton {
@@ -48,6 +49,8 @@ ToolButton {
                     { label: qsTr("Sync Data"), act: () => button.menu.syncData() }
                 ].concat(button.menu.hasDrawer
                          ? [{ label: qsTr("Open Drawer"), act: () => button.menu.openDrawer() }] : [])
+                 .concat(button.menu.till.labels.map((label, i) => ({ label: label,
+                                                                      act: () => button.menu.till.choose(i) })))
                 delegate: Item {
                     required property var modelData
                     width: popup.width

@@ -4,10 +4,13 @@
 #include "model/access/auth.h"
 #include "model/outlet/offlinemodel.h"
 #include "model/printing/receiptprinting.h"
+#include "model/till/cashmoves.h"
+#include "model/till/tillrefusal.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
 #include "utils/log.h"
+#include "utils/notices.h"
 #include "utils/tasks.h"
 
 #include <QPointer>
@@ -15,6 +18,8 @@
 AppMenu::AppMenu(MyApp &app, QObject *parent)
     : QObject(parent)
     , m_app(app)
+    , m_till(new TillMenu(
+          app, [this] { setOpen(false); }, this))
 {
 }
 
@@ -70,10 +75,17 @@ void AppMenu::openDrawer()
     Tasks::detach(runOpenDrawer(), QStringLiteral("Open Drawer"));
 }
 
+// The drawer opened with no sale is an entry of the till's journal, with
+// the cashier; refused with cash control before a shift is opened.
 QCoro::Task<> AppMenu::runOpenDrawer()
 {
     QPointer<AppMenu> self(this);
-    co_await ReceiptPrinting::instance()->openDrawer();
+    try {
+        (void)co_await CashMoves::record(CashKind::NoSale, {}, {});
+        co_await ReceiptPrinting::instance()->openDrawer();
+    } catch (const TillRefusal &refusal) {
+        Notices::post(refusal.message());
+    }
     if (self)
         self->setOpen(false);
 }

@@ -137,14 +137,15 @@ QString headName(const Say &say, const CountHead &head)
     return head.name;
 }
 
-void countRows(Rows &out, const Say &say, const QList<CountHead> &heads, bool blind)
+void countRows(Rows &out, const Say &say, const QList<CountHead> &heads, bool showExpected, bool showCounted)
 {
     for (const CountHead &head : heads) {
         out.add(ReportRow::Kind::Heading, headName(say, head));
-        if (!blind)
+        if (showExpected)
             out.amount(say(QT_TRANSLATE_NOOP("ReportLayout", "Expected")), head.expected);
-        out.amount(say(QT_TRANSLATE_NOOP("ReportLayout", "Counted")), head.counted);
-        if (!blind)
+        if (showCounted)
+            out.amount(say(QT_TRANSLATE_NOOP("ReportLayout", "Counted")), head.counted);
+        if (showExpected && showCounted)
             out.amount(say(QT_TRANSLATE_NOOP("ReportLayout", "Difference")), head.difference(), ReportRow::Kind::Total);
     }
 }
@@ -177,11 +178,11 @@ QList<ReportRow> x(const ShiftReport &report, const QDateTime &at, bool translat
     return out.rows();
 }
 
-QList<ReportRow> count(const QList<CountHead> &heads, bool blind, bool translated)
+QList<ReportRow> count(const QList<CountHead> &heads, bool showExpected, bool showCounted, bool translated)
 {
     const Say say(translated);
     Rows out;
-    countRows(out, say, heads, blind);
+    countRows(out, say, heads, showExpected, showCounted);
     return out.rows();
 }
 
@@ -199,7 +200,7 @@ QList<ReportRow> z(const ZReport &z, bool copy, const QHash<QString, QString> &s
     figures(out, say, z.report);
 
     out.add(ReportRow::Kind::Heading, say(QT_TRANSLATE_NOOP("ReportLayout", "Count")));
-    countRows(out, say, z.heads(), false);
+    countRows(out, say, z.heads(), true, true);
     if (!z.reason.isEmpty())
         out.add(ReportRow::Kind::Note, say(QT_TRANSLATE_NOOP("ReportLayout", "Reason: %1")).arg(z.reason));
 

@@ -27,9 +27,11 @@ namespace ReportLayout {
 // 'stateNow', says which waiting orders were sent since the close.
 [[nodiscard]] QList<ReportRow> z(const ZReport &z, bool copy, const QHash<QString, QString> &stateNow, bool translated);
 
-// The count of a close in rows: per pay type expected, counted, difference
-// (the expected figures left out while 'blind').
-[[nodiscard]] QList<ReportRow> count(const QList<CountHead> &heads, bool blind, bool translated);
+// The count of a close in rows, per pay type: what is expected (unless
+// left out, as a blind close does before the count), and once counted the
+// count and the difference.
+[[nodiscard]] QList<ReportRow> count(const QList<CountHead> &heads, bool showExpected, bool showCounted,
+                                     bool translated);
 
 // "3 orders waiting to be sent, 118.50 AED" (translated).
 [[nodiscard]] QString waitingText(const ReportLine &waiting);

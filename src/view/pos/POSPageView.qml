@@ -86,6 +86,7 @@ Page {
                     Accessible.ignored: true
                 }
             }
+            ShiftLabel { till: page.screen.till; Layout.maximumWidth: page.width * 0.22 }
             // Orders the backend refused for good: their count opens them.
             ToolButton {
                 objectName: "refusedOrders"

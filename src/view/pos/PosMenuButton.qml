@@ -4,7 +4,7 @@ import Tarvik
 
 // The selling screen's menu in the title bar: Logout, Update Products,
 // Sync Orders and Remove All Orders, the last two with the number of queued
-// orders. The menu stays open while an entry's action runs; the action
+// orders, then the till's entries (TillMenu). The menu stays open while an entry's action runs; the action
 // closes it when it ends.
 ToolButton {
     id: button
@@ -49,7 +49,8 @@ ToolButton {
                     { label: qsTr("Update Products"), badge: false, act: () => button.screen.updateProducts() },
                     { label: qsTr("Sync Orders"), badge: true, act: () => button.screen.syncOrders() },
                     { label: qsTr("Remove All Orders"), badge: true, act: () => button.screen.askRemoveAllOrders() }
-                ]
+                ].concat(button.screen.till.labels.map((label, i) => ({ label: label, badge: false,
+                                                           act: () => button.screen.till.choose(i) })))
                 delegate: Item {
                     id: row
                     required property var modelData

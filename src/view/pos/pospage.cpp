@@ -45,6 +45,8 @@ POSPage::POSPage(MyApp &app)
     , m_cartList(new CartListModel(m_cart, this))
     , m_cartPanel(nullptr)
     , m_scanner(new BarcodeScanner(this))
+    , m_till(new TillMenu(
+          app, [this] { setMenuOpen(false); }, this))
 {
     Cart *cart = &m_cart;
     m_cartPanel = new CartPanel(

@@ -3,6 +3,7 @@
 // side panel with the groups, and the screen's menu (Logout, Update
 // Products, Sync Orders, Remove All Orders) with the number of queued orders.
 #pragma once
+#include "view/till/tillmenu.h"
 #include "app/screen.h"
 #include "barcodescanner.h"
 #include "cartlistmodel.h"
@@ -43,6 +44,8 @@ class POSPage : public Screen
     Q_PROPERTY(WorkProgress *completedProgress READ completedProgress CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool confirmingRemoveAll READ isConfirmingRemoveAll NOTIFY confirmingRemoveAllChanged)
+    // The till's menu entries and the open shift of the title bar.
+    Q_PROPERTY(TillMenu *till READ till CONSTANT)
 
 public:
     // A list read from the local tables: being read (or its last read
@@ -86,6 +89,7 @@ public:
     [[nodiscard]] static WorkProgress *sendingProgress() { return &WorkProgress::orderSending(); }
     [[nodiscard]] static WorkProgress *catalogueProgress() { return &WorkProgress::catalogueRefresh(); }
     [[nodiscard]] static WorkProgress *completedProgress() { return &WorkProgress::completedOrdersRefresh(); }
+    [[nodiscard]] TillMenu *till() const { return m_till; }
     [[nodiscard]] bool isMenuOpen() const { return m_menuOpen; }
     void setMenuOpen(bool open);
     [[nodiscard]] bool isSidePanelOpen() const { return m_sidePanelOpen; }
@@ -180,6 +184,7 @@ private:
     int m_refusedOrders = 0;
     ConnectionWatch::Hold m_watch; // the title bar's state stays live while the screen exists
     bool m_menuOpen = false;
+    TillMenu *m_till;
     bool m_sidePanelOpen = false;
     bool m_confirmingRemoveAll = false;
     bool m_covered = false;
