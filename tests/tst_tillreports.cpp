@@ -214,6 +214,35 @@ private slots:
             ReportRow{ReportRow::Kind::Detail, till + QStringLiteral(" 000001"), {}, QStringLiteral("26.50")}));
     }
 
+    // An order whose placement got no answer is no order of the journal: the
+    // X lists it apart, as the Z does, until it is settled.
+    void orderWithoutAnAnswer()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        QVERIFY(sell({"Cash", "26.5", "0"}));
+        env.backend().onJson(QStringLiteral("POST"), kOrders, 503, {{"busy", true}});
+        addExampleCart();
+        const PlacementResult unknown = TestEnv::wait(OrderModel::place(
+            PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("30"), 0, 0.0,
+                           QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0}));
+        QCOMPARE(unknown.outcome, PlacementOutcome::Unknown);
+        ShiftReport x = xReport();
+        QCOMPARE(x.orders, 1);
+        QCOMPARE(x.unresolved, (ReportLine{{}, 1, 2650}));
+        QCOMPARE(x.expectedCash(), 2650);
+        const QList<ReportRow> rows = ReportLayout::x(x, {}, false);
+        QVERIFY(rows.contains(ReportRow{ReportRow::Kind::Line, QStringLiteral("No answer yet (may be at the backend)"),
+                                        QStringLiteral("1"), QStringLiteral("26.50")}));
+
+        env.backend().onJson(QStringLiteral("POST"), kOrders, 201, {{"ok", true}});
+        QCOMPARE(TestEnv::wait(OrderModel::resend(unknown.attempt)).outcome, PlacementOutcome::Placed);
+        x = xReport();
+        QCOMPARE(x.orders, 2);
+        QCOMPARE(x.unresolved.count, 0);
+        QCOMPARE(TestEnv::wait(TillReports::close(x.shift.id, counted(5300, 0), {})).report.unresolved.count, 0);
+    }
+
     // A difference of exactly the variance needs no reason, a cent more
     // does, either way.
     void variance_data()

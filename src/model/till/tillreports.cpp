@@ -4,6 +4,7 @@
 #include "tillstate.h"
 #include "database/dbthread.h"
 #include "database/tilljournal.h"
+#include "model/orders/ordermodel.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "networking/prefkey.h"
@@ -45,6 +46,18 @@ QByteArray storedZ(SqlConnection &c, qint64 shiftId)
     return text;
 }
 
+// The till's order whose placement got no answer and is not settled: it is
+// in no journal row (the cashier was not told it is placed), and it may or
+// may not be at the backend.
+QCoro::Task<ReportLine> unresolved()
+{
+    const std::optional<OrderAttempt> attempt = co_await OrderModel::unresolvedAttempt();
+    if (!attempt)
+        co_return ReportLine{};
+    const PaymentDetails &payment = attempt->payment;
+    co_return ReportLine{{}, 1, Cents::fromDouble(payment.total.value_or(payment.subtotal)).value_or(0)};
+}
+
 } // namespace
 
 QCoro::Task<std::optional<ShiftReport>> x()
@@ -56,7 +69,10 @@ QCoro::Task<std::optional<ShiftReport>> x()
             return std::nullopt;
         return ShiftReport::read(c, *shift);
     };
-    co_return co_await DbCall<std::optional<ShiftReport>>(job);
+    std::optional<ShiftReport> report = co_await DbCall<std::optional<ShiftReport>>(job);
+    if (report)
+        report->unresolved = co_await unresolved();
+    co_return report;
 }
 
 QCoro::Task<QList<ZReport>> closes()
@@ -101,13 +117,14 @@ QCoro::Task<ZReport> close(qint64 shiftId, DrawerCount counted, QString reason)
     const QDateTime at = Clock::now();
     const qint64 variance = Installation::current().closeVarianceCents;
     const QString given = reason.simplified();
+    const ReportLine waitingAnswer = co_await unresolved();
     enum class Refusal { None, NotOpen, NoReason };
     struct Outcome
     {
         Refusal refusal = Refusal::None;
         ZReport z;
     };
-    const auto job = [shiftId, counted, given, cashier, at, variance](SqlConnection &c) {
+    const auto job = [shiftId, counted, given, cashier, at, variance, waitingAnswer](SqlConnection &c) {
         return c.transaction([&] {
             Outcome outcome;
             const std::optional<Shift> shift = Shifts::byId(c, shiftId);
@@ -117,6 +134,7 @@ QCoro::Task<ZReport> close(qint64 shiftId, DrawerCount counted, QString reason)
             }
             ZReport &z = outcome.z;
             z.report = ShiftReport::read(c, *shift);
+            z.report.unresolved = waitingAnswer;
             z.counted = counted;
             z.reason = given;
             if (given.isEmpty() && ZReport::needsReason(z.heads(), variance)) {
