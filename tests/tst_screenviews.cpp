@@ -22,6 +22,13 @@
 #include "view/outlet/outletpage.h"
 #include "view/pinlock/pinlock.h"
 #include "view/pos/pospage.h"
+#include "view/till/cashmovepage.h"
+#include "view/till/closedshiftspage.h"
+#include "view/till/closeshiftpage.h"
+#include "view/till/openshiftpage.h"
+#include "view/till/xreportpage.h"
+#include "model/till/shifts.h"
+#include "model/till/tillreports.h"
 #include "view/refused/refusedorderspage.h"
 #include "view/result/responsepage.h"
 
@@ -96,6 +103,21 @@ void showScene(const QString &scene, MyApp &app)
     } else if (scene == u"refused orders") {
         stack.clearAndShow(new POSPage(app));
         stack.push(new RefusedOrdersPage(app));
+    } else if (scene == u"open shift") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new OpenShiftPage(app));
+    } else if (scene == u"cash in") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new CashMovePage(app, CashKind::In));
+    } else if (scene == u"x report") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new XReportPage(app));
+    } else if (scene == u"close shift") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new CloseShiftPage(app));
+    } else if (scene == u"closed shifts") {
+        stack.clearAndShow(new POSPage(app));
+        stack.push(new ClosedShiftsPage(app));
     } else if (scene == u"create customer") {
         stack.clearAndShow(new POSPage(app));
         stack.push(new ProceedOrder(app));
@@ -161,7 +183,9 @@ void sceneRows()
     row("login, password shown", {"Hide Password", "Login"});
     row("PIN lock", {"Hey cashier1,", "Logout", "Welcome Back Please Enter Your Last Password", "Login"});
     row("selling", {"TARVIK", "Product 1"});
-    row("selling, menu", {"Logout", "Update Products", "Sync Orders", "Remove All Orders"});
+    row("selling, menu",
+        {"Logout", "Update Products", "Sync Orders", "Remove All Orders", "Open Shift", "Cash In", "Cash Out",
+         "X Report", "Close Shift"});
     row("selling, side panel", {"Completed", "See All Products", "Drinks", "Food"});
     row("selling, cart panel", {"Falafel", "Tea", "X", "Place Order"});
     row("selling, shortcut hint", {"Open navigation menu", "Ctrl+B"});
@@ -195,6 +219,14 @@ void sceneRows()
     row("order placed", {"Order Response", "Order Placed", "Thank for order in tarvik", "Continue"});
     row("order failed", {"Order Response", "Something went wrong", "Please try again", "Try again"});
     row("refused orders", {"\u2190", "Refused Orders", "Refused with status 422", "Retry", "Remove"});
+    row("open shift", {"\u2190", "Open Shift", "Opening float (AED)"});
+    row("cash in", {"\u2190", "Cash In", "Amount (AED)", "Reason"});
+    row("x report",
+        {"\u2190", "X Report", "Closed Shifts", "Print", "X report", "Orders", "Cash expected in the drawer",
+         "226.50"});
+    row("close shift",
+        {"\u2190", "Close Shift", "Cash counted (AED)", "Card counted (AED)", "Count", "Print", "Expected", "226.50"});
+    row("closed shifts", {"\u2190", "Closed Shifts", "Z 0001", "Net 26.50 AED"});
     row("create customer", {"\u2190", "Create Customer", "Mobile No.", "Customer Name", "Address", "Land Mark", "Add"});
     row("create driver", {"\u2190", "Create Driver", "Mobile No.", "Driver Name", "Add"});
 }
@@ -219,6 +251,20 @@ void prepare(TestEnv &env, const QString &scene)
             qFatal("the order was not queued");
         env.setOnline(true);
         TestEnv::wait(RefusedOrders::record(env.queuedKeys().constLast(), 422, kRefusal.toUtf8()));
+    }
+    if (scene == u"x report" || scene == u"close shift" || scene == u"closed shifts") {
+        // A shift with a float and a sale; closed for the list of closes.
+        (void)TestEnv::wait(Shifts::open(20000));
+        if (!TestEnv::wait(OrderModel::placeOrder(
+                PaymentDetails{QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("30"), 0, 0.0,
+                               QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0})))
+            qFatal("the order was not placed");
+        Checkout::addExampleCart();
+        if (scene == u"closed shifts") {
+            DrawerCount count;
+            count.cash = 22650;
+            (void)TestEnv::wait(TillReports::close(TestEnv::wait(Shifts::current())->id, count, {}));
+        }
     }
     TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
     TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
@@ -354,6 +400,20 @@ private slots:
         env.store(QStringLiteral("username"), name);
         Checkout::addLines(
             {{11, QStringLiteral("A-1"), QStringLiteral("5"), name, QStringLiteral("10"), 1, QStringLiteral("0.5")}});
+        if (scene == u"x report" || scene == u"close shift" || scene == u"closed shifts") {
+            // A shift with a float and a sale; closed for the list of closes.
+            (void)TestEnv::wait(Shifts::open(20000));
+            if (!TestEnv::wait(OrderModel::placeOrder(PaymentDetails{
+                    QStringLiteral("0"), QString(), QStringLiteral("Master"), QStringLiteral("30"), 0, 0.0,
+                    QStringLiteral("DISCOUNT_BY_PERCENTAGE"), QStringLiteral("Cash"), 25.5, 26.5, 1.0})))
+                qFatal("the order was not placed");
+            Checkout::addExampleCart();
+            if (scene == u"closed shifts") {
+                DrawerCount count;
+                count.cash = 22650;
+                (void)TestEnv::wait(TillReports::close(TestEnv::wait(Shifts::current())->id, count, {}));
+            }
+        }
         TestEnv::wait(ProductsModel::goToOfflineProduct(QStringLiteral("1")));
         TestEnv::wait(GroupsModel::goToOfflineGroup(QStringLiteral("1")));
         MyApp app;
@@ -459,6 +519,9 @@ private slots:
         row("invoice", {"\u2192", "الفاتورة", "طباعة", "التفاصيل"}, {}, {"backArrow"});
         row("order placed", {"نتيجة الطلب", "تم تقديم الطلب", "متابعة"}, {}, {});
         row("create customer", {"\u2192", "إضافة عميل", "رقم الجوال", "معلم قريب"}, {}, {"backArrow"});
+        row("x report", {"\u2192", "تقرير X", "الورديات المغلقة", "طباعة", "النقد المتوقع في الدرج", "226.50"},
+            {"print"}, {"backArrow"});
+        row("close shift", {"\u2192", "إغلاق الوردية", "النقد المعدود (AED)", "عدّ", "المتوقع"}, {}, {"backArrow"});
         // clang-format on
     }
     void arabicMirrored()

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(copy.z.toJson(), z.toJson());
         const QList<ZReport> closes = TestEnv::wait(TillReports::closes());
         QCOMPARE(closes.size(), 1);
-        QCOMPARE(ReportLayout::zName(closes[0].report.shift.zNumber), QStringLiteral("Z 0001"));
+        QCOMPARE(ReportLayout::zName(closes[0].report.shift.zNumber, false), QStringLiteral("Z 0001"));
         QCOMPARE(ReportLayout::count(heads, true, true, false).value(3).amount, QStringLiteral("-6.85"));
 
         // The next sale opens shift 2 with a float of 0; its close is Z 2.

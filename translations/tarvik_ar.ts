@@ -150,6 +150,168 @@
     </message>
 </context>
 <context>
+    <name>CashMovePage</name>
+    <message>
+        <source>Cash In</source>
+        <translation>إيداع نقدي</translation>
+    </message>
+    <message>
+        <source>Cash Out</source>
+        <translation>سحب نقدي</translation>
+    </message>
+    <message>
+        <source>Cash in: %1 AED</source>
+        <translation>إيداع نقدي: %1 AED</translation>
+    </message>
+    <message>
+        <source>Cash out: %1 AED</source>
+        <translation>سحب نقدي: %1 AED</translation>
+    </message>
+</context>
+<context>
+    <name>CashMovePageView</name>
+    <message>
+        <source>Amount (AED)</source>
+        <translation>المبلغ (AED)</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>السبب</translation>
+    </message>
+</context>
+<context>
+    <name>CloseShiftPage</name>
+    <message>
+        <source>%1: enter how many, such as 12</source>
+        <translation>%1: أدخل العدد، مثل 12</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A count refused: the pay type counted, then why (&quot;Card: Enter an amount, such as 150.00&quot;).</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Close Shift</source>
+        <translation>إغلاق الوردية</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>نقدًا</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>بطاقة</translation>
+    </message>
+    <message>
+        <source>%1 set aside (refused by the backend), %2 AED</source>
+        <translation>%1 موضوعة جانبًا (رفضها الخادم)، %2 AED</translation>
+    </message>
+    <message>
+        <source>%1 without an answer from the backend (it may have the order), %2 AED</source>
+        <translation>%1 بلا رد من الخادم (قد يكون الطلب لديه)، %2 AED</translation>
+    </message>
+    <message>
+        <source>The difference is more than %1: give a reason</source>
+        <translation>الفرق أكبر من %1: اذكر السبب</translation>
+    </message>
+</context>
+<context>
+    <name>CloseShiftPageView</name>
+    <message>
+        <source>Closed Shifts</source>
+        <translation>الورديات المغلقة</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <extracomment>Button: work out the differences of what was counted.</extracomment>
+        <translation>عدّ</translation>
+    </message>
+    <message>
+        <source>Close Shift</source>
+        <translation>إغلاق الوردية</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>طباعة</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>No shift is open. The first sale opens one.</source>
+        <translation>لا توجد وردية مفتوحة. أول عملية بيع تفتح واحدة.</translation>
+    </message>
+    <message>
+        <source>Cash counted (AED)</source>
+        <translation>النقد المعدود (AED)</translation>
+    </message>
+    <message>
+        <source>Or count by note and coin (how many of each):</source>
+        <extracomment>Above the fields where the cash is counted note by note and coin by coin.</extracomment>
+        <translation>أو عدّ حسب الورقة والعملة المعدنية (كم من كل منها):</translation>
+    </message>
+    <message>
+        <source>Card counted (AED)</source>
+        <translation>البطاقات المعدودة (AED)</translation>
+    </message>
+    <message>
+        <source>%1 counted (AED)</source>
+        <extracomment>A delivery company&apos;s field at the close: what it owes, as counted.</extracomment>
+        <translation>%1 المعدود (AED)</translation>
+    </message>
+    <message>
+        <source>Reason for the difference</source>
+        <extracomment>Why the counted amount differs from the expected one.</extracomment>
+        <translation>سبب الفرق</translation>
+    </message>
+    <message>
+        <source>Orders are waiting</source>
+        <extracomment>Title of the question asked at the close while orders have not reached the backend.</extracomment>
+        <translation>هناك طلبات بانتظار الإرسال</translation>
+    </message>
+    <message>
+        <source>Close the shift anyway?</source>
+        <translation>هل تريد إغلاق الوردية على أي حال؟</translation>
+    </message>
+    <message>
+        <source>Your password</source>
+        <extracomment>The field of the cashier&apos;s password that closes the shift.</extracomment>
+        <translation>كلمة المرور الخاصة بك</translation>
+    </message>
+</context>
+<context>
+    <name>ClosedShiftListModel</name>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>When and by whom a shift was closed: &quot;2027-01-04 22:10, cashier1&quot;.</extracomment>
+        <translation>%1، %2</translation>
+    </message>
+    <message>
+        <source>Net %1 AED</source>
+        <translation>الصافي %1 AED</translation>
+    </message>
+    <message>
+        <source>Cash difference %1</source>
+        <translation>فرق النقد %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClosedShiftsPageView</name>
+    <message>
+        <source>Closed Shifts</source>
+        <translation>الورديات المغلقة</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>No shift has been closed yet</source>
+        <translation>لم تُغلق أي وردية بعد</translation>
+    </message>
+</context>
+<context>
     <name>CreateCustomerView</name>
     <message>
         <source>Create Customer</source>
@@ -359,6 +521,25 @@
     <message>
         <source>POS session is closed</source>
         <translation>جلسة نقطة البيع مغلقة</translation>
+    </message>
+</context>
+<context>
+    <name>OpenShiftPage</name>
+    <message>
+        <source>Shift %1 opened with a float of %2 AED</source>
+        <translation>فُتحت الوردية %1 برصيد افتتاحي %2 AED</translation>
+    </message>
+</context>
+<context>
+    <name>OpenShiftPageView</name>
+    <message>
+        <source>Open Shift</source>
+        <translation>فتح وردية</translation>
+    </message>
+    <message>
+        <source>Opening float (AED)</source>
+        <extracomment>The cash counted into the drawer when the shift opens.</extracomment>
+        <translation>الرصيد الافتتاحي (AED)</translation>
     </message>
 </context>
 <context>
@@ -598,6 +779,10 @@
     <message>
         <source>Too many wrong passwords. Try again in %1</source>
         <translation>محاولات خاطئة كثيرة. حاول مرة أخرى بعد %1</translation>
+    </message>
+    <message>
+        <source>Please Enter Valid Password</source>
+        <translation>يرجى إدخال كلمة مرور صحيحة</translation>
     </message>
 </context>
 <context>
@@ -1044,6 +1229,210 @@
     </message>
 </context>
 <context>
+    <name>ReportLayout</name>
+    <message>
+        <source>Dine in</source>
+        <translation>تناول في المطعم</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>توصيل</translation>
+    </message>
+    <message>
+        <source>Take away</source>
+        <translation>سفري</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(لا شيء)</translation>
+    </message>
+    <message>
+        <source>Till %1, shift %2</source>
+        <translation>الصندوق %1، الوردية %2</translation>
+    </message>
+    <message>
+        <source>Opened %1 by %2</source>
+        <translation>فُتحت %1 بواسطة %2</translation>
+    </message>
+    <message>
+        <source>Float</source>
+        <translation>الرصيد الافتتاحي</translation>
+    </message>
+    <message>
+        <source>Float (opened by the first sale)</source>
+        <translation>الرصيد الافتتاحي (فُتحت بأول عملية بيع)</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>الطلبات</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>الإجمالي قبل الخصم</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>ضريبة القيمة المضافة</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>الخصم</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>الصافي</translation>
+    </message>
+    <message>
+        <source>Pay types</source>
+        <translation>طرق الدفع</translation>
+    </message>
+    <message>
+        <source>Cash</source>
+        <translation>نقدًا</translation>
+    </message>
+    <message>
+        <source>of which cash &amp; card</source>
+        <translation>منها نقدًا وبطاقة</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>بطاقة</translation>
+    </message>
+    <message>
+        <source>No pay type</source>
+        <translation>بلا طريقة دفع</translation>
+    </message>
+    <message>
+        <source>Order types</source>
+        <translation>أنواع الطلبات</translation>
+    </message>
+    <message>
+        <source>Orders by state</source>
+        <translation>الطلبات حسب الحالة</translation>
+    </message>
+    <message>
+        <source>Placed</source>
+        <translation>مقدمة</translation>
+    </message>
+    <message>
+        <source>Sent from the queue</source>
+        <translation>أُرسلت من قائمة الانتظار</translation>
+    </message>
+    <message>
+        <source>Waiting to be sent</source>
+        <translation>بانتظار الإرسال</translation>
+    </message>
+    <message>
+        <source>Set aside (refused)</source>
+        <translation>موضوعة جانبًا (مرفوضة)</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>محذوفة</translation>
+    </message>
+    <message>
+        <source>No answer yet (may be at the backend)</source>
+        <translation>بلا رد بعد (قد تكون لدى الخادم)</translation>
+    </message>
+    <message>
+        <source>Drawer</source>
+        <translation>الدرج</translation>
+    </message>
+    <message>
+        <source>Cash from sales</source>
+        <translation>النقد من المبيعات</translation>
+    </message>
+    <message>
+        <source>Cash in</source>
+        <translation>إيداع نقدي</translation>
+    </message>
+    <message>
+        <source>Cash out</source>
+        <translation>سحب نقدي</translation>
+    </message>
+    <message>
+        <source>No sale</source>
+        <translation>فتح بلا بيع</translation>
+    </message>
+    <message>
+        <source>Cash expected in the drawer</source>
+        <translation>النقد المتوقع في الدرج</translation>
+    </message>
+    <message>
+        <source>Expected</source>
+        <translation>المتوقع</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>المعدود</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>الفرق</translation>
+    </message>
+    <message>
+        <source>1 order waiting to be sent, %1 AED</source>
+        <translation>طلب واحد بانتظار الإرسال، %1 AED</translation>
+    </message>
+    <message>
+        <source>%1 orders waiting to be sent, %2 AED</source>
+        <translation>%1 طلبات بانتظار الإرسال، %2 AED</translation>
+    </message>
+    <message>
+        <source>X report</source>
+        <translation>تقرير X</translation>
+    </message>
+    <message>
+        <source>As at %1</source>
+        <translation>حتى %1</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>نسخة</translation>
+    </message>
+    <message>
+        <source>Closed %1 by %2</source>
+        <translation>أُغلقت %1 بواسطة %2</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>عدّ</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>السبب: %1</translation>
+    </message>
+    <message>
+        <source>Orders waiting at the close</source>
+        <translation>طلبات كانت بانتظار الإرسال عند الإغلاق</translation>
+    </message>
+    <message>
+        <source>%1, sent since</source>
+        <translation>%1، أُرسل بعد ذلك</translation>
+    </message>
+    <message>
+        <source>%1, removed since</source>
+        <translation>%1، حُذف بعد ذلك</translation>
+    </message>
+    <message>
+        <source>%1, set aside</source>
+        <translation>%1، موضوع جانبًا</translation>
+    </message>
+    <message>
+        <source>Z %1</source>
+        <extracomment>The name of a close (Z report) by its number: &quot;Z 0001&quot;.</extracomment>
+        <translation>Z %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportView</name>
+    <message>
+        <source>Report</source>
+        <extracomment>Accessible name of the list of a report&apos;s rows.</extracomment>
+        <translation>التقرير</translation>
+    </message>
+</context>
+<context>
     <name>ResponsePageView</name>
     <message>
         <source>Order Response</source>
@@ -1064,6 +1453,17 @@
     <message>
         <source>Clear search</source>
         <translation>مسح البحث</translation>
+    </message>
+</context>
+<context>
+    <name>Shifts</name>
+    <message>
+        <source>A shift is open already: close it before opening another</source>
+        <translation>هناك وردية مفتوحة: أغلقها قبل فتح أخرى</translation>
+    </message>
+    <message>
+        <source>Open a shift and count its float before the first sale</source>
+        <translation>افتح وردية واعدد رصيدها الافتتاحي قبل أول عملية بيع</translation>
     </message>
 </context>
 <context>
@@ -1127,6 +1527,79 @@
     </message>
 </context>
 <context>
+    <name>TillInput</name>
+    <message>
+        <source>Enter an amount, such as 150.00</source>
+        <translation>أدخل مبلغًا، مثل 150.00</translation>
+    </message>
+    <message>
+        <source>An amount cannot be negative</source>
+        <translation>لا يمكن أن يكون المبلغ سالبًا</translation>
+    </message>
+    <message>
+        <source>The amount is too large: at most %1</source>
+        <translation>المبلغ كبير جدًا: الحد الأقصى %1</translation>
+    </message>
+    <message>
+        <source>Enter an amount above 0.00</source>
+        <translation>أدخل مبلغًا أكبر من 0.00</translation>
+    </message>
+    <message>
+        <source>Enter a reason</source>
+        <translation>أدخل السبب</translation>
+    </message>
+    <message>
+        <source>The reason is too long: at most 200 characters</source>
+        <translation>السبب طويل جدًا: 200 حرف على الأكثر</translation>
+    </message>
+</context>
+<context>
+    <name>TillMenu</name>
+    <message>
+        <source>No shift open</source>
+        <translation>لا توجد وردية مفتوحة</translation>
+    </message>
+    <message>
+        <source>Shift %1 since %2</source>
+        <translation>الوردية %1 منذ %2</translation>
+    </message>
+    <message>
+        <source>Shift %1 since %2, %3</source>
+        <translation>الوردية %1 منذ %2، %3</translation>
+    </message>
+    <message>
+        <source>Open Shift</source>
+        <translation>فتح وردية</translation>
+    </message>
+    <message>
+        <source>Cash In</source>
+        <translation>إيداع نقدي</translation>
+    </message>
+    <message>
+        <source>Cash Out</source>
+        <translation>سحب نقدي</translation>
+    </message>
+    <message>
+        <source>X Report</source>
+        <translation>تقرير X</translation>
+    </message>
+    <message>
+        <source>Close Shift</source>
+        <translation>إغلاق الوردية</translation>
+    </message>
+</context>
+<context>
+    <name>TillReports</name>
+    <message>
+        <source>This shift is closed already</source>
+        <translation>هذه الوردية مغلقة بالفعل</translation>
+    </message>
+    <message>
+        <source>The difference is more than %1: give a reason</source>
+        <translation>الفرق أكبر من %1: اذكر السبب</translation>
+    </message>
+</context>
+<context>
     <name>WorkProgress</name>
     <message>
         <source>Sending orders: %1 of %2 sent</source>
@@ -1139,6 +1612,47 @@
     <message>
         <source>Refreshing completed orders</source>
         <translation>جارٍ تحديث الطلبات المكتملة</translation>
+    </message>
+</context>
+<context>
+    <name>XReportPageView</name>
+    <message>
+        <source>X Report</source>
+        <translation>تقرير X</translation>
+    </message>
+    <message>
+        <source>Closed Shifts</source>
+        <translation>الورديات المغلقة</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>طباعة</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+    <message>
+        <source>No shift is open. The first sale opens one.</source>
+        <translation>لا توجد وردية مفتوحة. أول عملية بيع تفتح واحدة.</translation>
+    </message>
+</context>
+<context>
+    <name>ZReportPage</name>
+    <message>
+        <source>Z report</source>
+        <translation>تقرير Z</translation>
+    </message>
+</context>
+<context>
+    <name>ZReportPageView</name>
+    <message>
+        <source>Print</source>
+        <translation>طباعة</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
     </message>
 </context>
 <context>

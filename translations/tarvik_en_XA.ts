@@ -150,6 +150,168 @@
         </message>
     </context>
     <context>
+        <name>CashMovePage</name>
+        <message>
+            <source>Cash In</source>
+            <translation>⟦Cash In⟧</translation>
+        </message>
+        <message>
+            <source>Cash Out</source>
+            <translation>⟦Cash Out⟧</translation>
+        </message>
+        <message>
+            <source>Cash in: %1 AED</source>
+            <translation>⟦Cash in: %1 AED⟧</translation>
+        </message>
+        <message>
+            <source>Cash out: %1 AED</source>
+            <translation>⟦Cash out: %1 AED⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CashMovePageView</name>
+        <message>
+            <source>Amount (AED)</source>
+            <translation>⟦Amount (AED)⟧</translation>
+        </message>
+        <message>
+            <source>Reason</source>
+            <translation>⟦Reason⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseShiftPage</name>
+        <message>
+            <source>%1: enter how many, such as 12</source>
+            <translation>⟦%1: enter how many, such as 12⟧</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <extracomment>A count refused: the pay type counted, then why ("Card: Enter an amount, such as 150.00").</extracomment>
+            <translation>⟦%1: %2⟧</translation>
+        </message>
+        <message>
+            <source>Close Shift</source>
+            <translation>⟦Close Shift⟧</translation>
+        </message>
+        <message>
+            <source>Cash</source>
+            <translation>⟦Cash⟧</translation>
+        </message>
+        <message>
+            <source>Card</source>
+            <translation>⟦Card⟧</translation>
+        </message>
+        <message>
+            <source>%1 set aside (refused by the backend), %2 AED</source>
+            <translation>⟦%1 set aside (refused by the backend), %2 AED⟧</translation>
+        </message>
+        <message>
+            <source>%1 without an answer from the backend (it may have the order), %2 AED</source>
+            <translation>⟦%1 without an answer from the backend (it may have the order), %2 AED⟧</translation>
+        </message>
+        <message>
+            <source>The difference is more than %1: give a reason</source>
+            <translation>⟦The difference is more than %1: give a reason⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseShiftPageView</name>
+        <message>
+            <source>Closed Shifts</source>
+            <translation>⟦Closed Shifts⟧</translation>
+        </message>
+        <message>
+            <source>Count</source>
+            <extracomment>Button: work out the differences of what was counted.</extracomment>
+            <translation>⟦Count⟧</translation>
+        </message>
+        <message>
+            <source>Close Shift</source>
+            <translation>⟦Close Shift⟧</translation>
+        </message>
+        <message>
+            <source>Print</source>
+            <translation>⟦Print⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>No shift is open. The first sale opens one.</source>
+            <translation>⟦No shift is open. The first sale opens one.⟧</translation>
+        </message>
+        <message>
+            <source>Cash counted (AED)</source>
+            <translation>⟦Cash counted (AED)⟧</translation>
+        </message>
+        <message>
+            <source>Or count by note and coin (how many of each):</source>
+            <extracomment>Above the fields where the cash is counted note by note and coin by coin.</extracomment>
+            <translation>⟦Or count by note and coin (how many of each):⟧</translation>
+        </message>
+        <message>
+            <source>Card counted (AED)</source>
+            <translation>⟦Card counted (AED)⟧</translation>
+        </message>
+        <message>
+            <source>%1 counted (AED)</source>
+            <extracomment>A delivery company's field at the close: what it owes, as counted.</extracomment>
+            <translation>⟦%1 counted (AED)⟧</translation>
+        </message>
+        <message>
+            <source>Reason for the difference</source>
+            <extracomment>Why the counted amount differs from the expected one.</extracomment>
+            <translation>⟦Reason for the difference⟧</translation>
+        </message>
+        <message>
+            <source>Orders are waiting</source>
+            <extracomment>Title of the question asked at the close while orders have not reached the backend.</extracomment>
+            <translation>⟦Orders are waiting⟧</translation>
+        </message>
+        <message>
+            <source>Close the shift anyway?</source>
+            <translation>⟦Close the shift anyway?⟧</translation>
+        </message>
+        <message>
+            <source>Your password</source>
+            <extracomment>The field of the cashier's password that closes the shift.</extracomment>
+            <translation>⟦Your password⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClosedShiftListModel</name>
+        <message>
+            <source>%1, %2</source>
+            <extracomment>When and by whom a shift was closed: "2027-01-04 22:10, cashier1".</extracomment>
+            <translation>⟦%1, %2⟧</translation>
+        </message>
+        <message>
+            <source>Net %1 AED</source>
+            <translation>⟦Net %1 AED⟧</translation>
+        </message>
+        <message>
+            <source>Cash difference %1</source>
+            <translation>⟦Cash difference %1⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ClosedShiftsPageView</name>
+        <message>
+            <source>Closed Shifts</source>
+            <translation>⟦Closed Shifts⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>No shift has been closed yet</source>
+            <translation>⟦No shift has been closed yet⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>CreateCustomerView</name>
         <message>
             <source>Create Customer</source>
@@ -359,6 +521,25 @@
         <message>
             <source>POS session is closed</source>
             <translation>⟦POS session is closed⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpenShiftPage</name>
+        <message>
+            <source>Shift %1 opened with a float of %2 AED</source>
+            <translation>⟦Shift %1 opened with a float of %2 AED⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpenShiftPageView</name>
+        <message>
+            <source>Open Shift</source>
+            <translation>⟦Open Shift⟧</translation>
+        </message>
+        <message>
+            <source>Opening float (AED)</source>
+            <extracomment>The cash counted into the drawer when the shift opens.</extracomment>
+            <translation>⟦Opening float (AED)⟧</translation>
         </message>
     </context>
     <context>
@@ -598,6 +779,10 @@
         <message>
             <source>Too many wrong passwords. Try again in %1</source>
             <translation>⟦Too many wrong passwords. Try again in %1⟧</translation>
+        </message>
+        <message>
+            <source>Please Enter Valid Password</source>
+            <translation>⟦Please Enter Valid Password⟧</translation>
         </message>
     </context>
     <context>
@@ -1044,6 +1229,210 @@
         </message>
     </context>
     <context>
+        <name>ReportLayout</name>
+        <message>
+            <source>Dine in</source>
+            <translation>⟦Dine in⟧</translation>
+        </message>
+        <message>
+            <source>Delivery</source>
+            <translation>⟦Delivery⟧</translation>
+        </message>
+        <message>
+            <source>Take away</source>
+            <translation>⟦Take away⟧</translation>
+        </message>
+        <message>
+            <source>(none)</source>
+            <translation>⟦(none)⟧</translation>
+        </message>
+        <message>
+            <source>Till %1, shift %2</source>
+            <translation>⟦Till %1, shift %2⟧</translation>
+        </message>
+        <message>
+            <source>Opened %1 by %2</source>
+            <translation>⟦Opened %1 by %2⟧</translation>
+        </message>
+        <message>
+            <source>Float</source>
+            <translation>⟦Float⟧</translation>
+        </message>
+        <message>
+            <source>Float (opened by the first sale)</source>
+            <translation>⟦Float (opened by the first sale)⟧</translation>
+        </message>
+        <message>
+            <source>Orders</source>
+            <translation>⟦Orders⟧</translation>
+        </message>
+        <message>
+            <source>Gross</source>
+            <translation>⟦Gross⟧</translation>
+        </message>
+        <message>
+            <source>VAT</source>
+            <translation>⟦VAT⟧</translation>
+        </message>
+        <message>
+            <source>Discount</source>
+            <translation>⟦Discount⟧</translation>
+        </message>
+        <message>
+            <source>Net</source>
+            <translation>⟦Net⟧</translation>
+        </message>
+        <message>
+            <source>Pay types</source>
+            <translation>⟦Pay types⟧</translation>
+        </message>
+        <message>
+            <source>Cash</source>
+            <translation>⟦Cash⟧</translation>
+        </message>
+        <message>
+            <source>of which cash &amp; card</source>
+            <translation>⟦of which cash &amp; card⟧</translation>
+        </message>
+        <message>
+            <source>Card</source>
+            <translation>⟦Card⟧</translation>
+        </message>
+        <message>
+            <source>No pay type</source>
+            <translation>⟦No pay type⟧</translation>
+        </message>
+        <message>
+            <source>Order types</source>
+            <translation>⟦Order types⟧</translation>
+        </message>
+        <message>
+            <source>Orders by state</source>
+            <translation>⟦Orders by state⟧</translation>
+        </message>
+        <message>
+            <source>Placed</source>
+            <translation>⟦Placed⟧</translation>
+        </message>
+        <message>
+            <source>Sent from the queue</source>
+            <translation>⟦Sent from the queue⟧</translation>
+        </message>
+        <message>
+            <source>Waiting to be sent</source>
+            <translation>⟦Waiting to be sent⟧</translation>
+        </message>
+        <message>
+            <source>Set aside (refused)</source>
+            <translation>⟦Set aside (refused)⟧</translation>
+        </message>
+        <message>
+            <source>Removed</source>
+            <translation>⟦Removed⟧</translation>
+        </message>
+        <message>
+            <source>No answer yet (may be at the backend)</source>
+            <translation>⟦No answer yet (may be at the backend)⟧</translation>
+        </message>
+        <message>
+            <source>Drawer</source>
+            <translation>⟦Drawer⟧</translation>
+        </message>
+        <message>
+            <source>Cash from sales</source>
+            <translation>⟦Cash from sales⟧</translation>
+        </message>
+        <message>
+            <source>Cash in</source>
+            <translation>⟦Cash in⟧</translation>
+        </message>
+        <message>
+            <source>Cash out</source>
+            <translation>⟦Cash out⟧</translation>
+        </message>
+        <message>
+            <source>No sale</source>
+            <translation>⟦No sale⟧</translation>
+        </message>
+        <message>
+            <source>Cash expected in the drawer</source>
+            <translation>⟦Cash expected in the drawer⟧</translation>
+        </message>
+        <message>
+            <source>Expected</source>
+            <translation>⟦Expected⟧</translation>
+        </message>
+        <message>
+            <source>Counted</source>
+            <translation>⟦Counted⟧</translation>
+        </message>
+        <message>
+            <source>Difference</source>
+            <translation>⟦Difference⟧</translation>
+        </message>
+        <message>
+            <source>1 order waiting to be sent, %1 AED</source>
+            <translation>⟦1 order waiting to be sent, %1 AED⟧</translation>
+        </message>
+        <message>
+            <source>%1 orders waiting to be sent, %2 AED</source>
+            <translation>⟦%1 orders waiting to be sent, %2 AED⟧</translation>
+        </message>
+        <message>
+            <source>X report</source>
+            <translation>⟦X report⟧</translation>
+        </message>
+        <message>
+            <source>As at %1</source>
+            <translation>⟦As at %1⟧</translation>
+        </message>
+        <message>
+            <source>COPY</source>
+            <translation>⟦COPY⟧</translation>
+        </message>
+        <message>
+            <source>Closed %1 by %2</source>
+            <translation>⟦Closed %1 by %2⟧</translation>
+        </message>
+        <message>
+            <source>Count</source>
+            <translation>⟦Count⟧</translation>
+        </message>
+        <message>
+            <source>Reason: %1</source>
+            <translation>⟦Reason: %1⟧</translation>
+        </message>
+        <message>
+            <source>Orders waiting at the close</source>
+            <translation>⟦Orders waiting at the close⟧</translation>
+        </message>
+        <message>
+            <source>%1, sent since</source>
+            <translation>⟦%1, sent since⟧</translation>
+        </message>
+        <message>
+            <source>%1, removed since</source>
+            <translation>⟦%1, removed since⟧</translation>
+        </message>
+        <message>
+            <source>%1, set aside</source>
+            <translation>⟦%1, set aside⟧</translation>
+        </message>
+        <message>
+            <source>Z %1</source>
+            <extracomment>The name of a close (Z report) by its number: "Z 0001".</extracomment>
+            <translation>⟦Z %1⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReportView</name>
+        <message>
+            <source>Report</source>
+            <extracomment>Accessible name of the list of a report's rows.</extracomment>
+            <translation>⟦Report⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>ResponsePageView</name>
         <message>
             <source>Order Response</source>
@@ -1064,6 +1453,17 @@
         <message>
             <source>Clear search</source>
             <translation>⟦Clear search⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>Shifts</name>
+        <message>
+            <source>A shift is open already: close it before opening another</source>
+            <translation>⟦A shift is open already: close it before opening another⟧</translation>
+        </message>
+        <message>
+            <source>Open a shift and count its float before the first sale</source>
+            <translation>⟦Open a shift and count its float before the first sale⟧</translation>
         </message>
     </context>
     <context>
@@ -1127,6 +1527,79 @@
         </message>
     </context>
     <context>
+        <name>TillInput</name>
+        <message>
+            <source>Enter an amount, such as 150.00</source>
+            <translation>⟦Enter an amount, such as 150.00⟧</translation>
+        </message>
+        <message>
+            <source>An amount cannot be negative</source>
+            <translation>⟦An amount cannot be negative⟧</translation>
+        </message>
+        <message>
+            <source>The amount is too large: at most %1</source>
+            <translation>⟦The amount is too large: at most %1⟧</translation>
+        </message>
+        <message>
+            <source>Enter an amount above 0.00</source>
+            <translation>⟦Enter an amount above 0.00⟧</translation>
+        </message>
+        <message>
+            <source>Enter a reason</source>
+            <translation>⟦Enter a reason⟧</translation>
+        </message>
+        <message>
+            <source>The reason is too long: at most 200 characters</source>
+            <translation>⟦The reason is too long: at most 200 characters⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>TillMenu</name>
+        <message>
+            <source>No shift open</source>
+            <translation>⟦No shift open⟧</translation>
+        </message>
+        <message>
+            <source>Shift %1 since %2</source>
+            <translation>⟦Shift %1 since %2⟧</translation>
+        </message>
+        <message>
+            <source>Shift %1 since %2, %3</source>
+            <translation>⟦Shift %1 since %2, %3⟧</translation>
+        </message>
+        <message>
+            <source>Open Shift</source>
+            <translation>⟦Open Shift⟧</translation>
+        </message>
+        <message>
+            <source>Cash In</source>
+            <translation>⟦Cash In⟧</translation>
+        </message>
+        <message>
+            <source>Cash Out</source>
+            <translation>⟦Cash Out⟧</translation>
+        </message>
+        <message>
+            <source>X Report</source>
+            <translation>⟦X Report⟧</translation>
+        </message>
+        <message>
+            <source>Close Shift</source>
+            <translation>⟦Close Shift⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>TillReports</name>
+        <message>
+            <source>This shift is closed already</source>
+            <translation>⟦This shift is closed already⟧</translation>
+        </message>
+        <message>
+            <source>The difference is more than %1: give a reason</source>
+            <translation>⟦The difference is more than %1: give a reason⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkProgress</name>
         <message>
             <source>Sending orders: %1 of %2 sent</source>
@@ -1139,6 +1612,47 @@
         <message>
             <source>Refreshing completed orders</source>
             <translation>⟦Refreshing completed orders⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>XReportPageView</name>
+        <message>
+            <source>X Report</source>
+            <translation>⟦X Report⟧</translation>
+        </message>
+        <message>
+            <source>Closed Shifts</source>
+            <translation>⟦Closed Shifts⟧</translation>
+        </message>
+        <message>
+            <source>Print</source>
+            <translation>⟦Print⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
+        </message>
+        <message>
+            <source>No shift is open. The first sale opens one.</source>
+            <translation>⟦No shift is open. The first sale opens one.⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ZReportPage</name>
+        <message>
+            <source>Z report</source>
+            <translation>⟦Z report⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>ZReportPageView</name>
+        <message>
+            <source>Print</source>
+            <translation>⟦Print⟧</translation>
+        </message>
+        <message>
+            <source>Loading</source>
+            <translation>⟦Loading⟧</translation>
         </message>
     </context>
     <context>

@@ -152,9 +152,10 @@ void countRows(Rows &out, const Say &say, const QList<CountHead> &heads, bool sh
 
 } // namespace
 
-QString zName(qint64 number)
+QString zName(qint64 number, bool translated)
 {
-    return QStringLiteral("Z %1").arg(number, 4, 10, QLatin1Char('0'));
+    //: The name of a close (Z report) by its number: "Z 0001".
+    return Say(translated)(QT_TRANSLATE_NOOP("ReportLayout", "Z %1")).arg(number, 4, 10, QLatin1Char('0'));
 }
 
 QString waitingText(const ReportLine &waiting)
@@ -191,7 +192,7 @@ QList<ReportRow> z(const ZReport &z, bool copy, const QHash<QString, QString> &s
     const Say say(translated);
     const Shift &shift = z.report.shift;
     Rows out;
-    out.add(ReportRow::Kind::Title, zName(shift.zNumber));
+    out.add(ReportRow::Kind::Title, zName(shift.zNumber, translated));
     if (copy)
         out.add(ReportRow::Kind::Title, say(QT_TRANSLATE_NOOP("ReportLayout", "COPY")));
     header(out, say, shift);

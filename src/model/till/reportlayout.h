@@ -35,7 +35,7 @@ namespace ReportLayout {
 
 // "3 orders waiting to be sent, 118.50 AED" (translated).
 [[nodiscard]] QString waitingText(const ReportLine &waiting);
-// "Z 0001".
-[[nodiscard]] QString zName(qint64 number);
+// "Z 0001" (translated on screen).
+[[nodiscard]] QString zName(qint64 number, bool translated);
 
 } // namespace ReportLayout

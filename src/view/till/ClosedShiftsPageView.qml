@@ -61,7 +61,11 @@ Page {
                 spacing: 2
                 Label { text: entry.name; font.bold: true; font.pixelSize: 18; textFormat: Text.PlainText }
                 Label { text: entry.closed; textFormat: Text.PlainText; color: Colors.dark }
-                Label { text: entry.net + "  ·  " + entry.difference; textFormat: Text.PlainText }
+                RowLayout {
+                    spacing: 24
+                    Label { text: entry.net; textFormat: Text.PlainText }
+                    Label { text: entry.difference; textFormat: Text.PlainText }
+                }
             }
         }
     }

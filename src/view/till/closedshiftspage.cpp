@@ -33,7 +33,7 @@ QVariant ClosedShiftListModel::data(const QModelIndex &index, int role) const
     const Shift &shift = z.report.shift;
     switch (role) {
     case NameRole:
-        return ReportLayout::zName(shift.zNumber);
+        return ReportLayout::zName(shift.zNumber, true);
     case ClosedRole:
         //: When and by whom a shift was closed: "2027-01-04 22:10, cashier1".
         return tr("%1, %2").arg(shift.closedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), shift.closedBy);

@@ -65,7 +65,7 @@ void CloseShiftPage::start()
 
 QString CloseShiftPage::title() const
 {
-    return m_z ? ReportLayout::zName(m_z->report.shift.zNumber) : tr("Close Shift");
+    return m_z ? ReportLayout::zName(m_z->report.shift.zNumber, true) : tr("Close Shift");
 }
 
 void CloseShiftPage::setText(QString &field, const QString &text)
@@ -326,7 +326,7 @@ QCoro::Task<> CloseShiftPage::doConfirmPassword()
         m_errorText.clear();
         emit changed();
         const QList<ReportRow> printed = ReportLayout::z(z, false, {}, false);
-        Tasks::detach(TillPrinting::printReport(printed, ReportLayout::zName(z.report.shift.zNumber)),
+        Tasks::detach(TillPrinting::printReport(printed, ReportLayout::zName(z.report.shift.zNumber, false)),
                       QStringLiteral("Z print"));
     } catch (const TillRefusal &refusal) {
         if (self) {
@@ -342,7 +342,10 @@ void CloseShiftPage::print()
         : m_report                    ? ReportLayout::x(*m_report, Clock::now(), false)
                                       : QList<ReportRow>{};
     if (!rows.isEmpty())
-        Tasks::detach(TillPrinting::printReport(rows, title()), QStringLiteral("print"));
+        Tasks::detach(TillPrinting::printReport(rows,
+                                                m_z ? ReportLayout::zName(m_z->report.shift.zNumber, false)
+                                                    : QStringLiteral("X report")),
+                      QStringLiteral("print"));
 }
 
 void CloseShiftPage::openClosedShifts()

@@ -19,7 +19,7 @@ void ZReportPage::start()
 
 QString ZReportPage::title() const
 {
-    return m_copy ? ReportLayout::zName(m_copy->z.report.shift.zNumber) : tr("Z report");
+    return m_copy ? ReportLayout::zName(m_copy->z.report.shift.zNumber, true) : tr("Z report");
 }
 
 QCoro::Task<> ZReportPage::load()
@@ -38,5 +38,6 @@ void ZReportPage::print()
     if (!m_copy)
         return;
     const QList<ReportRow> rows = ReportLayout::z(m_copy->z, true, m_copy->stateNow, false);
-    Tasks::detach(TillPrinting::printReport(rows, title()), QStringLiteral("Z print"));
+    const QString job = ReportLayout::zName(m_copy->z.report.shift.zNumber, false);
+    Tasks::detach(TillPrinting::printReport(rows, job), QStringLiteral("Z print"));
 }
