@@ -426,6 +426,27 @@ private slots:
         QCOMPARE(printout.cuts, 1);
     }
 
+    // A logo kept in its receipt form (black and white, the roll's width)
+    // prints dot for dot, its edges inside the margins left blank.
+    void logoInItsReceiptFormPrintsAsItIs()
+    {
+        const ReceiptFormat layout = format(80, ReceiptLanguage::Arabic);
+        QImage logo(layout.dots(), 40, QImage::Format_Mono);
+        logo.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x)
+                logo.setPixel(x, y, (x / 3 + y) % 2);
+        ReceiptOutlet withLogo = bistro();
+        withLogo.logo = logo;
+        const QImage printed = printedImage(EscPos::receipt(order(), withLogo, layout));
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) {
+                const bool margin = x < ReceiptImage::kMargin || x >= logo.width() - ReceiptImage::kMargin;
+                QVERIFY2(inked(printed, x, y) == (!margin && logo.pixelIndex(x, y) == 1),
+                         qPrintable(QStringLiteral("dot %1, %2").arg(x).arg(y)));
+            }
+    }
+
     // Drawn on another thread (as the printing does), the receipt is the
     // same dot for dot, and Qt says nothing of fonts used off the UI thread.
     void drawsOffTheUiThread()

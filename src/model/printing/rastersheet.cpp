@@ -112,6 +112,18 @@ void RasterSheet::picture(const QImage &image, int maxHeight)
 {
     if (image.isNull())
         return;
+    // A picture already in black and white for the roll (the receipt's
+    // logo as it is kept) is drawn as it is, dot for dot: scaling it again
+    // would blur its dithering. The margins clip its edges.
+    if (image.format() == QImage::Format_Mono && image.width() <= m_dots && image.height() <= maxHeight) {
+        auto laid = std::make_unique<Laid>();
+        laid->top = m_height;
+        laid->x = (m_dots - image.width()) / 2;
+        laid->picture = image;
+        m_height += image.height();
+        m_laid.push_back(std::move(laid));
+        return;
+    }
     QImage scaled = image.convertToFormat(QImage::Format_ARGB32);
     if (scaled.width() > width() || scaled.height() > maxHeight)
         scaled = scaled.scaled(width(), maxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -47,7 +47,9 @@ public:
     void rule();
     void gap(int dots);
     // A picture, scaled down to fit the sheet and 'maxHeight', centred and
-    // dithered to black and white; transparent parts are paper.
+    // dithered to black and white; transparent parts are paper. One in
+    // black and white already (Format_Mono) that fits the roll is drawn as
+    // it is, centred.
     void picture(const QImage &image, int maxHeight);
 
     // The sheet in Format_Mono, index 1 black: one bit per dot.
