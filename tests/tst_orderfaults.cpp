@@ -9,9 +9,13 @@
 // is started on the same folder meanwhile: it must leave the folder alone
 // while the first runs, and take it over once the first was killed. At the
 // end one uninterrupted run sends what is left: every order is created
-// exactly once.
+// exactly once. The till's journal agrees after every kill: one row per
+// order told placed or queued, receipt and Z numbers without gaps, every cash
+// movement and close made kept; drained, its totals are the backend's.
 #include "checkoutfixture.h"
+#include "faults/journalcensus.h"
 
+#include "utils/cents.h"
 #include "utils/json.h"
 
 #include <QElapsedTimer>
@@ -91,6 +95,9 @@ int countAbove(const QMap<qint64, int> &counts, int limit)
 struct Output
 {
     QList<qint64> announced;
+    QList<qint64> told;           // "told <id>"
+    QList<qint64> cashMoves;      // "cash <row id>"
+    QList<qint64> closes;         // "closed <Z>"
     QByteArray phase = "loading"; // killed before its main() began
     bool refused = false;         // found the folder held by another copy
 };
@@ -101,12 +108,60 @@ Output readOutput(const QByteArray &printed)
     for (const QByteArray &line : printed.split('\n')) {
         if (line.startsWith("cart "))
             output.announced.append(line.mid(5).toLongLong());
+        else if (line.startsWith("told "))
+            output.told.append(line.mid(5).toLongLong());
+        else if (line.startsWith("cash "))
+            output.cashMoves.append(line.mid(5).toLongLong());
+        else if (line.startsWith("closed "))
+            output.closes.append(line.mid(7).toLongLong());
         else if (line.startsWith("phase "))
             output.phase = line.mid(6);
         else if (line == "already running")
             output.refused = true;
     }
     return output;
+}
+
+// What the till's journal must say of the orders after a kill: one row for
+// each order told placed or queued, a queued order's row queued (or set
+// aside), no row for an order still in the cart; every cash movement and
+// close the program said it made; numbers without gaps (JournalCensus).
+QStringList journalFaults(const Census &c, const JournalCensus::Census &j, const QSet<qint64> &told,
+                          const QSet<qint64> &cashMoves, const QSet<qint64> &closes)
+{
+    QStringList found = JournalCensus::faults(j);
+    for (qint64 id : told)
+        if (j.states.value(id).size() != 1)
+            found << QStringLiteral("order %1 was told placed or queued and has %2 journal rows")
+                         .arg(id)
+                         .arg(j.states.value(id).size());
+    for (auto it = c.queued.begin(); it != c.queued.end(); ++it) {
+        const QStringList states = j.states.value(it.key());
+        if (states.size() != 1 || (states[0] != u"queued" && states[0] != u"setaside"))
+            found << QStringLiteral("queued order %1 has the journal rows %2").arg(it.key()).arg(states.join(u','));
+    }
+    for (auto it = j.states.begin(); it != j.states.end(); ++it) {
+        if (c.cart.value(it.key()) > 0)
+            found << QStringLiteral("order %1 is in the journal and still in the cart").arg(it.key());
+        if (it.value().value(0) == u"queued" && c.queued.value(it.key()) == 0)
+            found << QStringLiteral("order %1 is queued in the journal and not in the queue").arg(it.key());
+    }
+    for (qint64 id : cashMoves)
+        if (!j.cashMoves.contains(id))
+            found << QStringLiteral("cash movement %1 was made and is not in the journal").arg(id);
+    for (qint64 z : closes)
+        if (!j.zNumbers.contains(z))
+            found << QStringLiteral("Z %1 was made and is not stored").arg(z);
+    return found;
+}
+
+// The orders' totals in cents, as the backend created them.
+qint64 createdCents(TestEnv &env)
+{
+    qint64 cents = 0;
+    for (const RecordedRequest &request : env.backend().created(kOrders))
+        cents += Cents::fromDouble(JsonUtil::parse(request.body)["total"].get<double>()).value_or(0);
+    return cents;
 }
 
 } // namespace
@@ -137,6 +192,10 @@ private slots:
             QVERIFY(lock.open(QIODevice::WriteOnly));
         }
         QRandomGenerator random(20240305);
+        QSet<qint64> told, cashMoves, closes; // what the programs said they did
+        int journalChecks = 0;
+        qint64 receiptsChecked = 0, zChecked = 0;
+        QStringList journalProblems;
         QSet<qint64> orders;           // every order seen in the cart, the queue or the backend
         QMap<QByteArray, int> killsIn; // phase -> kills
         qint64 next = 1;
@@ -157,12 +216,15 @@ private slots:
             // the sanitizers alike: from the launch (a kill while loading),
             // from main() (the folder being taken), or, mostly, from its work.
             QByteArray programOut;
+            // A cash movement or a close is over in a few milliseconds: some
+            // kills count from its start, a moment later.
             const quint32 anchor = random.bounded(20u);
+            const bool tillStep = anchor >= 5 && anchor < 8;
             if (anchor >= 2) {
-                const QByteArray from = anchor < 5 ? "phase start" : "phase o";
+                const QByteArray from = anchor < 5 ? "phase start" : tillStep ? "phase c" : "phase o";
                 const auto reached = [&] {
                     programOut += program.readAllStandardOutput();
-                    return programOut.contains(from) || programOut.contains("phase pass")
+                    return programOut.contains(from) || (!tillStep && programOut.contains("phase pass"))
                         || program.state() == QProcess::NotRunning;
                 };
                 QVERIFY2(QTest::qWaitFor(reached, 120000), "the program made no progress");
@@ -176,7 +238,7 @@ private slots:
             // or the folder taken and work begun) before the first is killed,
             // however slowly it loads; the others race the kill.
             const bool secondDecides = withSecond && (kill / 3) % 2 == 0;
-            const int wait = int(random.bounded(20, 600));
+            const int wait = tillStep ? int(random.bounded(0, 8)) : int(random.bounded(20, 600));
             const int secondAfter = withSecond ? int(random.bounded(0, wait)) : 0;
             QTest::qWait(secondAfter);
             if (withSecond) {
@@ -212,6 +274,9 @@ private slots:
             ++killsIn[output.phase];
             for (qint64 id : output.announced)
                 orders.insert(id);
+            told.unite(QSet<qint64>(output.told.begin(), output.told.end()));
+            cashMoves.unite(QSet<qint64>(output.cashMoves.begin(), output.cashMoves.end()));
+            closes.unite(QSet<qint64>(output.closes.begin(), output.closes.end()));
             if (withSecond) {
                 const Output other = readOutput(secondOut + second.readAllStandardOutput());
                 if (other.refused) {
@@ -221,6 +286,9 @@ private slots:
                     ++secondTookOver;
                 for (qint64 id : other.announced)
                     orders.insert(id);
+                told.unite(QSet<qint64>(other.told.begin(), other.told.end()));
+                cashMoves.unite(QSet<qint64>(other.cashMoves.begin(), other.cashMoves.end()));
+                closes.unite(QSet<qint64>(other.closes.begin(), other.closes.end()));
             }
 
             const Census c = census(env);
@@ -237,6 +305,16 @@ private slots:
                 QVERIFY2(!(cart && queued), qPrintable(describe(id, c)));
                 next = std::max(next, id + 1);
             }
+            const JournalCensus::Census j = JournalCensus::read(env);
+            const QStringList problems = journalFaults(c, j, told, cashMoves, closes);
+            ++journalChecks;
+            receiptsChecked += j.receipts.size();
+            zChecked += j.zNumbers.size();
+            if (!problems.isEmpty())
+                journalProblems << QStringLiteral("kill %1 in %2: %3")
+                                       .arg(kill)
+                                       .arg(QString::fromLatin1(output.phase), problems.join(u"; "));
+            QVERIFY2(journalProblems.isEmpty(), qPrintable(journalProblems.join(u'\n')));
         }
 
         // One uninterrupted run sends what is queued and places the cart.
@@ -256,6 +334,20 @@ private slots:
             QVERIFY2(c.created.value(id) == 1, qPrintable(describe(id, c)));
         const int doubled = countAbove(c.created, 1);
         const int sentTwice = countAbove(c.posts, 1);
+        // Drained, the journal holds every order the backend created, once,
+        // placed or sent, and their totals agree to the cent.
+        const JournalCensus::Census j = JournalCensus::read(env);
+        QCOMPARE(journalFaults(c, j, told, cashMoves, closes), QStringList());
+        for (auto it = c.created.begin(); it != c.created.end(); ++it) {
+            const QStringList states = j.states.value(it.key());
+            QVERIFY2(states == QStringList{QStringLiteral("placed")} || states == QStringList{QStringLiteral("sent")},
+                     qPrintable(QStringLiteral("order %1: journal rows %2").arg(it.key()).arg(states.join(u','))));
+        }
+        QCOMPARE(j.states.size(), c.created.size());
+        qint64 journalCents = 0;
+        for (const qint64 total : j.totals)
+            journalCents += total;
+        QCOMPARE(journalCents, createdCents(env));
 
         QStringList phases;
         for (auto it = killsIn.begin(); it != killsIn.end(); ++it)
@@ -265,6 +357,14 @@ private slots:
               killPoints, qPrintable(phases.join(QStringLiteral(", "))), static_cast<long long>(orders.size()),
               static_cast<long long>(c.created.size()), doubled, sentTwice, secondRefused, secondTookOver,
               double(clock.elapsed()) / 1000);
+        qInfo("till journal: checked after %d kills; at the end %lld order rows (%lld told), %lld cash movements "
+              "(%lld said), %lld Zs (%lld said); receipt numbers checked %lld times, Z numbers %lld times; "
+              "lost 0, doubled 0, gaps 0; journal totals %s = created %s",
+              journalChecks, static_cast<long long>(j.states.size()), static_cast<long long>(told.size()),
+              static_cast<long long>(j.cashMoves.size()), static_cast<long long>(cashMoves.size()),
+              static_cast<long long>(j.zNumbers.size()), static_cast<long long>(closes.size()),
+              static_cast<long long>(receiptsChecked), static_cast<long long>(zChecked),
+              qPrintable(Cents::text(journalCents)), qPrintable(Cents::text(createdCents(env))));
         QCOMPARE(doubled, 0);
         QVERIFY(c.created.size() > killPoints / 4);
         // Kills landed in every kind of step (start-up is reported, too rare to require).
@@ -272,6 +372,7 @@ private slots:
             QVERIFY2(
                 killsIn.value(phase) > 0,
                 qPrintable(QStringLiteral("no kill while %1: the copies got no further").arg(QLatin1String(phase))));
+        QVERIFY2(killsIn.value("cash") + killsIn.value("close") > 0, "no kill in a cash movement or a close");
         QVERIFY(killPoints < 3 || secondRefused > 0);
     }
 };

@@ -9,7 +9,10 @@
 // rebuilt folder against the same backend, comes to the selling screen and
 // sends its queue; every order told placed or queued before the cut is at
 // the backend exactly once, the catalogue and the completed-orders cache
-// are each one whole download, and a stored login has its user name.
+// are each one whole download, and a stored login has its user name. The
+// till's journal holds each order told placed or queued once, every cash
+// movement and close the program made, receipt and Z numbers without gaps;
+// drained, its totals are those of the orders the backend created.
 //
 // TARVIK_POWERCUT_CUTS sets the number of cut points of a run (52 by
 // default, about half of them on the order road); TARVIK_POWERCUT_LONG=1
@@ -19,7 +22,9 @@
 // (QTEST_FUNCTION_TIMEOUT, in ms; ctest sets it).
 #include "faults/faultharness.h"
 #include "powercutrebuild.h"
+#include "faults/journalcensus.h"
 
+#include "utils/cents.h"
 #include "utils/json.h"
 
 #include <QDir>
@@ -72,6 +77,8 @@ struct Cut
     QByteArray phase = "loading";
     QList<qint64> announced; // "cart <id>"
     QList<qint64> told;      // "told <id>"
+    QList<qint64> cashMoves; // "cash <row id>"
+    QList<qint64> closes;    // "closed <Z>"
     int rounds = 0;          // "round <n> ended ..."
     bool cutBySync = false;  // the library cut it (else the test, by time)
     QByteArray output;
@@ -154,6 +161,10 @@ public:
                 cut.announced.append(line.mid(5).toLongLong());
             else if (line.startsWith("told "))
                 cut.told.append(line.mid(5).toLongLong());
+            else if (line.startsWith("cash "))
+                cut.cashMoves.append(line.mid(5).toLongLong());
+            else if (line.startsWith("closed "))
+                cut.closes.append(line.mid(7).toLongLong());
             else if (line.startsWith("round "))
                 ++cut.rounds;
         }
@@ -223,6 +234,9 @@ struct Tally
     int current = 0;              // the mode of the last cut
     QMap<QByteArray, int> cutsIn; // phase -> cuts
     QSet<qint64> told, lost, doubled;
+    QSet<qint64> cashMoves, closes; // the till's journal: what the programs said they made
+    int journalChecks = 0;
+    qint64 receiptsChecked = 0, zChecked = 0;
     QStringList faults;
 
     void count(const Cut &cut, const Plan &plan)
@@ -234,6 +248,8 @@ struct Tally
             modes[current].told.insert(id);
             told.insert(id);
         }
+        cashMoves.unite(QSet<qint64>(cut.cashMoves.begin(), cut.cashMoves.end()));
+        closes.unite(QSet<qint64>(cut.closes.begin(), cut.closes.end()));
         ++cutsIn[cut.phase];
     }
     [[nodiscard]] int bySyncs() const { return modes[0].bySyncs + modes[1].bySyncs; }
@@ -432,6 +448,7 @@ private slots:
             }
             const int faults = int(tally.faults.size());
             checkOrders(env, tally, u"order cut %1"_s.arg(i));
+            checkJournal(env, tally, u"order cut %1"_s.arg(i));
             if (tally.faults.size() > faults)
                 qInfo("the program said: %s", cut.output.simplified().constData());
             // What is kept to look at is the first fault's.
@@ -446,8 +463,37 @@ private slots:
         QVERIFY(drain.waitForFinished(120000));
         QCOMPARE(drain.exitCode(), 0);
         checkOrders(env, tally, u"after the last run"_s);
+        checkJournal(env, tally, u"after the last run"_s);
 
         const QMap<qint64, int> created = createdOrders(env);
+        // Drained, the journal holds every order the backend created, once,
+        // placed or sent, and their totals agree to the cent.
+        const JournalCensus::Census journal = JournalCensus::read(env);
+        qint64 journalCents = 0, createdCents = 0;
+        for (auto it = created.begin(); it != created.end(); ++it) {
+            const QStringList states = journal.states.value(it.key());
+            if (states != QStringList{u"placed"_s} && states != QStringList{u"sent"_s})
+                tally.fault(
+                    u"order %1 is at the backend with the journal rows %2"_s.arg(it.key()).arg(states.join(u',')));
+        }
+        for (const qint64 total : journal.totals)
+            journalCents += total;
+        for (const RecordedRequest &request : env.backend().created(kOrders))
+            createdCents += Cents::fromDouble(JsonUtil::parse(request.body)["total"].get<double>()).value_or(0);
+        if (journal.states.size() != created.size() || journalCents != createdCents)
+            tally.fault(u"the journal holds %1 orders, %2; the backend created %3, %4"_s.arg(journal.states.size())
+                            .arg(Cents::text(journalCents))
+                            .arg(created.size())
+                            .arg(Cents::text(createdCents)));
+        qInfo("till journal: checked after %d cuts; at the end %lld order rows (%lld told), %lld cash movements "
+              "(%lld said), %lld Zs (%lld said); receipt numbers checked %lld times, Z numbers %lld times; "
+              "journal totals %s, created %s",
+              tally.journalChecks, static_cast<long long>(journal.states.size()),
+              static_cast<long long>(tally.told.size()), static_cast<long long>(journal.cashMoves.size()),
+              static_cast<long long>(tally.cashMoves.size()), static_cast<long long>(journal.zNumbers.size()),
+              static_cast<long long>(tally.closes.size()), static_cast<long long>(tally.receiptsChecked),
+              static_cast<long long>(tally.zChecked), qPrintable(Cents::text(journalCents)),
+              qPrintable(Cents::text(createdCents)));
         qInfo("order road: %d cut points (%s); orders told placed or queued: %lld; at the backend: %lld; "
               "lost: %lld; doubled: %lld; %.1f s",
               count, qPrintable(tally.phases()), static_cast<long long>(tally.told.size()),
@@ -520,6 +566,30 @@ private slots:
     }
 
 private:
+    // The till's journal after a cut and a start: one row per order told
+    // placed or queued, every cash movement and close the program made kept,
+    // receipt and Z numbers without gaps, one Z per closed shift.
+    static void checkJournal(TestEnv &env, Tally &tally, const QString &when)
+    {
+        const JournalCensus::Census journal = JournalCensus::read(env);
+        ++tally.journalChecks;
+        tally.receiptsChecked += journal.receipts.size();
+        tally.zChecked += journal.zNumbers.size();
+        QStringList found = JournalCensus::faults(journal);
+        for (qint64 id : std::as_const(tally.told))
+            if (journal.states.value(id).size() != 1)
+                found << u"order %1 was told placed or queued and has %2 journal rows"_s.arg(id).arg(
+                    journal.states.value(id).size());
+        for (qint64 id : std::as_const(tally.cashMoves))
+            if (!journal.cashMoves.contains(id))
+                found << u"cash movement %1 was made and is not in the journal"_s.arg(id);
+        for (qint64 z : std::as_const(tally.closes))
+            if (!journal.zNumbers.contains(z))
+                found << u"Z %1 was made and is not stored"_s.arg(z);
+        for (const QString &fault : found)
+            tally.fault(u"%1: %2"_s.arg(when, fault));
+    }
+
     // Every order told placed or queued is at the backend once; none twice.
     static void checkOrders(TestEnv &env, Tally &tally, const QString &when)
     {

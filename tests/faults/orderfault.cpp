@@ -7,13 +7,18 @@
 //   orderfault DATADIR HOST:PORT --drain          one pass, the cart placed online, then exit
 //
 // After a cart line is stored it prints "cart <id>"; before each step it
-// prints "phase <start|online|offline|pass>", so the test knows where a
-// kill landed; once a placement answers yes (placed, or queued) it prints
-// "told <id>", what the cashier would see on the result screen. Like the
+// prints "phase <start|online|offline|pass|cash|close>", so the test knows
+// where a kill landed; once a placement answers yes (placed, or queued) it
+// prints "told <id>", what the cashier would see on the result screen; a
+// cash movement of the till's journal prints "cash <row id>" once written,
+// a close of the till's shift "closed <Z number>". The orders are paid in
+// cash, by card, or both, by their ids. Like the
 // client, it first takes the data folder: a copy started while another holds
 // it prints "already running" and exits (3) without touching the folder.
 #include "database/databasehelper.h"
 #include "model/orders/ordermodel.h"
+#include "model/till/cashmoves.h"
+#include "model/till/tillreports.h"
 #include "networking/datafolderlock.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
@@ -54,23 +59,51 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-QCoro::Task<bool> placeCart(bool online)
+// The order of cart line 'id' is paid in cash, by card, or both, by its id:
+// always the same payment for the same cart, so a retry is the same order.
+QCoro::Task<bool> placeCart(bool online, qint64 id)
 {
     setOnline(online);
-    const PaymentDetails payment{QStringLiteral("0"),
+    static const char *const payTypes[] = {"Cash", "Card", "Cash & card"};
+    const QString payType = QString::fromLatin1(payTypes[id % 3]);
+    const PaymentDetails payment{payType == u"Cash" ? QStringLiteral("0") : QStringLiteral("1.625"),
                                  QString(),
                                  QStringLiteral("Master"),
-                                 QStringLiteral("2.625"),
+                                 payType == u"Cash & card" ? QStringLiteral("1") : QStringLiteral("2.625"),
                                  0,
                                  0.0,
                                  QStringLiteral("DISCOUNT_BY_PERCENTAGE"),
-                                 QStringLiteral("Cash"),
+                                 payType,
                                  2.5,
                                  2.625,
                                  0.125,
                                  QStringLiteral("Dine in"),
                                  QString()};
     co_return co_await OrderModel::placeOrder(payment);
+}
+
+// A cash movement of the till's journal: in, out, or the drawer opened.
+QCoro::Task<> moveCash(unsigned kind)
+{
+    const CashKind kinds[] = {CashKind::In, CashKind::Out, CashKind::NoSale};
+    const CashMove move =
+        co_await CashMoves::record(kinds[kind % 3], QStringLiteral("5"), QStringLiteral("fault test"));
+    std::printf("cash %lld\n", static_cast<long long>(move.id));
+    std::fflush(stdout);
+}
+
+// The close of the open shift, counted as expected.
+QCoro::Task<> closeShift()
+{
+    const std::optional<ShiftReport> x = co_await TillReports::x();
+    if (!x)
+        co_return;
+    DrawerCount count;
+    count.cash = x->expectedCash();
+    count.card = x->cardTotal();
+    const ZReport z = co_await TillReports::close(x->shift.id, count, QStringLiteral("fault test"));
+    std::printf("closed %lld\n", static_cast<long long>(z.report.shift.zNumber));
+    std::fflush(stdout);
 }
 
 QCoro::Task<> pass()
@@ -104,17 +137,23 @@ QCoro::Task<> work(qint64 next, unsigned seed)
             std::printf("cart %lld\n", static_cast<long long>(id));
             std::fflush(stdout);
         }
-        const auto step = random() % 10;
+        const auto step = random() % 12;
         if (step < 7) {
             say(step < 4 ? "phase online" : "phase offline");
-            const bool told = co_await placeCart(step < 4);
+            const bool told = co_await placeCart(step < 4, order);
             if (told) {
                 std::printf("told %lld\n", static_cast<long long>(order));
                 std::fflush(stdout);
             }
-        } else {
+        } else if (step < 9) {
             say("phase pass");
             co_await pass();
+        } else if (step < 11) {
+            say("phase cash");
+            co_await moveCash(unsigned(random()));
+        } else {
+            say("phase close");
+            co_await closeShift();
         }
     }
 }
@@ -124,7 +163,7 @@ QCoro::Task<> drain()
     co_await pass();
     const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
     if (!cart.isEmpty())
-        (void)co_await placeCart(true);
+        (void)co_await placeCart(true, cart.first().productId);
 }
 
 } // namespace
