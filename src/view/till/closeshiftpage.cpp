@@ -83,15 +83,19 @@ QCoro::Task<> CloseShiftPage::load()
     if (!self || m_z)
         co_return;
     m_report = report;
-    if (report) {
-        QStringList names;
-        for (const ReportLine &company : report->companies)
-            names << company.name;
-        m_companies->setLabels(names);
-    }
+    showCompanies();
     m_loaded = true;
     showCount();
     emit changed();
+}
+
+void CloseShiftPage::showCompanies()
+{
+    QStringList names;
+    if (m_report)
+        for (const ReportLine &company : m_report->companies)
+            names << company.name;
+    m_companies->setLabels(names);
 }
 
 void CloseShiftPage::showCount()
@@ -157,6 +161,8 @@ QCoro::Task<bool> CloseShiftPage::doCount()
     if (!self)
         co_return false;
     m_report = report;
+    // A delivery company's first order since the screen opened gets its field.
+    showCompanies();
     m_errorText.clear();
     if (!report) {
         m_count.reset();

@@ -99,6 +99,7 @@ private:
     // The typed count, or the refusal's text.
     [[nodiscard]] DrawerCount typedCount() const;
     void showCount();
+    void showCompanies();
     [[nodiscard]] bool ordersWait() const;
     QCoro::Task<> run(QCoro::Task<> step);
     QCoro::Task<> countOnly();

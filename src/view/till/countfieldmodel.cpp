@@ -4,9 +4,13 @@ void CountFieldModel::setLabels(const QStringList &labels)
 {
     if (labels == m_labels)
         return;
+    // What was typed stays with its label.
+    QStringList texts;
+    for (const QString &label : labels)
+        texts << m_texts.value(m_labels.indexOf(label));
     beginResetModel();
     m_labels = labels;
-    m_texts = QStringList(labels.size(), QString());
+    m_texts = texts;
     endResetModel();
 }
 

@@ -14,6 +14,7 @@ public:
     enum Role { LabelRole = Qt::UserRole + 1, TextRole };
     using QAbstractListModel::QAbstractListModel;
 
+    // The fields; a label kept keeps what was typed beside it.
     void setLabels(const QStringList &labels);
     [[nodiscard]] QStringList labels() const { return m_labels; }
     [[nodiscard]] QStringList texts() const { return m_texts; }
