@@ -15,7 +15,7 @@
 #include "virtualprinter.h"
 
 #include "model/printing/escposreceipt.h"
-#include "model/printing/printerlink.h"
+#include "model/printing/printerqueue.h"
 #include "model/printing/receiptprinting.h"
 #include "view/invoice/html.h"
 #include "model/printing/receiptprinterloader.h"
@@ -183,7 +183,7 @@ int main(int argc, char **argv)
         const qint64 before = printer.taken.load();
         PosBench::run([&]() -> QCoro::Task<> {
             const PrinterLink::Receipt same = [&] { return bytes; };
-            const PrinterState state = co_await PrinterLink::deliver(address, same, false, PrinterBounds{});
+            const PrinterState state = co_await PrinterQueue::of(address).deliver({same, 0}, {false, PrinterBounds{}});
             if (state != PrinterState::Ready)
                 qFatal("the printer did not take the receipt");
         }());

@@ -16,7 +16,7 @@
 #include "virtualprinter.h"
 
 #include "model/printing/escposreceipt.h"
-#include "model/printing/printerlink.h"
+#include "model/printing/printerqueue.h"
 #include "model/printing/receiptprinting.h"
 #include "utils/clock.h"
 
@@ -185,7 +185,9 @@ int main(int argc, char **argv)
         const qint64 before = printer.taken.load();
         PosBench::run([&]() -> QCoro::Task<> {
             const PrinterLink::Receipt same = [&] { return bytes; };
-            const PrinterState state = co_await PrinterLink::deliver(address, same, true, PrinterBounds{});
+            const PrinterLink::Job job{same, 0};
+            const PrinterLink::Options asking{true, PrinterBounds{}};
+            const PrinterState state = co_await PrinterQueue::of(address).deliver(job, asking);
             if (state != PrinterState::Ready)
                 qFatal("the printer did not take the receipt");
         }());

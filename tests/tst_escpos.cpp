@@ -61,7 +61,7 @@ QStringList receiptText(int w, const QStringList &table)
         + QStringList{rule,
                       edge(w, u"Subtotal:"_s, u"25.50 AED"_s),
                       edge(w, u"VAT :"_s, u"1.00 AED"_s),
-                      edge(w, u"Discount @ 10%:"_s, u"0.00 AED"_s),
+                      edge(w, u"Discount:"_s, u"0.00 AED"_s),
                       rule,
                       edge(w, u"Net total:"_s, u"26.50 AED"_s),
                       edge(w, u"Total items:"_s, u"2"_s),
@@ -128,6 +128,34 @@ private slots:
         QCOMPARE(printout.cuts, 1);
         QVERIFY(printout.drawerPins.isEmpty());
         QVERIFY(printout.images.isEmpty());
+    }
+
+    // The discount line says the discount as it was given: the percentage
+    // when it was one, the amount alone otherwise (and for none).
+    void discountAsGiven_data()
+    {
+        // clang-format off
+        QTest::addColumn<double>("percent"); // 0: not a percentage
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << 0.0 << u"0.00"_s << edge(32, u"Discount:"_s, u"0.00 AED"_s);
+        QTest::newRow("10 %") << 10.0 << u"2.55"_s << edge(32, u"Discount @ 10%:"_s, u"2.55 AED"_s);
+        QTest::newRow("12.5 %") << 12.5 << u"3.19"_s << edge(32, u"Discount @ 12.5%:"_s, u"3.19 AED"_s);
+        QTest::newRow("amount") << 0.0 << u"5.10"_s << edge(32, u"Discount:"_s, u"5.10 AED"_s);
+        // clang-format on
+    }
+
+    void discountAsGiven()
+    {
+        QFETCH(double, percent);
+        QFETCH(QString, amount);
+        QFETCH(QString, line);
+        Order order = workedExample();
+        order.discount = amount;
+        if (percent != 0)
+            order.discountPercent = percent;
+        const EscPosPrintout printout = EscPosReader::read(EscPos::receipt(order, bistro(), {58, u"cp437"_s, 0}));
+        QCOMPARE(printout.lines.filter(u"Discount"_s), QStringList{line});
     }
 
     // Whatever the texts, nothing is cut off and no line is wider than the

@@ -180,6 +180,13 @@ private slots:
         using K = PrinterAddress::Kind;
         QTest::newRow("device file") << u"/dev/usb/lp0"_s << int(K::Device) << u"/dev/usb/lp0"_s;
         QTest::newRow("serial port") << u"/dev/ttyUSB0@19200"_s << int(K::Serial) << u"/dev/ttyUSB0 19200"_s;
+        QTest::newRow("serial, RTS/CTS") << u"/dev/ttyS1@9600:rtscts"_s << int(K::Serial)
+                                         << u"/dev/ttyS1 9600 rtscts"_s;
+        QTest::newRow("serial, XON/XOFF")
+            << u"/dev/ttyS1@9600:xonxoff"_s << int(K::Serial) << u"/dev/ttyS1 9600 xonxoff"_s;
+        QTest::newRow("serial, no flow control") << u"/dev/ttyS1@9600:none"_s << int(K::Serial) << u"/dev/ttyS1 9600"_s;
+        QTest::newRow("serial, no such flow control") << u"/dev/ttyS1@9600:dtr"_s << -1 << QString();
+        QTest::newRow("serial, two flow controls") << u"/dev/ttyS1@9600:rtscts:xonxoff"_s << -1 << QString();
         QTest::newRow("network, default port") << u"tcp://192.0.2.10"_s << int(K::Tcp) << u"192.0.2.10:9100"_s;
         QTest::newRow("network with port") << u"tcp://printer.local:9101"_s << int(K::Tcp) << u"printer.local:9101"_s;
         QTest::newRow("cups queue") << u"cups://Receipts_1"_s << int(K::Cups) << u"Receipts_1"_s;
@@ -219,9 +226,13 @@ private slots:
         case PrinterAddress::Kind::Device:
             QCOMPARE(address.path, where);
             break;
-        case PrinterAddress::Kind::Serial:
-            QCOMPARE(address.path + u' ' + QString::number(address.baud), where);
+        case PrinterAddress::Kind::Serial: {
+            const QString flow = address.flow == PrinterAddress::Flow::RtsCts ? u" rtscts"_s
+                : address.flow == PrinterAddress::Flow::XonXoff               ? u" xonxoff"_s
+                                                                              : QString();
+            QCOMPARE(address.path + u' ' + QString::number(address.baud) + flow, where);
             break;
+        }
         case PrinterAddress::Kind::Tcp:
             QCOMPARE(address.host + u':' + QString::number(address.port), where);
             break;
@@ -231,6 +242,29 @@ private slots:
         case PrinterAddress::Kind::None:
             break;
         }
+    }
+
+    // Whether the printer is asked its state: on or off; anything else keeps
+    // what a weaker file said.
+    void receiptStatus_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("off") << QByteArray("receiptStatus=off") << false;
+        QTest::newRow("on") << QByteArray("receiptStatus=on") << true;
+        QTest::newRow("not on or off") << QByteArray("receiptStatus=never") << false;
+    }
+    void receiptStatus()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        const QString system = dir.filePath(u"system.ini"_s);
+        const QString local = dir.filePath(u"tarvik.ini"_s);
+        writeIni(system, "receiptStatus=off\n");
+        writeIni(local, line + "\n");
+        QCOMPARE(Installation::fromFiles({system, local}).receiptStatus, asked);
+        QCOMPARE(Installation().receiptStatus, true);
     }
 
     // The other printing keys: a refused value keeps what a weaker file said.

@@ -335,7 +335,7 @@ private slots:
         // Three lines: three rows and "Total items:" 3, whatever the quantities.
         QCOMPARE(rowsOf(*table), (QStringList{"Falafel Wrap|5|10.50", "Mint Tea|1|6.83", "Lunch Combo|2|10.50"}));
         QCOMPARE(summaries(*root),
-                 (QList<QStringList>{{"Subtotal:|26.50 AED", "VAT :|1.33 AED", "Discount @ 10%:|0.00 AED"},
+                 (QList<QStringList>{{"Subtotal:|26.50 AED", "VAT :|1.33 AED", "Discount:|0.00 AED"},
                                      {"Net total:|27.83 AED", "Total items:|3"}}));
         QCOMPARE(main->first(QStringLiteral("footer"))->childTexts(), (QStringList{"thank you", "See you soon"}));
     }
@@ -364,7 +364,32 @@ private slots:
         QCOMPARE(TestEnv::wait(html::logoUrl()), QUrl(QStringLiteral("http://") + env.backend().hostPort() + path));
     }
 
-    void missingValuesAndAnyDiscount()
+    // The discount line says the discount as it was given: a percentage
+    // given at this till, or the amount alone (an order from the backend).
+    void discountAsGiven_data()
+    {
+        // clang-format off
+        QTest::addColumn<double>("percent"); // 0: not a percentage
+        QTest::addColumn<QString>("row");
+        QTest::newRow("amount or none") << 0.0 << "Discount:|0.00 AED";
+        QTest::newRow("10 %") << 10.0 << "Discount @ 10%:|0.00 AED";
+        QTest::newRow("7.5 %") << 7.5 << "Discount @ 7.5%:|0.00 AED";
+        // clang-format on
+    }
+    void discountAsGiven()
+    {
+        QFETCH(double, percent);
+        QFETCH(QString, row);
+        TestEnv env;
+        Order order = sampleOrder();
+        if (percent != 0)
+            order.discountPercent = percent;
+        const auto root = parse(TestEnv::wait(html::invoiceGenerator(order)));
+        QVERIFY(root);
+        QCOMPARE(summaries(*root).value(0).value(2), row);
+    }
+
+    void missingValues()
     {
         TestEnv env;
         Order order = sampleOrder();
@@ -374,7 +399,7 @@ private slots:
         const auto root = parse(TestEnv::wait(html::invoiceGenerator(order)));
         QVERIFY(root);
         QCOMPARE(rowsOf(*root->first(QStringLiteral("table"))), QStringList{"null|null|null"});
-        QCOMPARE(summaries(*root).value(0).value(2), QStringLiteral("Discount @ 10%:|null AED"));
+        QCOMPARE(summaries(*root).value(0).value(2), QStringLiteral("Discount:|null AED"));
         QCOMPARE(summaries(*root).value(1).value(1), QStringLiteral("Total items:|1"));
         // Settings that were never stored are empty.
         QCOMPARE(root->first(QStringLiteral("h4"))->text, QString());
@@ -455,14 +480,14 @@ private slots:
         QTest::newRow("ar") << u"ar"_s << u"rtl"_s << u"فاتورة نقطة البيع"_s
             << QStringList{u"رقم الفاتورة:INV-0042"_s, u"التاريخ:2024-05-01"_s, u"طريقة الدفع:بطاقة"_s}
             << QStringList{u"الصنف"_s, u"الكمية"_s, u"الإجمالي (AED)"_s}
-            << QList<QStringList>{{u"المجموع الفرعي:|26.50 AED"_s, u"ضريبة القيمة المضافة:|1.33 AED"_s, u"الخصم 10%:|0.00 AED"_s},
+            << QList<QStringList>{{u"المجموع الفرعي:|26.50 AED"_s, u"ضريبة القيمة المضافة:|1.33 AED"_s, u"الخصم:|0.00 AED"_s},
                                   {u"الإجمالي الصافي:|27.83 AED"_s, u"عدد الأصناف:|3"_s}}
             << u"شكرًا لكم"_s;
         QTest::newRow("ar+en") << u"ar+en"_s << QString() << u"فاتورة نقطة البيعPOS Invoice"_s
             << QStringList{u"Inv.:INV-0042رقم الفاتورة:"_s, u"Date:2024-05-01التاريخ:"_s, u"Tr. mode:Card / بطاقةطريقة الدفع:"_s}
             << QStringList{u"الصنفitem"_s, u"الكميةqty"_s, u"الإجمالي (AED)total(AED)"_s}
             << QList<QStringList>{{u"Subtotal:|26.50 AED|المجموع الفرعي:"_s, u"VAT :|1.33 AED|ضريبة القيمة المضافة:"_s,
-                                   u"Discount @ 10%:|0.00 AED|الخصم 10%:"_s},
+                                   u"Discount:|0.00 AED|الخصم:"_s},
                                   {u"Net total:|27.83 AED|الإجمالي الصافي:"_s, u"Total items:|3|عدد الأصناف:"_s}}
             << u"شكرًا لكمthank you"_s;
         // clang-format on

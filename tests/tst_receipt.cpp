@@ -150,7 +150,7 @@ private slots:
              {QStringLiteral("Tarvik Grill"), QStringLiteral("Marina Walk 7"), QStringLiteral("POS Invoice"),
               QStringLiteral("Inv.: INV-0042"), QStringLiteral("Tr. mode: Cash"),
               QStringLiteral("Falafel Wrap 2 10.50"), QStringLiteral("Lunch Combo 1 10.50"),
-              QStringLiteral("Subtotal: 26.50 AED"), QStringLiteral("Discount @ 10%: 0.00 AED"),
+              QStringLiteral("Subtotal: 26.50 AED"), QStringLiteral("Discount: 0.00 AED"),
               QStringLiteral("Net total: 27.83 AED"), QStringLiteral("Total items: 3"), QStringLiteral("THANK YOU"),
               QStringLiteral("SEE YOU SOON")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));

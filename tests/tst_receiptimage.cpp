@@ -91,7 +91,7 @@ QStringList expectedLines(ReceiptLanguage language, bool narrow)
     }
     lines << pick(u"Subtotal: 30.50 AED"_s, u"المجموع الفرعي: 30.50 AED"_s, u"Subtotal: 30.50 AED المجموع الفرعي:"_s)
           << pick(u"VAT : 1.00 AED"_s, u"ضريبة القيمة المضافة: 1.00 AED"_s, u"VAT : 1.00 AED ضريبة القيمة المضافة:"_s)
-          << pick(u"Discount @ 10%: 0.00 AED"_s, u"الخصم 10%: 0.00 AED"_s, u"Discount @ 10%: 0.00 AED الخصم 10%:"_s)
+          << pick(u"Discount: 0.00 AED"_s, u"الخصم: 0.00 AED"_s, u"Discount: 0.00 AED الخصم:"_s)
           << pick(u"Net total: 31.50 AED"_s, u"الإجمالي الصافي: 31.50 AED"_s,
                   u"Net total: 31.50 AED الإجمالي الصافي:"_s)
           << pick(u"Total items: 3"_s, u"عدد الأصناف: 3"_s, u"Total items: 3 عدد الأصناف:"_s);

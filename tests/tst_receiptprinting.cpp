@@ -1,22 +1,32 @@
 // Receipts on the till's receipt printer, against the virtual printer on
 // 127.0.0.1: the status asked before each receipt and what the cashier is
-// told (over TCP and over a serial line), the receipt kept for "Print
-// Again", bounded waits on a printer that stalls or is not there, and the
-// receipt and drawer after an order is placed.
+// told (over TCP and over a serial line), the receipts kept for "Print
+// Again", bounded waits on a printer that stalls or is not there, the
+// receipt and drawer after an order is placed, the drawer whatever the
+// paper, one printer's jobs in turn on a thread of its own, the serial
+// line's settings and the logo made once.
 #include "checkoutfixture.h"
 #include "escposreader.h"
 #include "virtualprinter.h"
 
-#include "model/printing/escposreceipt.h"
+#include "model/offthread.h"
 #include "model/orders/ordermodel.h"
+#include "model/printing/escposreceipt.h"
+#include "model/printing/receiptlogo.h"
 #include "model/printing/receiptprinting.h"
 #include "networking/installation.h"
 #include "utils/tasks.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +41,18 @@ void setPrinter(const QString &address, bool afterPay = false, int drawer = 0)
     installation.cashDrawer = drawer;
     installation.receiptRollMm = 58;
     Installation::setCurrent(installation);
+}
+
+// Installation settings as an installer writes them, over the current ones.
+void useSettings(const QByteArray &lines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tarvik.ini"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[installation]\n" + lines);
+    file.close();
+    Installation::setCurrent(Installation::fromFile(path, Installation::current()));
 }
 
 Order smallOrder()
@@ -104,6 +126,13 @@ public:
     [[nodiscard]] QString address() const { return m_path + u"@19200"_s; }
     [[nodiscard]] QByteArray received() const { return m_received; }
     [[nodiscard]] int statusRequests() const { return m_statusRequests; }
+    // The line's settings as the client left them.
+    [[nodiscard]] termios settings() const
+    {
+        termios line{};
+        ::tcgetattr(m_near, &line);
+        return line;
+    }
 
 private:
     void take()
@@ -358,6 +387,271 @@ private slots:
         setPrinter(printer.address(), false, 0);
         QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->openDrawer()), PrinterState::Unreachable);
         QCOMPARE(printer.connections(), 0);
+    }
+
+    // The drawer is on the printer's drawer port and opens without paper:
+    // whatever the printer answers (or if it does not answer), a cash sale
+    // and "Open Drawer" send the pulse the printer carries out at once, and
+    // the receipt waits to be printed again.
+    void drawerOpensWhateverThePaper_data()
+    {
+        QTest::addColumn<VirtualPrinter::State>("state");
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<QString>("toast");
+        const QList<std::pair<VirtualPrinter::State, QString>> states{
+            {VirtualPrinter::State::PaperOut, u"Receipt printer: out of paper"_s},
+            {VirtualPrinter::State::CoverOpen, u"Receipt printer: cover open"_s},
+            {VirtualPrinter::State::Offline, u"Receipt printer: offline"_s},
+            {VirtualPrinter::State::Silent, u"Receipt printer: offline"_s}};
+        for (const auto &[state, toast] : states) {
+            const QString name = toast.mid(toast.indexOf(u':') + 2);
+            const bool silent = state == VirtualPrinter::State::Silent;
+            QTest::addRow("cash sale, %s", qPrintable(silent ? u"no answer"_s : name)) << state << true << toast;
+            QTest::addRow("Open Drawer, %s", qPrintable(silent ? u"no answer"_s : name)) << state << false << toast;
+        }
+    }
+
+    void drawerOpensWhateverThePaper()
+    {
+        QFETCH(VirtualPrinter::State, state);
+        QFETCH(bool, sale);
+        QFETCH(QString, toast);
+        TestEnv env;
+        env.setOnline(false);
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(state);
+        setPrinter(printer.address(), true, 2);
+
+        if (sale) {
+            Checkout::addExampleCart();
+            QVERIFY(TestEnv::wait(placeCashOrCard(u"Cash"_s)));
+            QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        } else {
+            QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->openDrawer()) == PrinterState::Ready, false);
+        }
+
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        const EscPosPrintout printout = EscPosReader::read(printer.received());
+        QCOMPARE(printout.drawerPins, QList<int>{2});
+        QCOMPARE(printout.cuts, 0);
+        QVERIFY(env.toasts().contains(toast));
+        QCOMPARE(ReceiptPrinting::instance()->hasKept(), sale);
+    }
+
+    // A printer behind a one-way print server never answers a status
+    // request: with receiptStatus=off it is not asked, and prints.
+    void oneWayPrinterPrintsUnasked()
+    {
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(VirtualPrinter::State::Silent);
+        setPrinter(printer.address());
+        useSettings("receiptStatus=off\n");
+
+        QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->printOrder(smallOrder(), false)), PrinterState::Ready);
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        QCOMPARE(printer.statusRequests(), 0);
+        QCOMPARE(EscPosReader::read(printer.received()).cuts, 1);
+        QCOMPARE(env.toasts(), QStringList());
+    }
+
+    // A receipt printed again never opens the drawer, and two quick taps on
+    // "Print Again" print it once.
+    void printAgainPrintsOnceWithoutTheDrawer()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(VirtualPrinter::State::PaperOut);
+        setPrinter(printer.address(), true, 2);
+        Checkout::addExampleCart();
+        QVERIFY(TestEnv::wait(placeCashOrCard(u"Cash"_s)));
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        QVERIFY(ReceiptPrinting::instance()->hasKept());
+        QTRY_COMPARE(printer.jobs().size(), 1);
+
+        printer.setState(VirtualPrinter::State::Ready);
+        printer.clear();
+        Tasks::detach(ReceiptPrinting::instance()->printAgain(), u"first tap"_s);
+        Tasks::detach(ReceiptPrinting::instance()->printAgain(), u"second tap"_s);
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        const EscPosPrintout printout = EscPosReader::read(printer.received());
+        QCOMPARE(printout.cuts, 1);
+        QCOMPARE(printout.drawerPins, QList<int>());
+        QVERIFY(!ReceiptPrinting::instance()->hasKept());
+    }
+
+    // Every receipt that did not print is kept, and "Print Again" prints
+    // them all, oldest first.
+    void everyFailedReceiptIsKept()
+    {
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(VirtualPrinter::State::CoverOpen);
+        setPrinter(printer.address());
+        Order first = smallOrder();
+        Order second = smallOrder();
+        second.invoiceNumber = u"INV-8"_s;
+        QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->printOrder(first, false)), PrinterState::CoverOpen);
+        QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->printOrder(second, false)), PrinterState::CoverOpen);
+
+        printer.setState(VirtualPrinter::State::Ready);
+        QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->printAgain()), PrinterState::Ready);
+        QTRY_COMPARE(printer.jobs().size(), 2);
+        const QStringList lines = EscPosReader::read(printer.received()).lines;
+        QCOMPARE(lines.filter(u"Inv.: "_s), (QStringList{u"Inv.: INV-7"_s, u"Inv.: INV-8"_s}));
+        QVERIFY(!ReceiptPrinting::instance()->hasKept());
+    }
+
+    // Jobs to one printer go one after another: while the first waits for
+    // the printer's answer, the second has not connected.
+    void jobsToOnePrinterTakeTurns()
+    {
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setStalled(true);
+        setPrinter(printer.address());
+
+        Tasks::detach(ReceiptPrinting::instance()->printOrder(smallOrder(), false), u"first"_s);
+        Tasks::detach(ReceiptPrinting::instance()->printOrder(smallOrder(), false), u"second"_s);
+        QTRY_COMPARE(printer.connections(), 1);
+        QTest::qWait(300);
+        QCOMPARE(printer.connections(), 1);
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        QCOMPARE(printer.connections(), 2);
+    }
+
+    // A printer's waits run on a thread of its own: a serial printer that
+    // does not answer holds neither the thread pool (password hashing, the
+    // catalogue decode) nor anything else, even where the pool is small.
+    void printersDoNotHoldTheThreadPool()
+    {
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        SerialPrinter printer(VirtualPrinter::State::Silent);
+        QVERIFY(printer.ok());
+        setPrinter(printer.address());
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(2); // a two-core till
+        auto restore = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+
+        int printed = 0;
+        const auto receipt = [&printed]() -> QCoro::Task<> {
+            co_await ReceiptPrinting::instance()->printOrder(smallOrder(), false);
+            ++printed;
+        };
+        Tasks::detach(receipt(), u"first"_s);
+        Tasks::detach(receipt(), u"second"_s);
+        QTRY_VERIFY(printer.statusRequests() >= 3);
+        const auto otherWork = []() -> QCoro::Task<int> {
+            const auto job = [] { return 42; };
+            co_return co_await OffThread::run(job);
+        };
+        QCOMPARE(TestEnv::wait(otherWork()), 42);
+        QCOMPARE(printed, 0);
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        QCOMPARE(printed, 2);
+    }
+
+    // The serial form carries the flow control the printer needs, and the
+    // line is set up so; a port whose settings are refused (no serial line
+    // at all) is not written to, and the cashier is told.
+    void serialLineSettings_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<bool>("rtsCts");
+        QTest::addColumn<bool>("xonXoff");
+        QTest::newRow("none") << QString() << false << false;
+        QTest::newRow("RTS/CTS") << u":rtscts"_s << true << false;
+        QTest::newRow("XON/XOFF") << u":xonxoff"_s << false << true;
+    }
+
+    void serialLineSettings()
+    {
+        QFETCH(QString, flow);
+        QFETCH(bool, rtsCts);
+        QFETCH(bool, xonXoff);
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        SerialPrinter printer(VirtualPrinter::State::Ready);
+        QVERIFY(printer.ok());
+        setPrinter(printer.address() + flow);
+
+        QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->printOrder(smallOrder(), false)), PrinterState::Ready);
+        const termios line = printer.settings();
+        QCOMPARE(bool(line.c_cflag & CRTSCTS), rtsCts);
+        QCOMPARE(bool(line.c_iflag & IXON), xonXoff);
+        QCOMPARE(bool(line.c_iflag & IXOFF), xonXoff);
+        QCOMPARE(cfgetospeed(&line), speed_t(B19200));
+        QTRY_COMPARE(EscPosReader::read(printer.received()).cuts, 1);
+    }
+
+    void serialPortThatRefusesItsSettings()
+    {
+        TestEnv env;
+        setPrinter(u"/dev/null@19200"_s);
+        useSettings("receiptStatus=off\n");
+        QCOMPARE(TestEnv::wait(ReceiptPrinting::instance()->printOrder(smallOrder(), false)),
+                 PrinterState::Unreachable);
+        QCOMPARE(env.toasts(), QStringList{u"Receipt printer: not reachable"_s});
+        QVERIFY(ReceiptPrinting::instance()->hasKept());
+    }
+
+    // The logo is made for the roll once, when it is downloaded: a receipt
+    // takes it black and white at the roll's width; a logo beyond the bounds
+    // is not printed.
+    void logoIsMadeOnceForTheRoll_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("printed"); // on a 58 mm roll: 384 dots across; 0 x 0: not printed
+        QTest::newRow("wide photo") << QSize(1200, 500) << QSize(384, 160);
+        QTest::newRow("tall") << QSize(300, 1000) << QSize(60, 200);
+        QTest::newRow("small") << QSize(100, 40) << QSize(100, 40);
+        QTest::newRow("beyond the bounds") << QSize(5600, 5600) << QSize(0, 0);
+    }
+
+    void logoIsMadeOnceForTheRoll()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, printed);
+        TestEnv env;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        const QString path = u"/media/logo-%1x%2.png"_s.arg(size.width()).arg(size.height());
+        env.backend().on(u"GET"_s, path, 200, png);
+        const QUrl source(u"http://"_s + env.backend().hostPort() + path);
+        const int dots = ReceiptFormat{58, u"cp437"_s, 0}.dots();
+
+        QVERIFY(ReceiptLogo::cached(source, dots).isNull()); // not downloaded yet: fetched for the next one
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        const QImage logo = ReceiptLogo::cached(source, dots);
+        QCOMPARE(logo.size(), printed);
+        QCOMPARE(QFile::exists(ReceiptLogo::filePath(source, dots)), !printed.isEmpty());
+        if (printed.isEmpty())
+            return;
+        QCOMPARE(logo.format(), QImage::Format_Mono);
+        // Its raster is the image as it stands: nothing is scaled or
+        // dithered again for a receipt.
+        const QByteArray raster = EscPos::raster(logo, dots);
+        QCOMPARE(raster.size(), 8 + (logo.width() + 7) / 8 * logo.height());
     }
 };
 

@@ -441,6 +441,10 @@
         <source>Delivery Status: %1</source>
         <translation>حالة التوصيل: %1</translation>
     </message>
+    <message>
+        <source>Receipts not printed: %1</source>
+        <translation>إيصالات لم تُطبع: %1</translation>
+    </message>
 </context>
 <context>
     <name>InvoicePageView</name>
@@ -502,6 +506,11 @@
     <message>
         <source>Print Again</source>
         <translation>إعادة الطباعة</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <extracomment>Drops the receipts that did not print, unprinted.</extracomment>
+        <translation>تجاهل</translation>
     </message>
 </context>
 <context>
@@ -1109,10 +1118,6 @@
         <translation>ضريبة القيمة المضافة:</translation>
     </message>
     <message>
-        <source>Discount @ 10%:</source>
-        <translation>الخصم 10%:</translation>
-    </message>
-    <message>
         <source>Net total:</source>
         <translation>الإجمالي الصافي:</translation>
     </message>
@@ -1144,6 +1149,14 @@
         <source>Receipt:</source>
         <translation>رقم الإيصال:</translation>
     </message>
+    <message>
+        <source>Discount @ %1%:</source>
+        <translation>الخصم %1%:</translation>
+    </message>
+    <message>
+        <source>Discount:</source>
+        <translation>الخصم:</translation>
+    </message>
 </context>
 <context>
     <name>ReceiptPrinting</name>
@@ -1162,6 +1175,18 @@
     <message>
         <source>Receipt printer: not reachable</source>
         <translation>طابعة الإيصالات: تعذّر الوصول إليها</translation>
+    </message>
+    <message>
+        <source>Receipt printer: the print server has no queue %1 (receiptPrinter)</source>
+        <translation>طابعة الإيصالات: لا توجد لدى خادم الطباعة قائمة انتظار باسم %1 (receiptPrinter)</translation>
+    </message>
+    <message>
+        <source>Receipt printer: the print server cannot be reached (receiptPrinter)</source>
+        <translation>طابعة الإيصالات: تعذّر الوصول إلى خادم الطباعة (receiptPrinter)</translation>
+    </message>
+    <message>
+        <source>Receipt printer: no such print queue</source>
+        <translation>طابعة الإيصالات: قائمة انتظار الطباعة غير موجودة</translation>
     </message>
 </context>
 <context>

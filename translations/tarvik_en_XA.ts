@@ -441,6 +441,10 @@
             <source>Delivery Status: %1</source>
             <translation>⟦Delivery Status: %1⟧</translation>
         </message>
+        <message>
+            <source>Receipts not printed: %1</source>
+            <translation>⟦Receipts not printed: %1⟧</translation>
+        </message>
     </context>
     <context>
         <name>InvoicePageView</name>
@@ -502,6 +506,11 @@
         <message>
             <source>Print Again</source>
             <translation>⟦Print Again⟧</translation>
+        </message>
+        <message>
+            <source>Dismiss</source>
+            <extracomment>Drops the receipts that did not print, unprinted.</extracomment>
+            <translation>⟦Dismiss⟧</translation>
         </message>
     </context>
     <context>
@@ -1109,10 +1118,6 @@
             <translation>⟦VAT :⟧</translation>
         </message>
         <message>
-            <source>Discount @ 10%:</source>
-            <translation>⟦Discount @ 10%:⟧</translation>
-        </message>
-        <message>
             <source>Net total:</source>
             <translation>⟦Net total:⟧</translation>
         </message>
@@ -1144,6 +1149,14 @@
             <source>Receipt:</source>
             <translation>⟦Receipt:⟧</translation>
         </message>
+        <message>
+            <source>Discount @ %1%:</source>
+            <translation>⟦Discount @ %1%:⟧</translation>
+        </message>
+        <message>
+            <source>Discount:</source>
+            <translation>⟦Discount:⟧</translation>
+        </message>
     </context>
     <context>
         <name>ReceiptPrinting</name>
@@ -1162,6 +1175,18 @@
         <message>
             <source>Receipt printer: not reachable</source>
             <translation>⟦Receipt printer: not reachable⟧</translation>
+        </message>
+        <message>
+            <source>Receipt printer: the print server has no queue %1 (receiptPrinter)</source>
+            <translation>⟦Receipt printer: the print server has no queue %1 (receiptPrinter)⟧</translation>
+        </message>
+        <message>
+            <source>Receipt printer: the print server cannot be reached (receiptPrinter)</source>
+            <translation>⟦Receipt printer: the print server cannot be reached (receiptPrinter)⟧</translation>
+        </message>
+        <message>
+            <source>Receipt printer: no such print queue</source>
+            <translation>⟦Receipt printer: no such print queue⟧</translation>
         </message>
     </context>
     <context>

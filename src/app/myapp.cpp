@@ -15,6 +15,7 @@ MyApp::MyApp(bool deferStart, QObject *parent)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The receipt and the drawer follow every order placed or queued.
     ReceiptPrinting::instance();
+    ReceiptPrinting::checkAtStart();
 }
 
 void MyApp::restart()

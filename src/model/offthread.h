@@ -1,7 +1,8 @@
 // Work that must not hold up the user-interface thread (decoding a large
 // answer, hashing a password): OffThread::run(job) runs the job on the global
 // thread pool and resumes the awaiting coroutine on its own thread with the
-// job's result or its exception.
+// job's result or its exception. OffThread::runOn(pool, job) runs it on a
+// pool of the caller's (a printer's own thread, which may wait long).
 #pragma once
 #include "database/dbthread.h"
 
@@ -18,8 +19,9 @@ template<typename T>
 class Call
 {
 public:
-    explicit Call(std::function<T()> job)
+    explicit Call(std::function<T()> job, QThreadPool *pool = QThreadPool::globalInstance())
         : m_job(std::move(job))
+        , m_pool(pool)
     {
     }
 
@@ -27,7 +29,7 @@ public:
     void await_suspend(std::coroutine_handle<> handle)
     {
         QObject *context = threadContext();
-        QThreadPool::globalInstance()->start([this, handle, context] {
+        m_pool->start([this, handle, context] {
             try {
                 if constexpr (std::is_void_v<T>)
                     m_job();
@@ -52,6 +54,7 @@ public:
 
 private:
     std::function<T()> m_job;
+    QThreadPool *m_pool;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> m_result{};
     std::exception_ptr m_error;
 };
@@ -63,6 +66,13 @@ auto run(F &&job)
 {
     using T = std::invoke_result_t<F>;
     return Call<T>(std::function<T()>(std::forward<F>(job)));
+}
+
+template<typename F>
+auto runOn(QThreadPool &pool, F &&job)
+{
+    using T = std::invoke_result_t<F>;
+    return Call<T>(std::function<T()>(std::forward<F>(job)), &pool);
 }
 
 } // namespace OffThread

@@ -74,6 +74,13 @@ void readPrinterSettings(QSettings &file, Installation &result)
         else
             refuse("printAfterPay", after, QStringLiteral("not true or false"));
     }
+    if (const QVariant status = file.value(QStringLiteral("receiptStatus")); status.isValid()) {
+        const QString text = status.toString().toLower();
+        if (text == u"on" || text == u"off")
+            result.receiptStatus = text == u"on";
+        else
+            refuse("receiptStatus", status, QStringLiteral("not on or off"));
+    }
     if (const QVariant drawer = file.value(QStringLiteral("cashDrawer")); drawer.isValid()) {
         const QString text = drawer.toString();
         if (text == u"0" || text == u"2" || text == u"5" || text.isEmpty())

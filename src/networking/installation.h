@@ -22,8 +22,12 @@ struct Installation
     // (port 9100 by default) or "cups://QUEUE" (a raw CUPS queue).
     QString receiptPrinter;
     QString receiptCodePage = QStringLiteral("cp437"); // cp437, cp850, cp858, cp866 or cp1252
-    bool printAfterPay = false;                        // print each order's receipt once placed
-    QString receiptLanguage = QStringLiteral("en");    // the receipts' language: en, ar or ar+en
+    // Ask the receipt printer its state before each receipt ("receiptStatus"
+    // on or off): off for a printer behind a one-way print server that never
+    // answers; it is then written to without asking.
+    bool receiptStatus = true;
+    bool printAfterPay = false;                     // print each order's receipt once placed
+    QString receiptLanguage = QStringLiteral("en"); // the receipts' language: en, ar or ar+en
     // The receipt as an image drawn by the client: auto (when the receipt
     // is Arabic or a text of it is not in the code page), on or off.
     QString receiptRaster = QStringLiteral("auto");

@@ -23,10 +23,17 @@ PrinterAddress device(const QString &text)
         address.kind = PrinterAddress::Kind::Device;
         return address;
     }
+    const QStringList line = text.mid(at + 1).split(u':');
     bool ok = false;
-    address.baud = text.mid(at + 1).toInt(&ok);
+    address.baud = line.first().toInt(&ok);
     if (!ok || std::find(std::begin(kBauds), std::end(kBauds), address.baud) == std::end(kBauds))
         return refused(QStringLiteral("the serial speed after \"@\" is not one of 1200 to 230400 baud"));
+    const QString flow = line.size() > 1 ? line[1] : QStringLiteral("none");
+    if (line.size() > 2 || (flow != u"none" && flow != u"xonxoff" && flow != u"rtscts"))
+        return refused(QStringLiteral("the flow control after the speed is :none, :xonxoff or :rtscts"));
+    address.flow = flow == u"xonxoff" ? PrinterAddress::Flow::XonXoff
+        : flow == u"rtscts"           ? PrinterAddress::Flow::RtsCts
+                                      : PrinterAddress::Flow::None;
     address.kind = PrinterAddress::Kind::Serial;
     return address;
 }
@@ -73,6 +80,22 @@ PrinterAddress PrinterAddress::parse(const QString &text)
     if (text.startsWith(u"/dev/"))
         return device(text);
     return refused(QStringLiteral("not a device file (/dev/...), tcp://host:port or cups://QUEUE"));
+}
+
+QString PrinterAddress::identity() const
+{
+    switch (kind) {
+    case Kind::None:
+        break;
+    case Kind::Device:
+    case Kind::Serial:
+        return path;
+    case Kind::Tcp:
+        return QStringLiteral("tcp://%1:%2").arg(host).arg(port);
+    case Kind::Cups:
+        return QStringLiteral("cups://") + queue;
+    }
+    return {};
 }
 
 QStringList PrinterAddress::codePages()

@@ -109,8 +109,12 @@ qsizetype commandLength(const QByteArray &bytes, qsizetype i)
             return -1;
         }
     }
-    if (c == DLE && left >= 2)
-        return bytes[i + 1] == 0x04 ? need(3) : -1;
+    if (c == DLE && left >= 2) {
+        if (bytes[i + 1] == 0x04)
+            return need(3);
+        // DLE DC4 1 m t: the drawer pulse carried out at once.
+        return bytes[i + 1] == 0x14 ? need(5) : -1;
+    }
     if (c == ESC || c == GS || c == DLE)
         return 0;
     return 1;
@@ -156,6 +160,11 @@ EscPosPrintout read(const QByteArray &bytes)
                                     at(bytes, i + 6) | at(bytes, i + 7) << 8);
                 out.rasters << raster(bytes, i);
             }
+        } else if (c == DLE && bytes[i + 1] == 0x14) {
+            if (at(bytes, i + 2) == 1)
+                out.drawerPins << (at(bytes, i + 3) & 1 ? 5 : 2);
+            else
+                out.unknown << int(i);
         } else if (c == DLE) {
             ++out.statusRequests;
         } else if (uchar(c) < 0x20) {

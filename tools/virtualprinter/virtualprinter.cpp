@@ -29,6 +29,7 @@ void VirtualPrinter::clear()
     m_jobs.clear();
     m_statusRequests = 0;
     m_connections = 0;
+    m_mostOpen = 0;
 }
 
 QByteArray VirtualPrinter::statusBytes(State state)
@@ -67,6 +68,7 @@ void VirtualPrinter::accept()
         if (m_stalled)
             socket->setReadBufferSize(kStalledBuffer);
         m_clients.append({socket, {}, {}});
+        m_mostOpen = std::max(m_mostOpen, int(m_clients.size()));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             for (Client &client : m_clients)
                 if (client.socket == socket)

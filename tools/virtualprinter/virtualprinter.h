@@ -36,6 +36,8 @@ public:
     [[nodiscard]] QList<QByteArray> jobs() const { return m_jobs; }
     [[nodiscard]] int statusRequests() const { return m_statusRequests; }
     [[nodiscard]] int connections() const { return m_connections; }
+    // The most connections that were open at once.
+    [[nodiscard]] int mostOpen() const { return m_mostOpen; }
     void clear();
 
     // The three status bytes answered in 'state'.
@@ -66,4 +68,5 @@ private:
     bool m_stalled = false;
     int m_statusRequests = 0;
     int m_connections = 0;
+    int m_mostOpen = 0;
 };

@@ -15,6 +15,10 @@ struct Order
     QString paymentStatus;
     QString deliveryStatus;
     QString discount;
+    // The discount as a percentage, when it was given as one at this till
+    // (a receipt printed after payment); none for an amount, and for orders
+    // from the backend, which answer the amount only.
+    std::optional<double> discountPercent;
     QString payType;
     QString grossTotal;
     QString vatAmount;

@@ -1,4 +1,5 @@
 #include "printerlink.h"
+#include "escposreceipt.h"
 #include "model/offthread.h"
 #include "utils/log.h"
 
@@ -21,27 +22,46 @@ constexpr char kDle = 0x10;
 constexpr char kEot = 0x04;
 constexpr int kStatusBytes = 3;
 
+QByteArray command(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (const int b : bytes)
+        out += char(b);
+    return out;
+}
+
 // A real status byte has bits 1 and 4 set, bits 0 and 7 clear.
 bool isStatusByte(char byte)
 {
     return (uchar(byte) & 0x93) == 0x12;
 }
 
+// What goes on the wire once the state is known: the drawer pulse and the
+// receipt when the printer is ready; otherwise the immediate pulse alone.
+QByteArray wire(PrinterState state, int drawerPin, const QByteArray &receipt)
+{
+    if (state == PrinterState::Ready)
+        return (drawerPin ? EscPos::drawerPulse(drawerPin) : QByteArray()) + receipt;
+    return drawerPin ? drawerPulseNow(drawerPin) : QByteArray();
+}
+
 // --- TCP --------------------------------------------------------------------
 
-QCoro::Task<PrinterState> overTcp(PrinterAddress address, Receipt receipt, bool askState, PrinterBounds bounds)
+QCoro::Task<PrinterState> overTcp(PrinterAddress address, Job job, Options options)
 {
+    const PrinterBounds bounds = options.bounds;
     // The status request waits in the socket until it connects; the receipt
     // is made meanwhile.
     QTcpSocket socket;
     socket.connectToHost(address.host, address.port);
-    const QByteArray bytes = receipt();
+    const QByteArray receipt = job.receipt ? job.receipt() : QByteArray();
     const bool connected = co_await qCoro(socket).waitForConnected(bounds.connectMs);
     if (!connected) {
-        qCInfo(lcTarvik).noquote() << "receipt printer" << address.host << "not reached:" << socket.errorString();
+        qCInfo(lcTarvik).noquote() << "printer" << address.host << "not reached:" << socket.errorString();
         co_return PrinterState::Unreachable;
     }
-    if (askState) {
+    PrinterState state = PrinterState::Ready;
+    if (options.askState) {
         socket.write(statusRequest());
         QByteArray answers;
         QDeadlineTimer deadline(bounds.statusMs);
@@ -52,23 +72,20 @@ QCoro::Task<PrinterState> overTcp(PrinterAddress address, Receipt receipt, bool 
                 break;
             answers += socket.readAll();
         }
-        if (answers.size() < kStatusBytes) {
-            qCInfo(lcTarvik) << "receipt printer gave no status within" << bounds.statusMs << "ms";
-            co_return PrinterState::Offline;
-        }
-        if (const PrinterState state = decodeStatus(answers); state != PrinterState::Ready)
-            co_return state;
+        if (answers.size() < kStatusBytes)
+            qCInfo(lcTarvik) << "printer gave no status within" << bounds.statusMs << "ms";
+        state = answers.size() < kStatusBytes ? PrinterState::Offline : decodeStatus(answers);
     }
-    socket.write(bytes);
+    socket.write(wire(state, job.drawerPin, receipt));
     while (socket.bytesToWrite() > 0) {
         const std::optional<qint64> moved = co_await qCoro(socket).waitForBytesWritten(bounds.idleMs);
         if (!moved) {
-            qCInfo(lcTarvik).noquote() << "receipt printer stopped taking the receipt:" << socket.errorString();
+            qCInfo(lcTarvik).noquote() << "printer stopped taking the job:" << socket.errorString();
             co_return PrinterState::Unreachable;
         }
     }
     socket.disconnectFromHost();
-    co_return PrinterState::Ready;
+    co_return state;
 }
 
 // --- Device files -------------------------------------------------------------
@@ -124,51 +141,85 @@ speed_t speed(int baud)
     }
 }
 
-PrinterState overDevice(const PrinterAddress &address, const QByteArray &bytes, bool askState, PrinterBounds bounds)
+// Raw bytes at the address's speed, with its flow control; false (and why
+// in the log) when the line refuses any of it. tcsetattr succeeds when it
+// made any of the changes, so the settings are read back.
+bool setUpLine(int fd, const PrinterAddress &address)
+{
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0) {
+        qCWarning(lcTarvik).noquote() << "serial printer" << address.path
+                                      << "is no serial line:" << qt_error_string(errno);
+        return false;
+    }
+    ::cfmakeraw(&settings);
+    ::cfsetspeed(&settings, speed(address.baud));
+    settings.c_cflag |= CLOCAL | CREAD;
+    settings.c_cflag &= ~CRTSCTS;
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (address.flow == PrinterAddress::Flow::RtsCts)
+        settings.c_cflag |= CRTSCTS;
+    if (address.flow == PrinterAddress::Flow::XonXoff) {
+        settings.c_iflag |= IXON | IXOFF;
+        settings.c_cc[VSTART] = 0x11;
+        settings.c_cc[VSTOP] = 0x13;
+    }
+    termios applied{};
+    if (::tcsetattr(fd, TCSANOW, &settings) != 0 || ::tcgetattr(fd, &applied) != 0) {
+        qCWarning(lcTarvik).noquote() << "serial printer" << address.path
+                                      << "refused its settings:" << qt_error_string(errno);
+        return false;
+    }
+    const tcflag_t flowFlags = CRTSCTS;
+    const tcflag_t inputFlags = IXON | IXOFF;
+    if (::cfgetospeed(&applied) != ::cfgetospeed(&settings)
+        || (applied.c_cflag & flowFlags) != (settings.c_cflag & flowFlags)
+        || (applied.c_iflag & inputFlags) != (settings.c_iflag & inputFlags)) {
+        qCWarning(lcTarvik).noquote() << "serial printer" << address.path << "did not take its speed or flow control";
+        return false;
+    }
+    return true;
+}
+
+PrinterState askLine(int fd, PrinterBounds bounds)
+{
+    if (!writeAll(fd, statusRequest(), bounds.idleMs))
+        return PrinterState::Unreachable;
+    QByteArray answers;
+    QDeadlineTimer deadline(bounds.statusMs);
+    while (answers.size() < kStatusBytes && ready(fd, POLLIN, int(std::max<qint64>(0, deadline.remainingTime())))) {
+        char buffer[16];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        answers.append(buffer, got);
+    }
+    return answers.size() < kStatusBytes ? PrinterState::Offline : decodeStatus(answers);
+}
+
+PrinterState overDevice(const PrinterAddress &address, const Job &job, Options options)
 {
     const bool serial = address.kind == PrinterAddress::Kind::Serial;
     const QByteArray path = address.path.toLocal8Bit();
     const int fd = ::open(path.constData(), (serial ? O_RDWR : O_WRONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        qCInfo(lcTarvik).noquote() << "receipt printer" << address.path
-                                   << "cannot be opened:" << qt_error_string(errno);
+        qCInfo(lcTarvik).noquote() << "printer" << address.path << "cannot be opened:" << qt_error_string(errno);
         return PrinterState::Unreachable;
     }
     auto closer = qScopeGuard([fd] { ::close(fd); });
-    if (serial) {
-        termios settings{};
-        if (::tcgetattr(fd, &settings) == 0) {
-            ::cfmakeraw(&settings);
-            ::cfsetspeed(&settings, speed(address.baud));
-            settings.c_cflag |= CLOCAL | CREAD;
-            ::tcsetattr(fd, TCSANOW, &settings);
-        }
-        // Only a serial line answers status requests; a plain device file
-        // may never answer, and is not asked.
-        if (askState) {
-            if (!writeAll(fd, statusRequest(), bounds.idleMs))
-                return PrinterState::Unreachable;
-            QByteArray answers;
-            QDeadlineTimer deadline(bounds.statusMs);
-            while (answers.size() < kStatusBytes
-                   && ready(fd, POLLIN, int(std::max<qint64>(0, deadline.remainingTime())))) {
-                char buffer[16];
-                const ssize_t got = ::read(fd, buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                answers.append(buffer, got);
-            }
-            if (answers.size() < kStatusBytes)
-                return PrinterState::Offline;
-            if (const PrinterState state = decodeStatus(answers); state != PrinterState::Ready)
-                return state;
-        }
-    }
-    if (!writeAll(fd, bytes, bounds.idleMs)) {
-        qCInfo(lcTarvik).noquote() << "receipt printer" << address.path << "stopped taking the receipt";
+    if (serial && !setUpLine(fd, address))
+        return PrinterState::Unreachable;
+    // Only a serial line answers status requests; a plain device file may
+    // never answer, and is not asked.
+    const PrinterState state = serial && options.askState ? askLine(fd, options.bounds) : PrinterState::Ready;
+    if (state == PrinterState::Unreachable)
+        return state;
+    const QByteArray receipt = state == PrinterState::Ready && job.receipt ? job.receipt() : QByteArray();
+    if (!writeAll(fd, wire(state, job.drawerPin, receipt), options.bounds.idleMs)) {
+        qCInfo(lcTarvik).noquote() << "printer" << address.path << "stopped taking the job";
         return PrinterState::Unreachable;
     }
-    return PrinterState::Ready;
+    return state;
 }
 
 // --- CUPS ---------------------------------------------------------------------
@@ -178,54 +229,77 @@ bool hasReason(const char *reasons, const char *reason)
     return reasons && std::strstr(reasons, reason);
 }
 
-PrinterState overCups(const PrinterAddress &address, const QByteArray &bytes, bool askState, PrinterBounds bounds)
+PrinterState queueState(const cups_dest_t &dest)
 {
+    const char *reasons = cupsGetOption("printer-state-reasons", dest.num_options, dest.options);
+    const char *state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    if (hasReason(reasons, "media-empty") || hasReason(reasons, "media-needed"))
+        return PrinterState::PaperOut;
+    if (hasReason(reasons, "cover-open") || hasReason(reasons, "door-open"))
+        return PrinterState::CoverOpen;
+    if (hasReason(reasons, "offline") || hasReason(reasons, "shutdown") || (state && std::strcmp(state, "5") == 0))
+        return PrinterState::Offline;
+    return PrinterState::Ready;
+}
+
+// What a failed request of the print server means: no such queue, or no
+// server to speak of.
+PrinterState failure(const PrinterAddress &address, const char *what)
+{
+    const bool unknown = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    qCInfo(lcTarvik).noquote() << what << address.queue << ":" << cupsLastErrorString();
+    return unknown ? PrinterState::UnknownQueue : PrinterState::Unreachable;
+}
+
+PrinterState overCups(const PrinterAddress &address, const Job &job, Options options)
+{
+    // libcups keeps the server it found per thread; this thread outlives a
+    // change of CUPS_SERVER, so it is looked up again for every job.
+    cupsSetServer(nullptr);
     int cancel = 0;
-    http_t *http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, bounds.connectMs, &cancel);
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                options.bounds.connectMs, &cancel);
     if (!http) {
         qCInfo(lcTarvik) << "the print server cannot be reached";
         return PrinterState::Unreachable;
     }
     auto closer = qScopeGuard([http] { httpClose(http); });
-    httpSetTimeout(http, bounds.idleMs / 1000.0, nullptr, nullptr);
+    httpSetTimeout(http, options.bounds.idleMs / 1000.0, nullptr, nullptr);
     const QByteArray queue = address.queue.toUtf8();
-    if (askState) {
+    PrinterState state = PrinterState::Ready;
+    if (options.askState) {
         cups_dest_t *dest = cupsGetNamedDest(http, queue.constData(), nullptr);
-        if (!dest) {
-            qCInfo(lcTarvik).noquote() << "no print queue" << address.queue << ":" << cupsLastErrorString();
-            return PrinterState::Unreachable;
-        }
-        const char *reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-        const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
-        PrinterState result = PrinterState::Ready;
-        if (hasReason(reasons, "media-empty") || hasReason(reasons, "media-needed"))
-            result = PrinterState::PaperOut;
-        else if (hasReason(reasons, "cover-open") || hasReason(reasons, "door-open"))
-            result = PrinterState::CoverOpen;
-        else if (hasReason(reasons, "offline") || hasReason(reasons, "shutdown")
-                 || (state && std::strcmp(state, "5") == 0))
-            result = PrinterState::Offline;
+        if (!dest)
+            return failure(address, "no print queue");
+        state = queueState(*dest);
         cupsFreeDests(1, dest);
-        if (result != PrinterState::Ready)
-            return result;
     }
-    const int job = cupsCreateJob(http, queue.constData(), "Receipt", 0, nullptr);
-    if (job <= 0) {
-        qCInfo(lcTarvik).noquote() << "no job on" << address.queue << ":" << cupsLastErrorString();
-        return PrinterState::Unreachable;
-    }
-    bool sent = cupsStartDocument(http, queue.constData(), job, "Receipt", CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE
+    // A stopped queue keeps its jobs: a drawer pulse would wait in it and
+    // open the drawer when the queue starts again.
+    if (state == PrinterState::Offline)
+        return state;
+    const QByteArray receipt = state == PrinterState::Ready && job.receipt ? job.receipt() : QByteArray();
+    const QByteArray bytes = wire(state, job.drawerPin, receipt);
+    if (bytes.isEmpty())
+        return state;
+    const int id = cupsCreateJob(http, queue.constData(), "Receipt", 0, nullptr);
+    if (id <= 0)
+        return failure(address, "no job on");
+    bool sent = cupsStartDocument(http, queue.constData(), id, "Receipt", CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE
         && cupsWriteRequestData(http, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
     sent = cupsFinishDocument(http, queue.constData()) == IPP_STATUS_OK && sent;
-    if (!sent) {
-        qCInfo(lcTarvik).noquote() << "the receipt did not reach" << address.queue << ":" << cupsLastErrorString();
-        return PrinterState::Unreachable;
-    }
-    return PrinterState::Ready;
+    if (!sent)
+        return failure(address, "the job did not reach");
+    return state;
 }
 
 } // namespace
+
+QByteArray drawerPulseNow(int pin)
+{
+    // DLE DC4 1 m t: m 0 is pin 2, m 1 pin 5; on for t x 100 ms.
+    return command({kDle, 0x14, 1, pin == 5 ? 1 : 0, 1});
+}
 
 QByteArray statusRequest()
 {
@@ -250,23 +324,21 @@ PrinterState decodeStatus(const QByteArray &answers)
     return PrinterState::Ready;
 }
 
-QCoro::Task<PrinterState> deliver(PrinterAddress address, Receipt receipt, bool askState, PrinterBounds bounds)
+QCoro::Task<PrinterState> deliver(PrinterAddress address, Job job, Options options, QThreadPool &thread)
 {
-    if (address.kind == PrinterAddress::Kind::Tcp)
-        co_return co_await overTcp(address, std::move(receipt), askState, bounds);
-    const QByteArray bytes = receipt();
     switch (address.kind) {
     case PrinterAddress::Kind::None:
+        break;
     case PrinterAddress::Kind::Tcp:
-        co_return PrinterState::Unreachable;
+        co_return co_await overTcp(address, std::move(job), options);
     case PrinterAddress::Kind::Device:
     case PrinterAddress::Kind::Serial: {
-        const auto job = [address, bytes, askState, bounds] { return overDevice(address, bytes, askState, bounds); };
-        co_return co_await OffThread::run(job);
+        const auto work = [address, job, options] { return overDevice(address, job, options); };
+        co_return co_await OffThread::runOn(thread, work);
     }
     case PrinterAddress::Kind::Cups: {
-        const auto job = [address, bytes, askState, bounds] { return overCups(address, bytes, askState, bounds); };
-        co_return co_await OffThread::run(job);
+        const auto work = [address, job, options] { return overCups(address, job, options); };
+        co_return co_await OffThread::runOn(thread, work);
     }
     }
     co_return PrinterState::Unreachable;

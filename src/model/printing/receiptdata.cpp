@@ -18,7 +18,10 @@ const char *const kQuantity = QT_TRANSLATE_NOOP("ReceiptData", "qty");
 const char *const kTotal = QT_TRANSLATE_NOOP("ReceiptData", "total(AED)");
 const char *const kSubtotal = QT_TRANSLATE_NOOP("ReceiptData", "Subtotal:");
 const char *const kVat = QT_TRANSLATE_NOOP("ReceiptData", "VAT :");
-const char *const kDiscount = QT_TRANSLATE_NOOP("ReceiptData", "Discount @ 10%:");
+// The discount as it was given: a percentage, or an amount (also none, and
+// every order of the backend, which answers the amount only).
+const char *const kDiscountPercent = QT_TRANSLATE_NOOP("ReceiptData", "Discount @ %1%:");
+const char *const kDiscount = QT_TRANSLATE_NOOP("ReceiptData", "Discount:");
 const char *const kNetTotal = QT_TRANSLATE_NOOP("ReceiptData", "Net total:");
 const char *const kTotalItems = QT_TRANSLATE_NOOP("ReceiptData", "Total items:");
 const char *const kThanks = QT_TRANSLATE_NOOP("ReceiptData", "thank you");
@@ -123,8 +126,13 @@ ReceiptData ReceiptData::build(const Order &order, const ReceiptOutlet &outlet, 
     data.totalHead = words(kTotal);
     for (const OrderProduct &line : order.lines)
         data.items << ReceiptItem{optionalText(line.name), optionalNumber(line.quantity), line.total};
-    data.amounts = {field(kSubtotal, order.grossTotal + aed), field(kVat, order.vatAmount + aed),
-                    field(kDiscount, order.discount + aed)};
+    ReceiptField discount = field(kDiscount, order.discount + aed);
+    if (order.discountPercent) {
+        const QString percent = QString::number(*order.discountPercent, 'g', 15);
+        const ReceiptWords label = words(kDiscountPercent);
+        discount.label = {label.english.arg(percent), label.arabic.arg(percent)};
+    }
+    data.amounts = {field(kSubtotal, order.grossTotal + aed), field(kVat, order.vatAmount + aed), discount};
     data.totals = {field(kNetTotal, order.netTotal + aed), field(kTotalItems, QString::number(order.lines.size()))};
     data.thanks = words(kThanks);
     return data;

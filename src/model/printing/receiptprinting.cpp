@@ -1,5 +1,6 @@
 #include "receiptprinting.h"
 #include "escposreceipt.h"
+#include "printerqueue.h"
 #include "receiptlogo.h"
 #include "model/offthread.h"
 #include "model/orders/placements.h"
@@ -18,10 +19,17 @@
 
 namespace {
 
-PrinterBounds bounds()
+PrinterLink::Options options()
 {
     const Installation &installation = Installation::current();
-    return {installation.connectTimeoutMs, installation.idleTimeoutMs, std::min(3000, installation.connectTimeoutMs)};
+    const PrinterBounds bounds{installation.connectTimeoutMs, installation.idleTimeoutMs,
+                               std::min(3000, installation.connectTimeoutMs)};
+    return {installation.receiptStatus, bounds};
+}
+
+PrinterAddress address()
+{
+    return PrinterAddress::parse(Installation::current().receiptPrinter);
 }
 
 QCoro::Task<ReceiptOutlet> outlet()
@@ -32,8 +40,9 @@ QCoro::Task<ReceiptOutlet> outlet()
     result.name = co_await OfflineData::getOfflineData(PrefKey::outletName);
     result.address = co_await OfflineData::getOfflineData(PrefKey::outletAddress);
     result.footer = co_await OfflineData::getOfflineData(PrefKey::footer);
+    const ReceiptFormat layout = ReceiptPrinting::format(false);
     if (!logo.isEmpty())
-        result.logo = ReceiptLogo::cached(QUrl(Url::api() + url + logo));
+        result.logo = ReceiptLogo::cached(QUrl(Url::api() + url + logo), layout.dots());
     co_return result;
 }
 
@@ -66,7 +75,29 @@ ReceiptPrinting *ReceiptPrinting::instance()
 
 bool ReceiptPrinting::direct()
 {
-    return PrinterAddress::parse(Installation::current().receiptPrinter).kind != PrinterAddress::Kind::None;
+    return address().kind != PrinterAddress::Kind::None;
+}
+
+void ReceiptPrinting::checkAtStart()
+{
+    static bool checked = false;
+    const PrinterAddress printer = address();
+    if (checked || printer.kind != PrinterAddress::Kind::Cups)
+        return;
+    checked = true;
+    const auto check = [](PrinterAddress printer) -> QCoro::Task<> {
+        PrinterLink::Options asking = options();
+        asking.askState = true;
+        const PrinterState state = co_await PrinterQueue::of(printer).deliver({}, asking);
+        if (state == PrinterState::UnknownQueue)
+            Notices::post(QCoreApplication::translate(
+                              "ReceiptPrinting", "Receipt printer: the print server has no queue %1 (receiptPrinter)")
+                              .arg(printer.queue));
+        else if (state == PrinterState::Unreachable)
+            Notices::post(QCoreApplication::translate(
+                "ReceiptPrinting", "Receipt printer: the print server cannot be reached (receiptPrinter)"));
+    };
+    Tasks::detach(check(printer), QStringLiteral("receipt printer check"));
 }
 
 bool ReceiptPrinting::takesCash(const QString &payType)
@@ -87,13 +118,17 @@ QString ReceiptPrinting::problemText(PrinterState state)
         return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: offline");
     case PrinterState::Unreachable:
         return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: not reachable");
+    case PrinterState::UnknownQueue:
+        return QCoreApplication::translate("ReceiptPrinting", "Receipt printer: no such print queue");
     }
     return {};
 }
 
-void ReceiptPrinting::keep(QByteArray bytes)
+void ReceiptPrinting::keep(QList<QByteArray> receipts)
 {
-    m_kept = std::move(bytes);
+    if (receipts.isEmpty())
+        return;
+    m_kept << receipts;
     emit keptChanged();
 }
 
@@ -101,27 +136,34 @@ void ReceiptPrinting::forget()
 {
     if (m_kept.isEmpty())
         return;
+    qCInfo(lcTarvik) << m_kept.size() << "kept receipts dismissed";
     m_kept.clear();
     emit keptChanged();
 }
 
-QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, bool keepOnFailure)
+QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, int drawerPin, bool keepOnFailure)
 {
-    const PrinterAddress address = PrinterAddress::parse(Installation::current().receiptPrinter);
+    // The receipt may be made on the printer's thread; this frame waits
+    // meanwhile, and reads it once the delivery has ended.
     QByteArray bytes;
-    const PrinterLink::Receipt made = [&bytes, receipt] {
-        bytes = receipt();
-        return bytes;
-    };
-    const PrinterState state = co_await PrinterLink::deliver(address, made, true, bounds());
+    PrinterLink::Job job{nullptr, drawerPin};
+    if (receipt)
+        job.receipt = [&bytes, receipt] {
+            bytes = receipt();
+            return bytes;
+        };
+    const PrinterState state = co_await PrinterQueue::of(address()).deliver(job, options());
     if (state == PrinterState::Ready) {
-        qCInfo(lcTarvik) << "receipt printed," << bytes.size() << "bytes";
+        qCInfo(lcTarvik) << "printed," << bytes.size() << "bytes";
         co_return state;
     }
     qCWarning(lcTarvik).noquote() << "receipt not printed:" << problemText(state);
     Notices::post(problemText(state));
-    if (keepOnFailure)
-        keep(std::move(bytes));
+    if (keepOnFailure && receipt) {
+        if (bytes.isEmpty())
+            bytes = receipt();
+        keep({bytes});
+    }
     co_return state;
 }
 
@@ -136,28 +178,43 @@ ReceiptFormat ReceiptPrinting::format(bool withDrawer)
 QCoro::Task<PrinterState> ReceiptPrinting::printOrder(Order order, bool withDrawer)
 {
     const ReceiptOutlet shop = co_await outlet();
-    const ReceiptFormat layout = format(withDrawer);
+    // The drawer pulse goes beside the receipt, never inside it: a receipt
+    // kept to print again holds no pulse.
+    const ReceiptFormat layout = format(false);
+    const int drawer = withDrawer ? Installation::current().cashDrawer : 0;
     const ReceiptData data = ReceiptData::build(order, shop, layout.language);
     if (!EscPos::printsImage(data, layout)) {
         const PrinterLink::Receipt receipt = [data, layout] { return EscPos::text(data, layout); };
-        co_return co_await send(receipt, true);
+        co_return co_await send(receipt, drawer, true);
     }
     // Drawing takes milliseconds: on the thread pool, never on the screen's.
     const auto draw = [data, layout] { return EscPos::image(data, layout); };
     const QByteArray image = co_await OffThread::run(draw);
     const PrinterLink::Receipt receipt = [image] { return image; };
-    co_return co_await send(receipt, true);
+    co_return co_await send(receipt, drawer, true);
 }
 
 QCoro::Task<PrinterState> ReceiptPrinting::printAgain()
 {
-    const QByteArray bytes = m_kept;
-    if (bytes.isEmpty())
+    // Taken out at once: a second tap while these print finds nothing.
+    QList<QByteArray> receipts = std::exchange(m_kept, {});
+    if (receipts.isEmpty())
         co_return PrinterState::Ready;
-    const PrinterLink::Receipt receipt = [bytes] { return bytes; };
-    const PrinterState state = co_await send(receipt, false);
-    if (state == PrinterState::Ready && m_kept == bytes)
-        forget();
+    emit keptChanged();
+    PrinterState state = PrinterState::Ready;
+    while (!receipts.isEmpty()) {
+        const QByteArray bytes = receipts.first();
+        const PrinterLink::Receipt receipt = [bytes] { return bytes; };
+        state = co_await send(receipt, 0, false);
+        if (state != PrinterState::Ready)
+            break;
+        receipts.removeFirst();
+    }
+    // What did not print goes back before anything kept meanwhile.
+    if (!receipts.isEmpty()) {
+        m_kept = receipts + m_kept;
+        emit keptChanged();
+    }
     co_return state;
 }
 
@@ -168,8 +225,7 @@ QCoro::Task<PrinterState> ReceiptPrinting::openDrawer()
         co_return PrinterState::Unreachable;
     const QString user = co_await OfflineData::getOfflineData(PrefKey::username);
     qCInfo(lcTarvik).noquote() << "cash drawer opened with no sale by" << (user.isEmpty() ? QStringLiteral("?") : user);
-    const PrinterLink::Receipt pulse = [pin] { return EscPos::drawerPulse(pin); };
-    co_return co_await send(pulse, false);
+    co_return co_await send(nullptr, pin, false);
 }
 
 QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<CartProduct> cart, QString reference,
@@ -184,8 +240,7 @@ QCoro::Task<> ReceiptPrinting::afterPlacement(PaymentDetails payment, QList<Cart
         order.receipt = receipt;
         co_await printOrder(order, drawer);
     } else if (drawer) {
-        const PrinterLink::Receipt pulse = [pin = installation.cashDrawer] { return EscPos::drawerPulse(pin); };
-        co_await send(pulse, false);
+        co_await send(nullptr, installation.cashDrawer, false);
     }
 }
 
@@ -199,6 +254,8 @@ Order ReceiptPrinting::placedOrder(const PaymentDetails &payment, const QList<Ca
     order.grossTotal = NumberText::twoDecimals(payment.subtotal);
     order.vatAmount = NumberText::twoDecimals(payment.totalTax.value_or(0));
     order.discount = NumberText::twoDecimals(payment.discountedAmount.value_or(0));
+    if (payment.discountType == u"DISCOUNT_BY_PERCENTAGE" && payment.discount != 0)
+        order.discountPercent = payment.discount;
     order.netTotal = NumberText::twoDecimals(payment.total.value_or(payment.subtotal));
     qint64 position = 0;
     for (const CartProduct &row : cart) {

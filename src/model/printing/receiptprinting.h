@@ -1,9 +1,12 @@
 // Receipts on the till's own receipt printer ("receiptPrinter"), and its
 // cash drawer ("cashDrawer"). Before a receipt the printer is asked its
-// state; paper out, cover open, offline or not reachable each tell the
-// cashier so ("Receipt printer: out of paper") and the receipt is kept, to be
-// printed again from the invoice screen. Printing never holds back an order:
-// it runs after the order is placed and only tells what happened.
+// state (unless "receiptStatus" is off); paper out, cover open, offline or
+// not reachable each tell the cashier so ("Receipt printer: out of paper")
+// and the receipt is kept, with every other receipt that did not print, to be
+// printed again from the invoice screen or dismissed. The drawer opens with
+// a cash sale whatever the paper; a receipt printed again never opens it.
+// Printing never holds back an order: it runs after the order is placed and
+// only tells what happened.
 #pragma once
 #include "model/orders/order.h"
 #include "model/orders/orderdocument.h"
@@ -12,6 +15,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 
 class ReceiptPrinting : public QObject
@@ -26,10 +30,17 @@ public:
     // The pay type takes cash, so the drawer opens with the sale.
     [[nodiscard]] static bool takesCash(const QString &payType);
 
+    // Once per process, at start: a CUPS queue that the print server does
+    // not have (or a server that cannot be reached) is told to the cashier
+    // with the setting's name, so a typo is told apart from an outage.
+    static void checkAtStart();
+
     // Prints the receipt of 'order'; the drawer opens first when 'withDrawer'
     // and a drawer is set. Answers the printer's state: Ready when printed.
     QCoro::Task<PrinterState> printOrder(Order order, bool withDrawer);
-    // Prints the kept receipt again; Ready (and nothing kept) when printed.
+    // Prints the kept receipts again, oldest first; those that do not print
+    // stay kept. A second call while they print finds none: each prints once.
+    // Answers Ready when all printed (or none was kept).
     QCoro::Task<PrinterState> printAgain();
     // Opens the drawer with no sale, as the cashier asked; logged.
     QCoro::Task<PrinterState> openDrawer();
@@ -40,6 +51,8 @@ public:
                                  QString receipt = {});
 
     [[nodiscard]] bool hasKept() const { return !m_kept.isEmpty(); }
+    [[nodiscard]] int keptCount() const { return int(m_kept.size()); }
+    // Dismisses the kept receipts: they are not printed.
     void forget();
 
     // The completed-order form of an order just placed: the reference as its
@@ -59,8 +72,8 @@ private:
     // Follows every placement (Placements): the receipt and the drawer come
     // after an order is placed or queued and never hold it up.
     ReceiptPrinting();
-    QCoro::Task<PrinterState> send(PrinterLink::Receipt receipt, bool keep);
-    void keep(QByteArray bytes);
+    QCoro::Task<PrinterState> send(PrinterLink::Receipt receipt, int drawerPin, bool keepOnFailure);
+    void keep(QList<QByteArray> receipts);
 
-    QByteArray m_kept;
+    QList<QByteArray> m_kept;
 };

@@ -1,4 +1,5 @@
 #include "tillprinting.h"
+#include "printerqueue.h"
 #include "receiptprinterloader.h"
 #include "receiptprinting.h"
 #include "tillreceipt.h"
@@ -12,25 +13,30 @@ namespace TillPrinting {
 
 namespace {
 
-ReceiptFormat format(bool withDrawer)
+// The drawer pulse goes beside the report, never inside it (see
+// PrinterLink::Job): it opens the drawer also when the paper is out.
+ReceiptFormat format()
 {
     const Installation &installation = Installation::current();
-    return {installation.receiptRollMm, installation.receiptCodePage, withDrawer ? installation.cashDrawer : 0};
+    return {installation.receiptRollMm, installation.receiptCodePage, 0};
 }
 
-PrinterBounds bounds()
+PrinterLink::Options options()
 {
     const Installation &installation = Installation::current();
-    return {installation.connectTimeoutMs, installation.idleTimeoutMs, std::min(3000, installation.connectTimeoutMs)};
+    const PrinterBounds bounds{installation.connectTimeoutMs, installation.idleTimeoutMs,
+                               std::min(3000, installation.connectTimeoutMs)};
+    return {installation.receiptStatus, bounds};
 }
 
-// The bytes to the receipt printer, asked its state first; a state other
-// than Ready is told to the cashier.
-QCoro::Task<bool> send(QByteArray bytes, QString what)
+// The bytes to the receipt printer, in its turn, asked its state first
+// (unless receiptStatus is off); a state other than Ready is told to the
+// cashier. 'drawerPin' opens the drawer with it.
+QCoro::Task<bool> send(QByteArray bytes, QString what, int drawerPin = 0)
 {
     const PrinterAddress address = PrinterAddress::parse(Installation::current().receiptPrinter);
-    const PrinterLink::Receipt made = [bytes] { return bytes; };
-    const PrinterState state = co_await PrinterLink::deliver(address, made, true, bounds());
+    const PrinterLink::Job job{[bytes] { return bytes; }, drawerPin};
+    const PrinterState state = co_await PrinterQueue::of(address).deliver(job, options());
     if (state == PrinterState::Ready) {
         qCInfo(lcTarvik).noquote() << what << "printed," << bytes.size() << "bytes";
         co_return true;
@@ -45,7 +51,7 @@ QCoro::Task<bool> send(QByteArray bytes, QString what)
 QCoro::Task<bool> printReport(QList<ReportRow> rows, QString jobName)
 {
     if (ReceiptPrinting::direct())
-        co_return co_await send(TillReceipt::report(rows, format(false)), jobName);
+        co_return co_await send(TillReceipt::report(rows, format()), jobName);
     ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
     if (!printer)
         co_return false;
@@ -64,7 +70,7 @@ QCoro::Task<> cashSlip(CashMove move)
         co_return;
     }
     const QList<ReportRow> slip = TillReceipt::slipRows(move, Installation::current().tillName);
-    co_await send(TillReceipt::report(slip, format(true)), QStringLiteral("cash slip"));
+    co_await send(TillReceipt::report(slip, format()), QStringLiteral("cash slip"), Installation::current().cashDrawer);
 }
 
 } // namespace TillPrinting

@@ -74,20 +74,44 @@ Page {
                         opacity: parent.down ? 0.9 : 0.7
                     }
                 }
-                // A receipt the receipt printer did not take is kept to print again.
-                Button {
-                    objectName: "printAgainButton"
+                // The receipts the receipt printer did not take are kept to
+                // print again, or to dismiss.
+                RowLayout {
                     Layout.alignment: Qt.AlignRight
                     Layout.topMargin: 8
                     visible: page.screen.canPrintAgain
-                    text: qsTr("Print Again")
-                    Accessible.name: text
-                    onClicked: page.screen.printAgain()
-                    contentItem: Label { text: parent.text; color: Colors.light; font.pixelSize: 16 }
-                    background: Rectangle {
-                        radius: 6
-                        color: Colors.dark
-                        opacity: parent.down ? 0.9 : 0.7
+                    spacing: 8
+                    Label {
+                        objectName: "keptLabel"
+                        text: page.screen.keptText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 16
+                        Accessible.name: text
+                    }
+                    Button {
+                        objectName: "dismissKeptButton"
+                        //: Drops the receipts that did not print, unprinted.
+                        text: qsTr("Dismiss")
+                        Accessible.name: text
+                        onClicked: page.screen.dismissKept()
+                        contentItem: Label { text: parent.text; color: Colors.light; font.pixelSize: 16 }
+                        background: Rectangle {
+                            radius: 6
+                            color: Colors.dark
+                            opacity: parent.down ? 0.9 : 0.5
+                        }
+                    }
+                    Button {
+                        objectName: "printAgainButton"
+                        text: qsTr("Print Again")
+                        Accessible.name: text
+                        onClicked: page.screen.printAgain()
+                        contentItem: Label { text: parent.text; color: Colors.light; font.pixelSize: 16 }
+                        background: Rectangle {
+                            radius: 6
+                            color: Colors.dark
+                            opacity: parent.down ? 0.9 : 0.7
+                        }
                     }
                 }
                 Label {

@@ -88,6 +88,16 @@ bool InvoicePage::canPrintAgain() const
     return ReceiptPrinting::instance()->hasKept();
 }
 
+QString InvoicePage::keptText() const
+{
+    return tr("Receipts not printed: %1").arg(ReceiptPrinting::instance()->keptCount());
+}
+
+void InvoicePage::dismissKept()
+{
+    ReceiptPrinting::instance()->forget();
+}
+
 void InvoicePage::printAgain()
 {
     Tasks::detach(ReceiptPrinting::instance()->printAgain(), QStringLiteral("Print Again"));

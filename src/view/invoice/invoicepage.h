@@ -26,6 +26,7 @@ class InvoicePage : public Screen
     Q_PROPERTY(QString discountText READ discountText CONSTANT)
     Q_PROPERTY(QString totalText READ totalText CONSTANT)
     Q_PROPERTY(bool canPrintAgain READ canPrintAgain NOTIFY canPrintAgainChanged)
+    Q_PROPERTY(QString keptText READ keptText NOTIFY canPrintAgainChanged)
 
 public:
     InvoicePage(MyApp &app, Order order);
@@ -51,9 +52,12 @@ public:
     // the receipt was printed; answers true when it was printed.
     QCoro::Task<bool> printReceipt();
 
-    // "Print Again": the receipt the receipt printer did not take.
+    // "Print Again": the receipts the receipt printer did not take, each
+    // printed once; "Dismiss" drops them unprinted.
     [[nodiscard]] bool canPrintAgain() const;
+    [[nodiscard]] QString keptText() const;
     Q_INVOKABLE void printAgain();
+    Q_INVOKABLE void dismissKept();
 
 signals:
     void canPrintAgainChanged();
