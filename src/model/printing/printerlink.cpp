@@ -266,14 +266,13 @@ PrinterState overCups(const PrinterAddress &address, const Job &job, Options opt
     auto closer = qScopeGuard([http] { httpClose(http); });
     httpSetTimeout(http, options.bounds.idleMs / 1000.0, nullptr, nullptr);
     const QByteArray queue = address.queue.toUtf8();
-    PrinterState state = PrinterState::Ready;
-    if (options.askState) {
-        cups_dest_t *dest = cupsGetNamedDest(http, queue.constData(), nullptr);
-        if (!dest)
-            return failure(address, "no print queue");
-        state = queueState(*dest);
-        cupsFreeDests(1, dest);
-    }
+    // The queue is looked up also when its state is not asked: a job for a
+    // queue the server does not have fails with no word of why.
+    cups_dest_t *dest = cupsGetNamedDest(http, queue.constData(), nullptr);
+    if (!dest)
+        return failure(address, "no print queue");
+    const PrinterState state = options.askState ? queueState(*dest) : PrinterState::Ready;
+    cupsFreeDests(1, dest);
     // A stopped queue keeps its jobs: a drawer pulse would wait in it and
     // open the drawer when the queue starts again.
     if (state == PrinterState::Offline)

@@ -81,23 +81,27 @@ bool ReceiptPrinting::direct()
 void ReceiptPrinting::checkAtStart()
 {
     static bool checked = false;
-    const PrinterAddress printer = address();
-    if (checked || printer.kind != PrinterAddress::Kind::Cups)
+    if (checked || address().kind != PrinterAddress::Kind::Cups)
         return;
     checked = true;
-    const auto check = [](PrinterAddress printer) -> QCoro::Task<> {
-        PrinterLink::Options asking = options();
-        asking.askState = true;
-        const PrinterState state = co_await PrinterQueue::of(printer).deliver({}, asking);
-        if (state == PrinterState::UnknownQueue)
-            Notices::post(QCoreApplication::translate(
-                              "ReceiptPrinting", "Receipt printer: the print server has no queue %1 (receiptPrinter)")
-                              .arg(printer.queue));
-        else if (state == PrinterState::Unreachable)
-            Notices::post(QCoreApplication::translate(
-                "ReceiptPrinting", "Receipt printer: the print server cannot be reached (receiptPrinter)"));
-    };
-    Tasks::detach(check(printer), QStringLiteral("receipt printer check"));
+    Tasks::detach(checkPrinter(), QStringLiteral("receipt printer check"));
+}
+
+QCoro::Task<PrinterState> ReceiptPrinting::checkPrinter()
+{
+    const PrinterAddress printer = address();
+    if (printer.kind != PrinterAddress::Kind::Cups)
+        co_return PrinterState::Ready;
+    // An empty job: the queue is looked up and nothing is printed.
+    const PrinterState state = co_await PrinterQueue::of(printer).deliver({}, options());
+    if (state == PrinterState::UnknownQueue)
+        Notices::post(QCoreApplication::translate("ReceiptPrinting",
+                                                  "Receipt printer: the print server has no queue %1 (receiptPrinter)")
+                          .arg(printer.queue));
+    else if (state == PrinterState::Unreachable)
+        Notices::post(QCoreApplication::translate(
+            "ReceiptPrinting", "Receipt printer: the print server cannot be reached (receiptPrinter)"));
+    co_return state;
 }
 
 bool ReceiptPrinting::takesCash(const QString &payType)

@@ -34,6 +34,9 @@ public:
     // not have (or a server that cannot be reached) is told to the cashier
     // with the setting's name, so a typo is told apart from an outage.
     static void checkAtStart();
+    // The same check, awaitable: asks the print server for the queue and
+    // tells the cashier what is wrong; answers what it found.
+    static QCoro::Task<PrinterState> checkPrinter();
 
     // Prints the receipt of 'order'; the drawer opens first when 'withDrawer'
     // and a drawer is set. Answers the printer's state: Ready when printed.
