@@ -4,8 +4,11 @@
 // outlet settings read, the ESC/POS receipt built, the printer's status
 // asked and answered, the receipt written.
 //
-// Floor: the same bytes written to the same printer over a fresh connection
-// with a plain socket, until the printer has them all.
+// Floor: the same status question and the same bytes, the plainest way: a
+// plain socket connects to the same printer, writes DLE EOT 1, 2 and 4,
+// reads the three answers, then writes the receipt, until the printer has it
+// all. The floor without the status question (what this benchmark once
+// measured against) is printed beside it for the record.
 //
 // Beside it, for the record: the dialog road's work before the dialog opens
 // on a till without a receipt printer (the HTML receipt rendered to PDF by
@@ -142,6 +145,21 @@ int main(int argc, char **argv)
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, printer.port);
         socket.waitForConnected(5000);
+        socket.write(QByteArray("\x10\x04\x01\x10\x04\x02\x10\x04\x04", 9));
+        QByteArray answers;
+        while (answers.size() < 3 && socket.waitForReadyRead(5000))
+            answers += socket.readAll();
+        if (answers.size() < 3)
+            qFatal("the printer gave no status");
+        socket.write(bytes);
+        socket.waitForBytesWritten(5000);
+        printer.waitFor(before + bytes.size());
+    };
+    const auto floorWithoutStatus = [&] {
+        const qint64 before = printer.taken.load();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, printer.port);
+        socket.waitForConnected(5000);
         socket.write(bytes);
         socket.waitForBytesWritten(5000);
         printer.waitFor(before + bytes.size());
@@ -149,6 +167,7 @@ int main(int argc, char **argv)
 
     const std::vector<double> floorTimes = Bench::measure(kRuns, floor);
     const std::vector<double> jobTimes = Bench::measure(kRuns, job);
+    const std::vector<double> oldFloorTimes = Bench::measure(kRuns, floorWithoutStatus);
 
     // The dialog road: HTML receipt to PDF (the dialog itself is not counted).
     ReceiptPrinter *renderer = ReceiptPrinterLoader::instance();
@@ -189,6 +208,7 @@ int main(int argc, char **argv)
         }());
         printer.waitFor(before + bytes.size());
     };
+    Bench::printMs("  floor without the status question (the old floor): ", Bench::median(oldFloorTimes), " ms\n");
     Bench::printMs("  receipt built: ", Bench::median(Bench::measure(kRuns, build)), " ms\n");
     Bench::printMs("  delivered without the status question: ", Bench::median(Bench::measure(kRuns, withoutStatus)),
                    " ms\n");
