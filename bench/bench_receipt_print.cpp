@@ -202,7 +202,9 @@ int main(int argc, char **argv)
         const qint64 before = printer.taken.load();
         PosBench::run([&]() -> QCoro::Task<> {
             const PrinterLink::Receipt same = [&] { return bytes; };
-            const PrinterState state = co_await PrinterQueue::of(address).deliver({same, 0}, {false, PrinterBounds{}});
+            const PrinterLink::Job job{same, 0};
+            const PrinterLink::Options unasked{false, PrinterBounds{}};
+            const PrinterState state = co_await PrinterQueue::of(address).deliver(job, unasked);
             if (state != PrinterState::Ready)
                 qFatal("the printer did not take the receipt");
         }());

@@ -93,7 +93,8 @@ QCoro::Task<PrinterState> ReceiptPrinting::checkPrinter()
     if (printer.kind != PrinterAddress::Kind::Cups)
         co_return PrinterState::Ready;
     // An empty job: the queue is looked up and nothing is printed.
-    const PrinterState state = co_await PrinterQueue::of(printer).deliver({}, options());
+    const PrinterLink::Job lookUp;
+    const PrinterState state = co_await PrinterQueue::of(printer).deliver(lookUp, options());
     if (state == PrinterState::UnknownQueue)
         Notices::post(QCoreApplication::translate("ReceiptPrinting",
                                                   "Receipt printer: the print server has no queue %1 (receiptPrinter)")
