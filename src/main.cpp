@@ -1,6 +1,8 @@
 // Entry: platform set-up, the application root, the QML window, the event loop.
 #include "app/language.h"
 #include "app/myapp.h"
+#include "model/printing/kitchentickets.h"
+#include "model/printing/receiptprinting.h"
 #include "app/qmlsetup.h"
 #include "networking/apppaths.h"
 #include "networking/datafolderlock.h"
@@ -149,6 +151,12 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
     MyApp root(/*deferStart=*/true);
     root.restart();
+    if (!selfTest && !firstFrameOnly) {
+        // The printers' settings are checked against the print server and
+        // the catalogue; the kitchen tickets the last run left print now.
+        ReceiptPrinting::checkAtStart();
+        KitchenTickets::checkAtStart();
+    }
 
     QQmlApplicationEngine engine;
     QmlSetup::configure(engine);

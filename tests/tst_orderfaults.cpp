@@ -11,9 +11,15 @@
 // end one uninterrupted run sends what is left: every order is created
 // exactly once. The till's journal agrees after every kill: one row per
 // order told placed or queued, receipt and Z numbers without gaps, every cash
-// movement and close made kept; drained, its totals are the backend's.
+// movement and close made kept; drained, its totals are the backend's. Every
+// order placed or queued also gets its kitchen ticket at a virtual kitchen
+// printer: each order's ticket arrives whole, and at most one copy of it is
+// unmarked (a send cut off by a kill prints again marked as a repeat); none
+// is lost.
 #include "checkoutfixture.h"
+#include "escposreader.h"
 #include "faults/journalcensus.h"
+#include "virtualprinter.h"
 
 #include "utils/cents.h"
 #include "utils/json.h"
@@ -23,7 +29,10 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -164,6 +173,77 @@ qint64 createdCents(TestEnv &env)
     return cents;
 }
 
+// The kitchen printer on a thread of its own: it answers while the test
+// waits for a program without an event loop.
+class KitchenPrinter
+{
+public:
+    KitchenPrinter()
+    {
+        m_printer->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_printer, [this] { m_printer->listen(); }, Qt::BlockingQueuedConnection);
+    }
+    ~KitchenPrinter()
+    {
+        QMetaObject::invokeMethod(
+            m_printer, [this] { delete m_printer; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    [[nodiscard]] QString address() const
+    {
+        QString address;
+        QMetaObject::invokeMethod(
+            m_printer, [&] { address = m_printer->address(); }, Qt::BlockingQueuedConnection);
+        return address;
+    }
+    [[nodiscard]] QList<QByteArray> jobs() const
+    {
+        QList<QByteArray> jobs;
+        QMetaObject::invokeMethod(
+            m_printer, [&] { jobs = m_printer->jobs(); }, Qt::BlockingQueuedConnection);
+        return jobs;
+    }
+
+private:
+    QThread m_thread;
+    VirtualPrinter *m_printer = new VirtualPrinter;
+};
+
+// The whole tickets the kitchen printer took, by order: how many copies,
+// and how many of them said they repeat a send that was cut off.
+struct Tickets
+{
+    QMap<qint64, int> whole;
+    QMap<qint64, int> repeats;
+    int torn = 0; // cut off by a kill while the printer took it
+};
+
+Tickets ticketsOf(const QList<QByteArray> &jobs)
+{
+    static const QRegularExpression line(QStringLiteral("^1 x Fault order (\\d+)$"));
+    Tickets tickets;
+    for (const QByteArray &job : jobs) {
+        const EscPosPrintout printout = EscPosReader::read(job);
+        if (printout.cuts != 1) {
+            ++tickets.torn;
+            continue;
+        }
+        for (const QString &text : printout.lines) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (!match.hasMatch())
+                continue;
+            const qint64 id = match.captured(1).toLongLong();
+            ++tickets.whole[id];
+            if (printout.lines.value(0) == u"REPEAT: MAY HAVE PRINTED")
+                ++tickets.repeats[id];
+        }
+    }
+    return tickets;
+}
+
 } // namespace
 
 class TestOrderFaults : public QObject
@@ -191,6 +271,9 @@ private slots:
             QFile lock(env.dataDir() + QStringLiteral("/tarvik.lock"));
             QVERIFY(lock.open(QIODevice::WriteOnly));
         }
+        KitchenPrinter kitchen;
+        qputenv("TARVIK_FAULT_KITCHEN", kitchen.address().toUtf8());
+        auto forget = qScopeGuard([] { qunsetenv("TARVIK_FAULT_KITCHEN"); });
         QRandomGenerator random(20240305);
         QSet<qint64> told, cashMoves, closes; // what the programs said they did
         int journalChecks = 0;
@@ -348,6 +431,24 @@ private slots:
         for (const qint64 total : j.totals)
             journalCents += total;
         QCOMPARE(journalCents, createdCents(env));
+
+        // Every order's ticket arrived whole; a second copy only ever as a
+        // marked repeat; no ticket of an order nobody placed.
+        const Tickets tickets = ticketsOf(kitchen.jobs());
+        int once = 0, repeated = 0;
+        for (qint64 id : std::as_const(orders)) {
+            const int whole = tickets.whole.value(id), repeats = tickets.repeats.value(id);
+            QVERIFY2(whole >= 1, qPrintable(QStringLiteral("no kitchen ticket: ") + describe(id, c)));
+            QVERIFY2(whole - repeats <= 1,
+                     qPrintable(QStringLiteral("kitchen ticket printed twice unmarked: ") + describe(id, c)));
+            once += whole == 1 ? 1 : 0;
+            repeated += repeats > 0 ? 1 : 0;
+        }
+        for (auto it = tickets.whole.begin(); it != tickets.whole.end(); ++it)
+            QVERIFY2(orders.contains(it.key()), qPrintable(QStringLiteral("a ticket for order %1").arg(it.key())));
+        qInfo("kitchen tickets: %lld orders, %d printed once, %d printed again marked as a repeat, %d torn sends, "
+              "0 lost",
+              static_cast<long long>(orders.size()), once, repeated, tickets.torn);
 
         QStringList phases;
         for (auto it = killsIn.begin(); it != killsIn.end(); ++it)

@@ -514,6 +514,37 @@
     </message>
 </context>
 <context>
+    <name>KitchenTickets</name>
+    <message>
+        <source>Kitchen printer: out of paper</source>
+        <translation>طابعة المطبخ: نفد الورق</translation>
+    </message>
+    <message>
+        <source>Kitchen printer: cover open</source>
+        <translation>طابعة المطبخ: الغطاء مفتوح</translation>
+    </message>
+    <message>
+        <source>Kitchen printer: offline</source>
+        <translation>طابعة المطبخ: غير متصلة</translation>
+    </message>
+    <message>
+        <source>Kitchen printer: not reachable</source>
+        <translation>طابعة المطبخ: تعذّر الوصول إليها</translation>
+    </message>
+    <message>
+        <source>Kitchen printer: no such print queue</source>
+        <translation>طابعة المطبخ: قائمة انتظار الطباعة غير موجودة</translation>
+    </message>
+    <message>
+        <source>Kitchen printer: kitchenPrinter &quot;%1&quot; cannot be read; no kitchen tickets</source>
+        <translation>طابعة المطبخ: تعذّرت قراءة kitchenPrinter &quot;%1&quot;؛ لن تُطبع تذاكر المطبخ</translation>
+    </message>
+    <message>
+        <source>Kitchen printer: kitchenGroups names no product group &quot;%1&quot;</source>
+        <translation>طابعة المطبخ: لا توجد مجموعة منتجات باسم &quot;%1&quot; في kitchenGroups</translation>
+    </message>
+</context>
+<context>
     <name>MyApp</name>
     <message>
         <source>Tarvik</source>

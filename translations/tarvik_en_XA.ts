@@ -514,6 +514,37 @@
         </message>
     </context>
     <context>
+        <name>KitchenTickets</name>
+        <message>
+            <source>Kitchen printer: out of paper</source>
+            <translation>⟦Kitchen printer: out of paper⟧</translation>
+        </message>
+        <message>
+            <source>Kitchen printer: cover open</source>
+            <translation>⟦Kitchen printer: cover open⟧</translation>
+        </message>
+        <message>
+            <source>Kitchen printer: offline</source>
+            <translation>⟦Kitchen printer: offline⟧</translation>
+        </message>
+        <message>
+            <source>Kitchen printer: not reachable</source>
+            <translation>⟦Kitchen printer: not reachable⟧</translation>
+        </message>
+        <message>
+            <source>Kitchen printer: no such print queue</source>
+            <translation>⟦Kitchen printer: no such print queue⟧</translation>
+        </message>
+        <message>
+            <source>Kitchen printer: kitchenPrinter "%1" cannot be read; no kitchen tickets</source>
+            <translation>⟦Kitchen printer: kitchenPrinter "%1" cannot be read; no kitchen tickets⟧</translation>
+        </message>
+        <message>
+            <source>Kitchen printer: kitchenGroups names no product group "%1"</source>
+            <translation>⟦Kitchen printer: kitchenGroups names no product group "%1"⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>MyApp</name>
         <message>
             <source>Tarvik</source>

@@ -1,5 +1,6 @@
 #include "myapp.h"
 #include "splashscreen.h"
+#include "model/printing/kitchentickets.h"
 #include "model/printing/receiptprinting.h"
 #include "view/apipage/apipage.h"
 #include "view/login/loginpage.h"
@@ -15,7 +16,8 @@ MyApp::MyApp(bool deferStart, QObject *parent)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The receipt and the drawer follow every order placed or queued.
     ReceiptPrinting::instance();
-    ReceiptPrinting::checkAtStart();
+    // And the kitchen's tickets.
+    KitchenTickets::instance();
 }
 
 void MyApp::restart()

@@ -47,6 +47,20 @@ void readPrinterSettings(QSettings &file, Installation &result)
         if (!problem.isEmpty())
             refuse("receiptPrinter", printer, problem + QStringLiteral("; receipts go through the print dialog"));
     }
+    if (const QVariant printer = file.value(QStringLiteral("kitchenPrinter")); printer.isValid()) {
+        const QString text = printer.toString().trimmed();
+        const QString problem = PrinterAddress::parse(text).problem;
+        result.kitchenPrinter = problem.isEmpty() ? text : QString();
+        result.kitchenPrinterRefused = problem.isEmpty() ? QString() : text;
+        if (!problem.isEmpty())
+            refuse("kitchenPrinter", printer, problem + QStringLiteral("; no kitchen tickets are printed"));
+    }
+    if (const QVariant groups = file.value(QStringLiteral("kitchenGroups")); groups.isValid()) {
+        result.kitchenGroups.clear();
+        for (const QString &group : groups.toStringList())
+            if (!group.trimmed().isEmpty())
+                result.kitchenGroups << group.trimmed();
+    }
     if (const QVariant page = file.value(QStringLiteral("receiptCodePage")); page.isValid()) {
         if (PrinterAddress::codePages().contains(page.toString()))
             result.receiptCodePage = page.toString();

@@ -46,6 +46,14 @@ struct Installation
     qint64 closeVarianceCents = 500;
     bool blindClose = false;
     QList<qint64> denominationCents = {100000, 50000, 20000, 10000, 5000, 2000, 1000, 500, 100, 50, 25};
+    // The kitchen's printer ("kitchenPrinter", the forms of receiptPrinter):
+    // empty for none. A value that cannot be read means none, and is kept
+    // in kitchenPrinterRefused for the message at start.
+    QString kitchenPrinter;
+    QString kitchenPrinterRefused;
+    // The product groups the kitchen makes ("kitchenGroups", ids or names,
+    // comma-separated); empty: every group.
+    QStringList kitchenGroups;
     // Language of the texts on screen ("ar", "en", …); empty: the system's.
     QString language;
     QString dataDir; // empty: the per-user application data directory

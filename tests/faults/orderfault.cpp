@@ -15,8 +15,13 @@
 // cash, by card, or both, by their ids. Like the
 // client, it first takes the data folder: a copy started while another holds
 // it prints "already running" and exits (3) without touching the folder.
+// With TARVIK_FAULT_KITCHEN set (a printer address) every order placed or
+// queued gets its kitchen ticket there, as in the client: the tickets a
+// killed run left are printed when the next one starts, and the drain ends
+// once none is left (exit 4 when they do not print within a minute).
 #include "database/databasehelper.h"
 #include "model/orders/ordermodel.h"
+#include "model/printing/kitchentickets.h"
 #include "model/till/cashmoves.h"
 #include "model/till/tillreports.h"
 #include "networking/datafolderlock.h"
@@ -46,7 +51,7 @@ Row cartLine(qint64 id)
     return {{QStringLiteral("cart_productid"), id},
             {QStringLiteral("cart_productcode"), QStringLiteral("F%1").arg(id)},
             {QStringLiteral("cart_productcat"), QStringLiteral("1")},
-            {QStringLiteral("cart_productname"), QStringLiteral("Fault order")},
+            {QStringLiteral("cart_productname"), QStringLiteral("Fault order %1").arg(id)},
             {QStringLiteral("cart_productimage"), QStringLiteral("x.png")},
             {QStringLiteral("cart_productprice"), QStringLiteral("2.5")},
             {QStringLiteral("cart_productTax"), QStringLiteral("5.0")},
@@ -158,12 +163,15 @@ QCoro::Task<> work(qint64 next, unsigned seed)
     }
 }
 
-QCoro::Task<> drain()
+QCoro::Task<bool> drain()
 {
     co_await pass();
     const QList<CartProduct> cart = co_await DatabaseHelper::instance().queryCart();
     if (!cart.isEmpty())
         (void)co_await placeCart(true, cart.first().productId);
+    if (!KitchenTickets::enabled())
+        co_return true;
+    co_return co_await KitchenTickets::instance()->drain(std::chrono::seconds(60));
 }
 
 } // namespace
@@ -179,6 +187,8 @@ int main(int argc, char *argv[])
     installation.api = QStringLiteral("http://");
     installation.dataDir = QString::fromLocal8Bit(argv[1]);
     installation.keychainService = QStringLiteral("Tarvik POS fault test");
+    installation.kitchenPrinter = qEnvironmentVariable("TARVIK_FAULT_KITCHEN");
+    installation.tillName = QStringLiteral("Fault till");
     Installation::setCurrent(installation);
     DataFolderLock lock(installation.dataDir);
     if (const DataFolderLock::Outcome outcome = lock.take(); outcome != DataFolderLock::Taken) {
@@ -196,10 +206,14 @@ int main(int argc, char *argv[])
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("url"), QString::fromLocal8Bit(argv[2])));
     QCoro::waitFor(OfflineData::addOfflineData(QStringLiteral("outlet"), QStringLiteral("1")));
 
-    if (QByteArray(argv[3]) == "--drain") {
-        QCoro::waitFor(drain());
-        return 0;
+    // As the client does at start: tickets follow placements, and those
+    // a killed run left print first.
+    if (KitchenTickets::enabled()) {
+        KitchenTickets::instance();
+        KitchenTickets::checkAtStart();
     }
+    if (QByteArray(argv[3]) == "--drain")
+        return QCoro::waitFor(drain()) ? 0 : 4;
     if (argc < 5)
         return 2;
     QCoro::waitFor(work(QByteArray(argv[3]).toLongLong(), unsigned(QByteArray(argv[4]).toUInt())));

@@ -2,6 +2,7 @@
 
 #include "app/mytoast.h"
 #include "database/databasehelper.h"
+#include "model/printing/kitchentickets.h"
 #include "model/printing/receiptprinting.h"
 #include "networking/connectionstate.h"
 #include "networking/installation.h"
@@ -37,6 +38,7 @@ TestEnv::TestEnv()
     ConnectionState::instance().forget();
     // As in the client, the receipt and the drawer follow placements.
     ReceiptPrinting::instance();
+    KitchenTickets::instance();
 }
 
 TestEnv::~TestEnv()
