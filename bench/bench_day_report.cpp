@@ -302,7 +302,6 @@ int main(int argc, char *argv[])
         timer.start();
         page = new XReportPage(root);
         QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, QVariant::fromValue(page)));
-        page->start();
         window->requestUpdate();
         PosBench::spinUntil([&] { return shownMs > 0; });
         if (i > 0) { // the first run compiles the view

@@ -256,6 +256,96 @@ private slots:
         QVERIFY(EscPosReader::read(printer.jobs().last()).lines.contains(QStringLiteral("COPY")));
         QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join(u'\n')));
     }
+
+    // A count that is no count is refused with its reason, closes nothing
+    // and keeps nothing: negative, letters, 10^12, a note count that is no
+    // whole number.
+    void badCountIsRefused_data()
+    {
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("notes"); // the count of the first denomination
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << "-7"
+                                  << ""
+                                  << "Cash: An amount cannot be negative";
+        QTest::newRow("letters") << "ten"
+                                 << ""
+                                 << "Cash: Enter an amount, such as 150.00";
+        QTest::newRow("10^12") << "1000000000000"
+                               << ""
+                               << "Cash: The amount is too large: at most 99999999.99";
+        QTest::newRow("notes, negative") << ""
+                                         << "-2"
+                                         << "1000.00: enter how many, such as 12";
+        QTest::newRow("notes, a fraction") << ""
+                                           << "1.5"
+                                           << "1000.00: enter how many, such as 12";
+    }
+    void badCountIsRefused()
+    {
+        QFETCH(QString, cash);
+        QFETCH(QString, notes);
+        QFETCH(QString, message);
+        TestEnv env;
+        openSession(env, 201);
+        QVERIFY(sellOffline(env));
+        MyApp app;
+        auto *page = new CloseShiftPage(app);
+        app.stack().clearAndShow(page);
+        TestEnv::wait(page->load());
+        const auto tables = [&] {
+            return QList<QList<QStringList>>{env.sql(QStringLiteral("SELECT * FROM tbl_shift")),
+                                             env.sql(QStringLiteral("SELECT * FROM tbl_journal"))};
+        };
+        const auto before = tables();
+        page->setCashText(cash);
+        page->setCardText(QStringLiteral("0"));
+        page->denominations()->setText(0, notes);
+        QVERIFY(!TestEnv::wait(page->doCount()));
+        QCOMPARE(page->errorText(), message);
+        QVERIFY(!page->counted());
+        TestEnv::wait(page->doClose());
+        QVERIFY(!page->askingWaiting() && !page->askingPassword() && !page->closed());
+        QCOMPARE(tables(), before);
+    }
+
+    // The drawer counted by note and coin; with blindClose the expected
+    // figures show only once counted.
+    void blindCountByNoteAndCoin()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        Installation installation = Installation::current();
+        installation.blindClose = true;
+        Installation::setCurrent(installation);
+        QVERIFY(sellOffline(env));
+        MyApp app;
+        auto *page = new CloseShiftPage(app);
+        app.stack().clearAndShow(page);
+        TestEnv::wait(page->load());
+        const auto labels = [page] {
+            QStringList found;
+            for (const ReportRow &row : page->countRows()->rows())
+                found << row.label;
+            return found;
+        };
+        QCOMPARE(labels(), (QStringList{"Cash", "Card"}));
+
+        // 20.00 + 5.00 + 1.00 + 2 x 0.25 = 26.50, whatever the total field says.
+        const QStringList values = page->denominations()->labels();
+        page->denominations()->setText(int(values.indexOf(QStringLiteral("20.00"))), QStringLiteral("1"));
+        page->denominations()->setText(int(values.indexOf(QStringLiteral("5.00"))), QStringLiteral("1"));
+        page->denominations()->setText(int(values.indexOf(QStringLiteral("1.00"))), QStringLiteral("1"));
+        page->denominations()->setText(int(values.indexOf(QStringLiteral("0.25"))), QStringLiteral(" 2 "));
+        page->setCashText(QStringLiteral("999"));
+        page->setCardText(QStringLiteral("0"));
+        QVERIFY(TestEnv::wait(page->doCount()));
+        QCOMPARE(
+            labels(),
+            (QStringList{"Cash", "Expected", "Counted", "Difference", "Card", "Expected", "Counted", "Difference"}));
+        QCOMPARE(page->countRows()->rows().value(3).amount, QStringLiteral("0.00"));
+        QVERIFY(!page->needsReason());
+    }
 };
 
 QTEST_MAIN(TestTillScreens)

@@ -24,7 +24,13 @@ const char *const kTables[] = {
     "journal_total INTEGER NOT NULL, journal_lines TEXT NOT NULL, journal_state TEXT NOT NULL, "
     "journal_state_by TEXT NULL, journal_state_at TEXT NULL)",
     "CREATE UNIQUE INDEX IF NOT EXISTS tbl_journal_receipt ON tbl_journal (journal_till, journal_receipt)",
-    "CREATE INDEX IF NOT EXISTS tbl_journal_shift ON tbl_journal (journal_shift)",
+    // Made by the first version of the journal; the report's index holds it.
+    "DROP INDEX IF EXISTS tbl_journal_shift",
+    // The reports group a shift's rows by these columns and sum the amounts:
+    // the index holds all of them, in that order, so a report reads it alone.
+    "CREATE INDEX IF NOT EXISTS tbl_journal_report ON tbl_journal (journal_shift, journal_paytype, journal_company, "
+    "journal_ordertype, journal_state, journal_subtotal, journal_vat, journal_discount, journal_total, "
+    "journal_cash_received, journal_change, journal_card)",
     "CREATE INDEX IF NOT EXISTS tbl_journal_key ON tbl_journal (journal_key)",
 
     "CREATE TABLE IF NOT EXISTS tbl_journalcash (journalcash_id INTEGER PRIMARY KEY AUTOINCREMENT, "

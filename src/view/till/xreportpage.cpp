@@ -10,16 +10,13 @@
 
 #include <QPointer>
 
+// The report is read from the moment of the tap, while the view is made.
 XReportPage::XReportPage(MyApp &app)
     : Screen(app)
     , m_rows(new ReportRowModel(this))
 {
     connect(TillState::instance(), &TillState::changed, this,
             [this] { Tasks::detach(load(), QStringLiteral("X report")); });
-}
-
-void XReportPage::start()
-{
     Tasks::detach(load(), QStringLiteral("X report"));
 }
 

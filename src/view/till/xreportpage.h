@@ -1,4 +1,5 @@
-// "X Report": the open shift's figures as they stand, read again at every
+// "X Report": the open shift's figures as they stand, read from the moment
+// the screen is made (beside the making of its view) and again at every
 // change of the till while shown; "Print" prints them (receipt printer, or
 // the print dialog). It changes nothing. "Closed Shifts" lists the Zs.
 #pragma once
@@ -22,7 +23,6 @@ class XReportPage : public Screen
 public:
     explicit XReportPage(MyApp &app);
     [[nodiscard]] QUrl view() const override { return qml(QStringLiteral("view/till/XReportPageView.qml")); }
-    void start() override;
 
     [[nodiscard]] ReportRowModel *rows() const { return m_rows; }
     [[nodiscard]] bool loaded() const { return m_loaded; }
