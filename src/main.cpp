@@ -68,18 +68,38 @@ struct CommandLine
     }
 };
 
+// Says that the client cannot start because its data folder cannot be
+// used, and why (in the log), in a message box that closes itself after a
+// while. Exit code for the caller of main.
+int refuseToStart(const QString &dir, const QString &why)
+{
+    qCCritical(lcTarvik).noquote() << "the data folder cannot be used:" << why;
+    const QString refusal =
+        QCoreApplication::translate("main",
+                                    "Tarvik POS cannot start: its data folder %1 cannot be written. Free some "
+                                    "space on the disk, or have the folder made writable, then start it again.")
+            .arg(dir);
+    fprintf(stderr, "%s\n", qPrintable(refusal));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tarvik POS"), refusal, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    QTimer::singleShot(std::chrono::seconds(60), &box, &QMessageBox::accept); // a bounded wait
+    box.exec();
+    return 1;
+}
+
 // This copy owns the data folder from here on: nothing of the folder is read
 // before, and a second copy on the same folder ends here without touching
 // it (after asking the running copy to show its window, or saying plainly
-// that it runs). Exit code for the caller of main, or -1 to go on.
+// that it runs). A folder that cannot be made or locked (a full disk, no
+// permission) is refused: without the lock a second copy could start on
+// the same folder. Exit code for the caller of main, or -1 to go on.
 int ownDataFolder(std::unique_ptr<DataFolderLock> &lock)
 {
     QString dir;
     try {
         dir = AppPaths::dataDir();
     } catch (const TarvikError &e) {
-        qCCritical(lcTarvik).noquote() << e.message();
-        return -1; // the stores report it when they are used
+        return refuseToStart(Installation::current().dataDir, e.message());
     }
     lock = std::make_unique<DataFolderLock>(dir);
     switch (lock->take()) {
@@ -87,7 +107,7 @@ int ownDataFolder(std::unique_ptr<DataFolderLock> &lock)
         AppPaths::makePrivate(dir);
         return -1;
     case DataFolderLock::Failed:
-        return -1; // a folder that cannot be written: the stores say so
+        return refuseToStart(dir, lock->failure());
     case DataFolderLock::Held:
         break;
     }

@@ -22,6 +22,8 @@
 #include <QUuid>
 
 #include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Checkout;
@@ -89,6 +91,19 @@ public:
     {
         process.setProcessEnvironment(m_environment);
         process.start(QStringLiteral(TARVIK_PROGRAM), {});
+    }
+
+    // The same, the client unable to write more than 'bytes' into any file
+    // (the kernel refuses the rest with EFBIG, as a full disk refuses with
+    // ENOSPC).
+    void startWritingAtMost(QProcess &process, rlim_t bytes) const
+    {
+        process.setChildProcessModifier([bytes] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{bytes, bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        start(process);
     }
 
 private:
@@ -180,6 +195,49 @@ private slots:
             QVERIFY(waited.elapsed() >= DataFolderLock::kOwnerGraceMs - ageMs - 100);
         else
             QVERIFY2(waited.elapsed() < DataFolderLock::kOwnerGraceMs / 2, "waited for an owner that cannot come");
+    }
+
+    // A lock file that cannot be made (the disk is full) refuses the start
+    // with a clear message, before anything of the folder is read or
+    // written: without the lock a second copy could start on the folder.
+    void lockThatCannotBeMadeRefusesTheStart_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("no byte can be written") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void lockThatCannotBeMadeRefusesTheStart()
+    {
+        QFETCH(bool, fullDisk);
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        if (fullDisk) {
+            if (::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("mounting a small tmpfs is not allowed here; the other row limits the writes instead");
+            QFile filler(data + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        const Client client(root);
+        QProcess copy;
+        if (fullDisk)
+            client.start(copy);
+        else
+            client.startWritingAtMost(copy, 0);
+        QVERIFY(copy.waitForStarted(kBoundMs));
+        QByteArray said;
+        const QByteArray refusal =
+            "Tarvik POS cannot start: its data folder " + QFile::encodeName(data) + " cannot be written";
+        QTRY_VERIFY_WITH_TIMEOUT((said += copy.readAllStandardError()).contains(refusal), 20000);
+        QVERIFY(!QFile::exists(data + QStringLiteral("/demodb")));
+        QVERIFY(!QFile::exists(DataFolderLock::lockPath(data)));
+        copy.kill();
+        QVERIFY(copy.waitForFinished(kBoundMs));
+        if (fullDisk)
+            ::umount2(QFile::encodeName(data).constData(), MNT_DETACH);
     }
 
     // Two copies on one folder. The first makes the folder private at its

@@ -1714,6 +1714,10 @@
 <context>
     <name>main</name>
     <message>
+        <source>Tarvik POS cannot start: its data folder %1 cannot be written. Free some space on the disk, or have the folder made writable, then start it again.</source>
+        <translation>لا يمكن تشغيل Tarvik POS: لا يمكن الكتابة في مجلد بياناته %1. أفرغ بعض المساحة على القرص، أو اجعل المجلد قابلًا للكتابة، ثم شغّله من جديد.</translation>
+    </message>
+    <message>
         <source>Tarvik POS is already running</source>
         <translation>Tarvik POS قيد التشغيل بالفعل</translation>
     </message>

@@ -1714,6 +1714,10 @@
     <context>
         <name>main</name>
         <message>
+            <source>Tarvik POS cannot start: its data folder %1 cannot be written. Free some space on the disk, or have the folder made writable, then start it again.</source>
+            <translation>⟦Tarvik POS cannot start: its data folder %1 cannot be written. Free some space on the disk, or have the folder made writable, then start it again.⟧</translation>
+        </message>
+        <message>
             <source>Tarvik POS is already running</source>
             <translation>⟦Tarvik POS is already running⟧</translation>
         </message>

@@ -65,6 +65,21 @@ DataFolderLock::Outcome DataFolderLock::take()
     return Failed;
 }
 
+QString DataFolderLock::failure() const
+{
+    switch (m_lock.error()) {
+    case QLockFile::PermissionError:
+        return QStringLiteral("no permission to make %1").arg(lockPath(m_dir));
+    case QLockFile::UnknownError:
+        return QStringLiteral("%1 could not be made or written (the disk may be full)").arg(lockPath(m_dir));
+    case QLockFile::LockFailedError:
+        return QStringLiteral("%1 is held by another copy").arg(lockPath(m_dir));
+    case QLockFile::NoError:
+        break;
+    }
+    return {};
+}
+
 bool DataFolderLock::ownerless()
 {
     // A live owner writes its id right after making the file, so a file that

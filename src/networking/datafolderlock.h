@@ -22,13 +22,16 @@ public:
     enum Outcome {
         Taken,  // this copy owns the folder
         Held,   // another running copy owns it
-        Failed, // the lock file cannot be made (a folder that cannot be written)
+        Failed, // the lock file cannot be made (a full disk, a folder that cannot be written)
     };
 
     explicit DataFolderLock(const QString &dir, QObject *parent = nullptr);
     ~DataFolderLock() override;
 
     [[nodiscard]] Outcome take();
+    // Why the lock file could not be made (after take() answered Failed),
+    // for the log.
+    [[nodiscard]] QString failure() const;
     // Second copy: asks the copy holding the folder to show its window.
     // True when it took the request within 'boundMs'.
     [[nodiscard]] bool askToShow(int boundMs = 3000) const;
