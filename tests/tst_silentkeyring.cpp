@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -50,6 +51,28 @@ private slots:
         // The store's own D-Bus time-out (25 s) would end it too, much later.
         QTRY_VERIFY_WITH_TIMEOUT(app.stack().topAs<LoginPage>(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(env.toasts().contains(kSilent), 15000);
+    }
+
+    // Once a call has run out of its bound, the calls after it do not wait
+    // behind it (QtKeychain runs its jobs one at a time): a read, a write's
+    // settle and another read end at once, together within the bound of
+    // one call, each saying so.
+    void laterCallsDoNotWaitBehindOne()
+    {
+        TestEnv env;
+        env.setTimeouts(1000, 5000);
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreSilent, TestEnv::wait(CredentialStore::read(QStringLiteral("token"))));
+        QElapsedTimer road;
+        road.start();
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreSilent,
+                                 TestEnv::wait(CredentialStore::read(QStringLiteral("password"))));
+        CredentialStore::write(QStringLiteral("token"), QStringLiteral("tok-1"));
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreSilent, TestEnv::wait(CredentialStore::settle()));
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreSilent, TestEnv::wait(CredentialStore::read(QStringLiteral("token"))));
+        const qint64 ms = road.elapsed();
+        qInfo() << "three calls after the one that ran out ended in" << ms << "ms";
+        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QVERIFY(env.toasts().contains(kSilent));
     }
 
     // The PIN lock tells the cashier; it is not a wrong password.

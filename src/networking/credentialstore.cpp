@@ -6,12 +6,36 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
-int g_pending = 0;
+// The jobs started and not ended yet (writes and removals, which settle()
+// waits for).
+QSet<QKeychain::Job *> &pending()
+{
+    static QSet<QKeychain::Job *> jobs;
+    return jobs;
+}
+
+// Jobs the client stopped waiting for (a read or a settle ran out of its
+// bound) that have not ended yet. QtKeychain runs its jobs one at a time:
+// every call made meanwhile would wait behind them, so none is made.
+QSet<QKeychain::Job *> &overdue()
+{
+    static QSet<QKeychain::Job *> jobs;
+    return jobs;
+}
+
+void markOverdue(QKeychain::Job *job)
+{
+    if (overdue().contains(job))
+        return;
+    overdue().insert(job);
+    QObject::connect(job, &QKeychain::Job::finished, [job] { overdue().remove(job); });
+}
 
 void reportUnavailableOnce(const QKeychain::Job &job)
 {
@@ -30,10 +54,14 @@ std::chrono::milliseconds bound()
     return std::chrono::milliseconds(Installation::current().connectTimeoutMs);
 }
 
-[[noreturn]] void silent(const char *what)
+[[noreturn]] void silent(const char *what, bool waited = true)
 {
-    qCWarning(lcTarvik).noquote() << "the credential store did not answer" << what << "within" << bound().count()
-                                  << "ms";
+    if (waited)
+        qCWarning(lcTarvik).noquote() << "the credential store did not answer" << what << "within" << bound().count()
+                                      << "ms";
+    else
+        qCWarning(lcTarvik).noquote() << "the credential store has not answered an earlier call;" << what
+                                      << "ends at once";
     const CredentialStoreSilent error;
     Notices::post(error.message());
     throw error;
@@ -55,9 +83,9 @@ JobT *makeJob()
 
 void track(QKeychain::Job *job)
 {
-    ++g_pending;
+    pending().insert(job);
     QObject::connect(job, &QKeychain::Job::finished, [](QKeychain::Job *finished) {
-        --g_pending;
+        pending().remove(finished);
         if (finished->error() != QKeychain::NoError && !isMissing(finished->error()))
             reportUnavailableOnce(*finished);
     });
@@ -68,13 +96,16 @@ void track(QKeychain::Job *job)
 
 QCoro::Task<std::optional<QString>> CredentialStore::read(QString key)
 {
+    if (!overdue().isEmpty())
+        silent("a read", false);
     auto *job = makeJob<QKeychain::ReadPasswordJob>();
     job->setAutoDelete(false);
     job->setKey(key);
     job->start();
     const auto finished = co_await qCoro(job, &QKeychain::Job::finished, bound());
     if (!finished) {
-        // Deleted if it ever ends.
+        // Deleted if it ever ends; until then no call waits behind it.
+        markOverdue(job);
         QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
         silent("a read");
     }
@@ -105,9 +136,15 @@ void CredentialStore::remove(const QString &key)
 QCoro::Task<> CredentialStore::settle()
 {
     const QDeadlineTimer deadline(bound());
-    while (g_pending > 0) {
-        if (deadline.hasExpired())
+    while (!pending().isEmpty()) {
+        // Behind a job that does not end, the writes do not end either.
+        if (!overdue().isEmpty())
+            silent("the wait for the writes", false);
+        if (deadline.hasExpired()) {
+            for (QKeychain::Job *job : std::as_const(pending()))
+                markOverdue(job);
             silent("a write");
+        }
         QTimer timer;
         timer.start(5);
         co_await qCoro(&timer, &QTimer::timeout);
@@ -117,7 +154,7 @@ QCoro::Task<> CredentialStore::settle()
 bool CredentialStore::settleBlocking(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (g_pending > 0 && !deadline.hasExpired())
+    while (!pending().isEmpty() && overdue().isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return g_pending == 0;
+    return pending().isEmpty();
 }

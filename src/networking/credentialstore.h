@@ -6,7 +6,11 @@
 // A store that never answers (a locked keyring whose prompt nobody answers)
 // holds nothing up for longer than the installation's connect bound: a read
 // or a settle that waits that long ends with CredentialStoreSilent, and the
-// cashier is told "The credential store does not answer".
+// cashier is told "The credential store does not answer". The bound holds
+// for the whole road, not one call: QtKeychain runs its jobs one after
+// another, so while a job the client stopped waiting for has not ended,
+// every read and settle ends at once the same way instead of queueing
+// behind it (writes are still handed on; the values live in memory).
 #pragma once
 #include "utils/errors.h"
 
