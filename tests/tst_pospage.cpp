@@ -18,6 +18,7 @@
 #include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTest>
 #include <memory>
 
@@ -513,6 +514,54 @@ private slots:
         TestEnv::wait(s->getOfflieOrder());
         QCOMPARE(s->connectionText(), QStringLiteral("Offline"));
         ConnectionState::instance().forget();
+    }
+
+    // The README tells every state the title bar can show: each text of
+    // the connection state, the queue's count after it, the refused count.
+    void readmeTellsEveryConnectionState()
+    {
+        QFile readme(QStringLiteral(README_MD));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype start = text.indexOf(QStringLiteral("- **Connection state**"));
+        QVERIFY(start >= 0);
+        const QString section = text.mid(start, text.indexOf(QStringLiteral("\n- **"), start + 1) - start);
+
+        TestEnv env;
+        env.setOnline(false);
+        ConnectionState::instance().forget();
+        Selling s;
+        QStringList shown{s->connectionText()};
+        createQueueTable(3);
+        TestEnv::wait(s->getOfflieOrder());
+        shown << s->connectionText();
+        env.setOnline(true);
+        QVERIFY(TestEnv::wait(Networking::checkConnectivity()));
+        shown << s->connectionText();
+        ConnectionState::instance().recordBackend(false);
+        shown << s->connectionText();
+        env.sql(QStringLiteral("DELETE FROM tbl_datalist WHERE rowid > (SELECT MIN(rowid) FROM tbl_datalist)"));
+        TestEnv::wait(s->countQueue());
+        shown << s->connectionText().section(u'\u00b7', 1).prepend(u' ' + QString(QChar(0xb7)));
+        env.sql(QStringLiteral("CREATE TABLE tbl_refusal (refusal_key TEXT PRIMARY KEY NOT NULL, refusal_status "
+                               "INTEGER NOT NULL, refusal_body BLOB NOT NULL, refusal_time TEXT NOT NULL)"));
+        env.sql(QStringLiteral("INSERT INTO tbl_refusal SELECT key, 422, '', '' FROM tbl_datalist"));
+        TestEnv::wait(s->countQueue());
+        shown << s->refusedText();
+        ConnectionState::instance().forget();
+        QCOMPARE(
+            shown,
+            (QStringList{"Checking connection", "Offline \u00b7 3 orders waiting", "Online \u00b7 3 orders waiting",
+                         "Backend unreachable \u00b7 3 orders waiting", " \u00b7 1 order waiting", "1 order refused"}));
+        // Each state, each count as it follows a state, the refused count,
+        // and the outage as the title bar writes it.
+        QStringList told{QStringLiteral("Checking connection"), QStringLiteral("Online"), QStringLiteral("Offline"),
+                         QStringLiteral("Backend unreachable"), shown[3]};
+        for (const QString &counted : shown.mid(1, 4))
+            told << counted.mid(counted.indexOf(QStringLiteral(" \u00b7 ")));
+        told << shown[5];
+        for (const QString &state : std::as_const(told))
+            QVERIFY2(section.contains(u'"' + state + u'"'), qPrintable(state));
     }
 
     // "Remove All Orders" closes the menu and asks first: Cancel changes
