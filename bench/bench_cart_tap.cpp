@@ -114,6 +114,13 @@ int main(int argc, char *argv[])
     });
     PosBench::run(cart.settled());
     std::printf("  %d lines in the cart; a tap adding a new line: median %.3f ms\n", kLines, Bench::median(added));
+    // The tap's write goes to the database thread and its answer comes
+    // back: that hop is a fixed cost the bare statement does not have.
+    const double hopMs = PosBench::databaseHopMs();
+    std::printf("  the hop to the database thread and back: %.3f ms; the tap without it %.3f ms against the floor's "
+                "%.3f ms (%.2fx)\n",
+                hopMs, Bench::median(job) - hopMs, Bench::median(floor),
+                (Bench::median(job) - hopMs) / Bench::median(floor));
     delete page;
     Bench::summary("cart_tap", job, floor);
     return 0;

@@ -4,9 +4,10 @@
 // asks the same stored rows the same question with bare sqlite3 on a
 // connection kept open: the folded names and codes in a table of their
 // own, the matching count and the first window of rows. A second figure
-// sets the model beside the plainest loop over folded names and codes held
-// in memory, the way the screen searched before it read its rows from the
-// database. One run types five keystrokes.
+// sets the model (which looks for the text in folded names and codes held
+// on the database thread, and reads the rows it shows by key) beside the
+// plainest loop over folded names and codes held in memory on this thread.
+// One run types five keystrokes.
 #include "benchutil.h"
 #include "possupport.h"
 

@@ -206,7 +206,12 @@ int main(int argc, char *argv[])
     // first window through the database thread.
     const double makeMs = Bench::median(Bench::measure(9, [&] { delete new POSPage(root); }));
     const double readMs = Bench::median(Bench::measure(9, [&] { PosBench::run(page->products()->reload()); }));
-    std::printf("  steps: make and drop the screen %.2f ms, read the count and first window %.2f ms\n", makeMs, readMs);
+    const double hopMs = PosBench::databaseHopMs();
+    std::printf("  steps: make and drop the screen %.2f ms, read the count and first window %.2f ms, of which the hop "
+                "to the database thread and back %.3f ms\n",
+                makeMs, readMs, hopMs);
+    std::printf("  the opening without that hop: %.3f ms against the floor's %.3f ms (%.2fx)\n",
+                Bench::median(job) - hopMs, Bench::median(floor), (Bench::median(job) - hopMs) / Bench::median(floor));
     delete page;
 
     std::printf("  resident memory with the selling screen open: %.0f MiB (before it opened %.0f MiB, peak %.0f MiB)\n",

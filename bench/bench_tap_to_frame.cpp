@@ -53,8 +53,9 @@ QPointingDevice *touchscreen()
 
 struct Answer
 {
-    double ms = 0;  // from the event to the frame that showed its answer
-    int frames = 0; // that frame's place among the frames presented since the event
+    double ms = 0;      // from the event to the frame that showed its answer
+    int frames = 0;     // that frame's place among the frames presented since the event
+    double frameMs = 0; // that frame's own time
 };
 
 // A finger on the screen at 'at', resting until the press is drawn, then
@@ -69,6 +70,7 @@ Answer tap(Bench::FrameWatch &watch, QPoint at, std::function<bool()> shown)
     QTest::touchEvent(watch.window(), touchscreen()).release(0, at, watch.window());
     Answer answer;
     answer.ms = Bench::msBetween(sent, watch.waitShown("the tap's answer", &answer.frames));
+    answer.frameMs = watch.shownFrame().ms();
     return answer;
 }
 
@@ -94,6 +96,7 @@ Answer scan(Bench::FrameWatch &watch, const QString &code, std::function<bool()>
     QTest::keyClick(watch.window(), Qt::Key_Return);
     Answer answer;
     answer.ms = Bench::msBetween(sent, watch.waitShown("the scan's answer", &answer.frames));
+    answer.frameMs = watch.shownFrame().ms();
     return answer;
 }
 
@@ -105,6 +108,7 @@ Answer keystroke(Bench::FrameWatch &watch, char key, std::function<bool()> shown
     QTest::keyClick(watch.window(), key);
     Answer answer;
     answer.ms = Bench::msBetween(sent, watch.waitShown("the keystroke's answer", &answer.frames));
+    answer.frameMs = watch.shownFrame().ms();
     return answer;
 }
 
@@ -152,17 +156,23 @@ double worst(const std::vector<double> &values)
 
 void printAnswers(const char *what, const std::vector<Answer> &job, const std::vector<Answer> &floor)
 {
-    std::vector<double> jobFrames, floorFrames;
-    for (const Answer &answer : job)
+    std::vector<double> jobFrames, floorFrames, jobFrameMs, floorFrameMs;
+    for (const Answer &answer : job) {
         jobFrames.push_back(answer.frames);
-    for (const Answer &answer : floor)
+        jobFrameMs.push_back(answer.frameMs);
+    }
+    for (const Answer &answer : floor) {
         floorFrames.push_back(answer.frames);
+        floorFrameMs.push_back(answer.frameMs);
+    }
     const double j = Bench::median(timesOf(job));
     const double f = Bench::median(timesOf(floor));
     std::printf("  %s: median %.2f ms (worst %.2f), floor %.2f ms (worst %.2f), ratio %.2f; answered in frame %.0f "
                 "(worst %.0f), the floor in frame %.0f\n",
                 what, j, worst(timesOf(job)), f, worst(timesOf(floor)), j / f, Bench::median(jobFrames),
                 worst(jobFrames), Bench::median(floorFrames));
+    std::printf("    the frame that showed it: median %.2f ms (worst %.2f), the floor's %.2f ms (worst %.2f)\n",
+                Bench::median(jobFrameMs), worst(jobFrameMs), Bench::median(floorFrameMs), worst(floorFrameMs));
 }
 
 } // namespace

@@ -74,8 +74,10 @@ public:
                 const qint64 now = nowNs();
                 m_frames.push_back({m_begin ? m_begin : now, now});
                 m_begin = 0;
-                if (m_drawing && !m_shownAt)
+                if (m_drawing && !m_shownAt) {
                     m_shownAt = now;
+                    m_shownFrame = m_frames.back();
+                }
             },
             Qt::DirectConnection);
     }
@@ -99,7 +101,10 @@ public:
         if (!spinFor([this] { return m_shownAt != 0; }, boundMs))
             qFatal("no frame showed %s within %d ms", what, boundMs);
         if (framesAfter)
-            *framesAfter = int(m_frames.size() - m_firstFrame);
+            *framesAfter = int(std::find_if(m_frames.begin() + qsizetype(m_firstFrame), m_frames.end(),
+                                            [this](const Frame &f) { return f.presented == m_shownAt; })
+                               - m_frames.begin() - qsizetype(m_firstFrame))
+                + 1;
         m_wanted = nullptr;
         return m_shownAt;
     }
@@ -115,6 +120,8 @@ public:
             qFatal("the window never came to rest");
     }
 
+    // The frame that showed what was expected last.
+    [[nodiscard]] const Frame &shownFrame() const { return m_shownFrame; }
     [[nodiscard]] const std::vector<Frame> &frames() const { return m_frames; }
     // The frames presented since 'first' (an index into frames()), in ms.
     [[nodiscard]] std::vector<double> durationsSince(size_t first) const
@@ -132,6 +139,7 @@ private:
     bool m_drawing = false;
     qint64 m_begin = 0;
     qint64 m_shownAt = 0;
+    Frame m_shownFrame;
     size_t m_firstFrame = 0;
 };
 

@@ -8,9 +8,12 @@
 #include "networking/offlinedata.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace PosBench {
 
@@ -65,6 +68,26 @@ inline void use(const Installation &installation)
     Installation::setCurrent(installation);
     DatabaseHelper::instance().closeForTesting();
     OfflineData::resetForTesting();
+}
+
+// The fixed cost of a thread hop: a job that does nothing posted to the
+// database thread and its answer back on this one (median of 51, in ms).
+inline double databaseHopMs()
+{
+    const auto hop = []() -> QCoro::Task<> {
+        const auto nothing = [](SqlConnection &) {};
+        co_await DbCall<void>(nothing);
+    };
+    std::vector<double> times;
+    for (int i = 0; i < 52; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run(hop());
+        if (i > 0)
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // A data directory of its own for the run.

@@ -100,6 +100,15 @@ private slots:
         QTest::newRow("within the group") << 5 << "tea" << QStringList{"Green Tea"};
         QTest::newRow("group without a match") << 7 << "tea" << QStringList{};
         QTest::newRow("nothing matches") << -1 << "pizza" << QStringList{};
+        // Texts of three letters or more are looked for in all the folded
+        // text at once: a place that runs from a name into its code, or
+        // from one product into the next, is no match.
+        QTest::newRow("three letters") << -1 << "lat" << QStringList{"Café Latte"};
+        QTest::newRow("from a name into its code") << -1 << "tea001" << QStringList{};
+        QTest::newRow("from a code into the next name") << -1 << "c1cr" << QStringList{};
+        QTest::newRow("two letters from a name into its code") << -1 << "a0" << QStringList{};
+        QTest::newRow("long text within the group") << 7 << "cake" << QStringList{"Naïve Cake"};
+        QTest::newRow("long text, other group") << 5 << "cake" << QStringList{};
     }
     void narrowsTheGrid()
     {

@@ -1,28 +1,74 @@
-// Folded names and item codes of tbl_product, for the product search: a
-// table of the connection's own temporary schema ("temp.tbl_productsearch",
-// one row per product key with its category), built from tbl_product on
-// the first search and kept up to date by temporary triggers as products
-// are stored. Nothing of it is written to the database file, whose tables
-// stay as they are for any version of the client that opens it. The search
-// then is a substring test of the folded text in SQL (instr on folded text),
-// with the same result as SearchText::fold applied to both sides.
+// The product search: the folded names and item codes of tbl_product held in
+// memory on the database thread (about 40 bytes a product: 8 MB at 200,000
+// products), with each product's key and category. They are read and folded
+// from the table on the first search, and read again at the first search
+// after its rows changed: any row of it written through this connection
+// (the connection reports it), and rows stored or deleted by any other
+// means as far as the smallest and largest key or the count show them (keys
+// only grow: a catalogue stored again has new ones). Nothing of it is
+// written to the database file. A search tests every product in turn: the
+// typed text, folded, is a substring of its folded name or of its folded
+// code, as SearchText::fold gives both; at 200,000 products that is about
+// 2 ms, where asking SQLite the same of a folded table took 10 to 25 ms.
 #pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-struct sqlite3;
 class SqlConnection;
 
-namespace ProductSearch {
+class ProductSearch
+{
+public:
+    // The keys of the stored products whose folded name or item code holds
+    // 'folded' (UTF-8, folded with SearchText::fold), of 'category' when
+    // one is given, in key order. 'storedCount', when known, is the number
+    // of rows of tbl_product. Valid until the next call.
+    const std::vector<qint64> &matches(SqlConnection &c, const QByteArray &folded,
+                                       const std::optional<QString> &category, std::optional<int> storedCount);
+    // A row of tbl_product was inserted, changed or deleted.
+    void productsChanged() { m_stale = true; }
+    // Forgets everything (the connection closed).
+    void clear();
 
-// Registers the SQL function tarvik_fold(text) on a freshly opened connection.
-void registerFold(sqlite3 *db);
+private:
+    struct Product
+    {
+        qint64 key;
+        qint32 category; // into m_categories; -1 for none
+        quint32 name;    // the folded name at [name, code) of m_text
+        quint32 code;    // the folded code at [code, end) of m_text
+        quint32 end;
+    };
+    // The keys' range of the table, for a change made by other means.
+    struct Stored
+    {
+        std::optional<qint64> first, last;
+        bool operator==(const Stored &) const = default;
+    };
 
-// Makes the temporary table (and its triggers) hold the stored products:
-// built when the connection has none yet, and the rows of products no
-// longer stored dropped. Given 'storedCount', the number of rows of
-// tbl_product, it is also built again should it still hold another number
-// (rows stored by another connection, which the triggers do not see). Runs
-// on the database thread.
-void ensure(SqlConnection &c, std::optional<int> storedCount);
+    [[nodiscard]] static Stored storedKeys(SqlConnection &c);
+    void build(SqlConnection &c, const Stored &stored);
+    const std::vector<qint64> &remember(const QByteArray &folded, const std::optional<QString> &category);
+    // Texts of this many bytes or more are looked for in all the text at
+    // once, shorter ones product by product.
+    static constexpr size_t kScanFrom = 3;
+    void eachProduct(std::string_view needle, qint32 category);
+    void scanText(std::string_view needle, qint32 category);
 
-} // namespace ProductSearch
+    bool m_built = false;
+    bool m_stale = false;
+    Stored m_stored;
+    std::vector<Product> m_products;
+    std::string m_text;
+    QStringList m_categories;
+    // The last search, for the pages after the first.
+    QByteArray m_lastText;
+    std::optional<QString> m_lastCategory;
+    bool m_lastValid = false;
+    std::vector<qint64> m_lastKeys;
+};

@@ -2,15 +2,15 @@
 #include "databasehelper.h"
 #include "dbthread.h"
 #include "productsearch.h"
+#include "sqlconnection.h"
 
 namespace {
 
 const QString kColumns = QStringLiteral("SELECT p.product_id, p.product_name, p.product_code, p.product_price, "
                                         "p.product_category, p.product_image, p.product_vat");
 
-// The statements of a filter, with their bound values. The category and the
-// search text are only ever bound, never written into a statement. A search
-// counts on the folded table alone and joins tbl_product for the rows.
+// The statements of a filter without search, with their bound values. The
+// category is only ever bound, never written into a statement.
 struct Selection
 {
     QString count; // SELECT count(*) ...; empty: every stored product
@@ -21,21 +21,6 @@ struct Selection
 Selection selection(const ProductFilter &filter)
 {
     Selection s;
-    if (!filter.search.isEmpty()) {
-        QString where =
-            QStringLiteral(" WHERE (instr(s.productsearch_name, ?) > 0 OR instr(s.productsearch_code, ?) > 0)");
-        s.binds << filter.search << filter.search;
-        if (filter.category) {
-            where += QStringLiteral(" AND s.productsearch_category = ?");
-            s.binds << *filter.category;
-        }
-        s.count = QStringLiteral("SELECT count(*) FROM temp.tbl_productsearch s") + where;
-        s.rows = kColumns
-            + QStringLiteral(
-                     " FROM temp.tbl_productsearch s JOIN main.tbl_product p ON p.product_pk = s.productsearch_pk")
-            + where + QStringLiteral(" ORDER BY s.productsearch_pk");
-        return s;
-    }
     QString where;
     if (filter.category) {
         where = QStringLiteral(" WHERE p.product_category = ?");
@@ -44,6 +29,12 @@ Selection selection(const ProductFilter &filter)
     }
     s.rows = kColumns + QStringLiteral(" FROM main.tbl_product p") + where + QStringLiteral(" ORDER BY p.product_pk");
     return s;
+}
+
+Products productOf(const NativeRow &row)
+{
+    return DatabaseHelper::productFrom(row.value(0), row.value(1), row.value(2), row.value(3), row.value(4),
+                                       row.value(5), row.value(6));
 }
 
 int countOf(SqlConnection &c, const QString &sql, const QVariantList &binds)
@@ -63,11 +54,25 @@ QList<Products> rowsOf(SqlConnection &c, const QString &sql, QVariantList binds,
     binds << limit << offset;
     QList<Products> result;
     result.reserve(limit);
-    c.eachRow(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds, [&result](const NativeRow &row) {
-        result.append(DatabaseHelper::productFrom(row.value(0), row.value(1), row.value(2), row.value(3), row.value(4),
-                                                  row.value(5), row.value(6)));
-    });
+    c.eachRow(sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds,
+              [&result](const NativeRow &row) { result.append(productOf(row)); });
     return result;
+}
+
+// The products of the search's keys from 'offset' on, each read by its key
+// (a key whose row has gone since is passed over).
+QList<Products> rowsOf(SqlConnection &c, const std::vector<qint64> &keys, int offset, int limit)
+{
+    static const QString byKey = kColumns + QStringLiteral(" FROM main.tbl_product p WHERE p.product_pk = ?");
+    QList<Products> result;
+    for (size_t i = size_t(std::max(offset, 0)); i < keys.size() && result.size() < limit; ++i)
+        c.eachRow(byKey, {keys[i]}, [&result](const NativeRow &row) { result.append(productOf(row)); });
+    return result;
+}
+
+const std::vector<qint64> &searched(SqlConnection &c, const ProductFilter &filter, std::optional<int> storedCount)
+{
+    return c.productSearch().matches(c, filter.search.toUtf8(), filter.category, storedCount);
 }
 
 } // namespace
@@ -82,13 +87,18 @@ QCoro::Task<ProductWindow> read(ProductFilter filter, int offset, int limit, boo
             window.skipped = true;
             return window;
         }
+        const bool search = !filter.search.isEmpty();
         const Selection s = selection(filter);
         std::optional<int> stored;
-        if (withStoredCount || s.count.isEmpty())
+        if (withStoredCount || (!search && s.count.isEmpty()))
             stored = storedCount(c);
-        if (!filter.search.isEmpty())
-            ProductSearch::ensure(c, stored);
         window.catalogueSize = stored.value_or(0);
+        if (search) {
+            const std::vector<qint64> &keys = searched(c, filter, stored);
+            window.count = int(keys.size());
+            window.rows = rowsOf(c, keys, offset, limit);
+            return window;
+        }
         window.count = s.count.isEmpty() ? *stored : countOf(c, s.count, s.binds);
         if (window.count > offset)
             window.rows = rowsOf(c, s.rows, s.binds, offset, limit);
@@ -101,7 +111,7 @@ QCoro::Task<QList<Products>> rows(ProductFilter filter, int offset, int limit)
 {
     const auto job = [filter, offset, limit](SqlConnection &c) {
         if (!filter.search.isEmpty())
-            ProductSearch::ensure(c, std::nullopt);
+            return rowsOf(c, searched(c, filter, std::nullopt), offset, limit);
         const Selection s = selection(filter);
         return rowsOf(c, s.rows, s.binds, offset, limit);
     };

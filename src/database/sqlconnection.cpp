@@ -5,6 +5,7 @@
 #include "utils/log.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -185,6 +186,22 @@ QVariant NativeRow::value(int column) const
     }
 }
 
+bool NativeRow::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 NativeRow::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArrayView NativeRow::text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 SqlConnection::SqlConnection() = default;
 SqlConnection::~SqlConnection() = default;
 
@@ -256,11 +273,17 @@ void SqlConnection::setDurability(const QString &path)
 // The product grid reads windows of tbl_product by category and looks
 // products up by item code; the indexes keep both quick at any catalogue
 // size (a file of an earlier version gets them on its first opening; they
-// change nothing for a version that does not use them). The search folds
-// text with the connection's tarvik_fold function.
+// change nothing for a version that does not use them). The product search
+// hears of every row of tbl_product written through this connection.
 void SqlConnection::prepareProductReads()
 {
-    ProductSearch::registerFold(nativeHandle(m_db));
+    sqlite3_update_hook(
+        nativeHandle(m_db),
+        [](void *self, int, const char *database, const char *table, sqlite3_int64) {
+            if (std::strcmp(table, "tbl_product") == 0 && std::strcmp(database, "main") == 0)
+                static_cast<SqlConnection *>(self)->m_productSearch.productsChanged();
+        },
+        this);
     // Without them the reads are slower, not wrong: a file where they cannot
     // be made (no tbl_product in it) still opens.
     try {
@@ -303,6 +326,7 @@ void SqlConnection::close()
     // connection that still has statements.
     m_kept.clear();
     m_made.clear();
+    m_productSearch.clear();
     if (m_db.isValid())
         m_db.close();
     m_db = QSqlDatabase();

@@ -2,6 +2,7 @@
 // opened on first use (creating the file and its three fixed tables when the
 // file is new) and kept until the process ends.
 #pragma once
+#include "productsearch.h"
 #include "row.h"
 #include "rowbatch.h"
 
@@ -28,6 +29,11 @@ public:
     // The column's value as Qt SQL gives it: an integer as qint64, a real as
     // double, text as QString, a blob as QByteArray, NULL as a null QString.
     [[nodiscard]] QVariant value(int column) const;
+    [[nodiscard]] bool isNull(int column) const;
+    [[nodiscard]] qint64 integer(int column) const;
+    // The column as UTF-8 text (a number in its text form; NULL: empty),
+    // valid until the next row.
+    [[nodiscard]] QByteArrayView text(int column) const;
 
 private:
     sqlite3_stmt *m_statement;
@@ -102,6 +108,9 @@ public:
     // A step that made 'what' failed: the next use tries again.
     void forget(const QString &what) { m_made.remove(what); }
 
+    // The product search of this connection (database thread only).
+    [[nodiscard]] ProductSearch &productSearch() { return m_productSearch; }
+
     // Table and column names come from code, never from input; anything but a
     // plain identifier is refused all the same.
     static QString identifier(const QString &name);
@@ -122,4 +131,5 @@ private:
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<KeptStatement>> m_kept; // by statement text
     QHash<QString, bool> m_made;
+    ProductSearch m_productSearch;
 };
