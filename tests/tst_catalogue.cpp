@@ -169,9 +169,10 @@ private slots:
         QTest::newRow("empty body") << 200 << QByteArray() << "empty";
         QTest::newRow("broken in a field not read")
             << 200 << thenRaw(R"({"id":9,"sales_price":"1","vat_percentage":"5","tags":[1 2]}])") << "not JSON";
-        QTest::newRow("wrong kind, then broken") << 200 << thenRaw(R"({"id":"9"},{"id":10,)") << "not JSON";
+        QTest::newRow("wrong kind, then broken")
+            << 200 << thenRaw(R"({"id":"9"},{"id":10 "sales_price":"1"}])") << "not JSON";
         QTest::newRow("unparsable price, then broken")
-            << 200 << thenRaw(R"({"id":9,"sales_price":"12,50","vat_percentage":"5"},{"id":)") << "not JSON";
+            << 200 << thenRaw(R"({"id":9,"sales_price":"12,50","vat_percentage":"5"},{"id":1 2}])") << "not JSON";
         QTest::newRow("content after the list")
             << 200 << thenRaw(R"({"id":9,"sales_price":"1","vat_percentage":"5"}] [])") << "not JSON";
         QTest::newRow("server error") << 500 << QByteArray(R"({"detail":"boom"})") << "HTTP 500";

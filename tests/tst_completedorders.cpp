@@ -221,6 +221,8 @@ private slots:
         QTest::newRow("wrong kind, then broken") << 200 << QByteArray(R"([{"id":"1"},{"id":2,)") << false;
         QTest::newRow("invalid UTF-8") << 200 << QByteArray("[{\"id\":1,\"invoice_number\":\"\xff\"}]") << false;
         QTest::newRow("broken in a field not read") << 200 << QByteArray(R"([{"id":1,"extra":{"a" 1}}])") << false;
+        QTest::newRow("wrong kind, then a comma missing")
+            << 200 << QByteArray(R"([{"id":"1"},{"id":2 "x":1}])") << false;
         QTest::newRow("content after the list") << 200 << QByteArray("[] x") << false;
         QTest::newRow("backend unreachable") << 0 << QByteArray() << true;
     }
