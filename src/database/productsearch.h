@@ -1,5 +1,5 @@
 // The product search: the folded names and item codes of tbl_product held in
-// memory on the database thread (about 40 bytes a product: 8 MB at 200,000
+// memory on the database thread (about 50 bytes a product: 10 MB at 200,000
 // products), with each product's key and category. They are read and folded
 // from the table on the first search, and read again at the first search
 // after its rows changed: any row of it written through this connection

@@ -41,17 +41,7 @@ bool Document::atEnd()
 
 void Document::checkRoot()
 {
-    const simdjson::ondemand::json_type type = ok(m_document.type());
-    if (type == simdjson::ondemand::json_type::array) {
-        for (auto element : ok(m_document.get_array()))
-            check(ok(std::move(element)));
-    } else if (type == simdjson::ondemand::json_type::object) {
-        for (auto field : ok(m_document.get_object())) {
-            simdjson::ondemand::field entry = ok(std::move(field));
-            ok(entry.unescaped_key());
-            check(entry.value());
-        }
-    } else {
+    if (ok(m_document.is_scalar())) {
         // The on-demand parser reads a lone scalar leniently ("false?" as
         // false): such a body is asked of the parser that builds documents.
         simdjson::dom::parser parser;
@@ -60,6 +50,7 @@ void Document::checkRoot()
         ok(parser.parse(bytes, size).error());
         return;
     }
+    check(ok(m_document.get_value()));
     if (!atEnd())
         throw Malformed{};
 }
