@@ -265,6 +265,10 @@ private slots:
         QCOMPARE(mode(data), QStringLiteral("700"));
         for (const char *name : {"preferences.ini", "order.json.damaged"})
             QCOMPARE(mode(data + u'/' + QLatin1String(name)), QStringLiteral("600"));
+        // The first copy's own writes at start (its device id, made once) are
+        // done before the folder is read for comparison.
+        QTRY_VERIFY_WITH_TIMEOUT(contents(data).value(QStringLiteral("preferences.ini")).contains("deviceid="),
+                                 kBoundMs);
         const QMap<QString, QByteArray> before = contents(data);
 
         QProcess second;
