@@ -136,7 +136,7 @@
     <name>CartPanel</name>
     <message>
         <source>SubTotal: %1</source>
-        <extracomment>%1 is the amount followed directly by the currency, as &quot;12.50AED&quot;.</extracomment>
+        <extracomment>%1 is the amount followed directly by its currency, as &quot;12.50AED&quot;.</extracomment>
         <translation>المجموع الفرعي: %1</translation>
     </message>
     <message>
@@ -147,6 +147,11 @@
     <message>
         <source>Please select atleast 1 product</source>
         <translation>يرجى اختيار منتج واحد على الأقل</translation>
+    </message>
+    <message>
+        <source>AED</source>
+        <extracomment>The currency after the subtotal&apos;s amount: in English directly after the digits (&quot;12.50AED&quot;); a translation may begin with a blank (&quot;12.50 AED&quot;).</extracomment>
+        <translation> AED</translation>
     </message>
 </context>
 <context>
@@ -1235,10 +1240,6 @@
         <translation>مستند الطلب مفقود</translation>
     </message>
     <message>
-        <source>Total: %1 AED</source>
-        <translation>الإجمالي: %1 AED</translation>
-    </message>
-    <message>
         <source>The order&apos;s document cannot be read</source>
         <translation>تعذّرت قراءة مستند الطلب</translation>
     </message>
@@ -1248,9 +1249,14 @@
         <translation>%1 × %2</translation>
     </message>
     <message>
-        <source>   %1 AED</source>
-        <extracomment>The line&apos;s amount after the product&apos;s name; the amount keeps its English digits.</extracomment>
-        <translation>   %1 AED</translation>
+        <source>   %1</source>
+        <extracomment>The line&apos;s amount after the product&apos;s name; %1 is the amount with its currency, as &quot;25.00 AED&quot;.</extracomment>
+        <translation>   %1</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <extracomment>%1 is the amount with its currency, as &quot;25.00 AED&quot;.</extracomment>
+        <translation>الإجمالي: %1</translation>
     </message>
 </context>
 <context>

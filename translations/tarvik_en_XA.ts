@@ -136,7 +136,7 @@
         <name>CartPanel</name>
         <message>
             <source>SubTotal: %1</source>
-            <extracomment>%1 is the amount followed directly by the currency, as "12.50AED".</extracomment>
+            <extracomment>%1 is the amount followed directly by its currency, as "12.50AED".</extracomment>
             <translation>⟦SubTotal: %1⟧</translation>
         </message>
         <message>
@@ -147,6 +147,11 @@
         <message>
             <source>Please select atleast 1 product</source>
             <translation>⟦Please select atleast 1 product⟧</translation>
+        </message>
+        <message>
+            <source>AED</source>
+            <extracomment>The currency after the subtotal's amount: in English directly after the digits ("12.50AED"); a translation may begin with a blank ("12.50 AED").</extracomment>
+            <translation>⟦AED⟧</translation>
         </message>
     </context>
     <context>
@@ -1235,10 +1240,6 @@
             <translation>⟦The order's document is missing⟧</translation>
         </message>
         <message>
-            <source>Total: %1 AED</source>
-            <translation>⟦Total: %1 AED⟧</translation>
-        </message>
-        <message>
             <source>The order's document cannot be read</source>
             <translation>⟦The order's document cannot be read⟧</translation>
         </message>
@@ -1248,9 +1249,14 @@
             <translation>⟦%1 × %2⟧</translation>
         </message>
         <message>
-            <source>   %1 AED</source>
-            <extracomment>The line's amount after the product's name; the amount keeps its English digits.</extracomment>
-            <translation>⟦   %1 AED⟧</translation>
+            <source>   %1</source>
+            <extracomment>The line's amount after the product's name; %1 is the amount with its currency, as "25.00 AED".</extracomment>
+            <translation>⟦   %1⟧</translation>
+        </message>
+        <message>
+            <source>Total: %1</source>
+            <extracomment>%1 is the amount with its currency, as "25.00 AED".</extracomment>
+            <translation>⟦Total: %1⟧</translation>
         </message>
     </context>
     <context>

@@ -44,6 +44,7 @@ ColumnLayout {
             onActivated: index => root.changed(DropdownLogic.itemValue(root.items, index))
             Accessible.name: root.label
             popup.background: PanelBackground {}
+            contentItem: SelectorText { control: combo }
             delegate: PlainItemDelegate {
                 required property int index
                 required property var modelData

@@ -21,6 +21,7 @@ ComboBox {
 
     Accessible.name: name !== "" ? name : displayText
     popup.background: PanelBackground {}
+    contentItem: SelectorText { control: combo }
 
     background: Rectangle {
         implicitHeight: 48

@@ -42,6 +42,7 @@ ColumnLayout {
             onActivated: index => root.changed(root.companies[index].id)
             Accessible.name: qsTr("Delivery Company")
             popup.background: PanelBackground {}
+            contentItem: SelectorText { control: combo }
             delegate: PlainItemDelegate {
                 required property int index
                 required property var modelData

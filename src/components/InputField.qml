@@ -47,6 +47,10 @@ ColumnLayout {
         inputMethodHints: root.obscure ? (Qt.ImhHiddenText | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData)
                                        : (root.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone)
         selectByMouse: true
+        // Typed and pre-filled text starts where the label does: at the
+        // left, or at the right in a right-to-left language (an explicit
+        // alignment is mirrored; the implicit one follows the keyboard).
+        horizontalAlignment: TextInput.AlignLeft
         leftPadding: 12
         rightPadding: 12
         onAccepted: root.confirmed(text)

@@ -12,6 +12,7 @@ ItemDelegate {
         font: entry.font
         color: entry.palette.text
         elide: Text.ElideRight
+        horizontalAlignment: Text.AlignLeft // where lines start, in both directions
         verticalAlignment: Text.AlignVCenter
     }
 }

@@ -71,6 +71,7 @@ ScrollView {
                 width: parent.width
                 spacing: 12
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: view.form.unresolvedText
                     textFormat: Text.PlainText
@@ -183,12 +184,22 @@ ScrollView {
                     readonly property bool current: view.form.paymentType === index + 1
                     objectName: "tile " + modelData
                     Layout.fillWidth: true
-                    implicitHeight: 64
+                    // A name too long for a narrow tile goes on two lines.
+                    implicitHeight: Math.max(64, paymentName.implicitHeight + 16)
                     radius: 8
                     color: current ? Qt.rgba(Colors.primary.r, Colors.primary.g, Colors.primary.b, 0.2)
                                    : Qt.rgba(1, 1, 1, 0.1)
                     border.color: Colors.primary
-                    Label { anchors.centerIn: parent; textFormat: Text.PlainText; text: qsTr(parent.modelData); font.bold: true }
+                    Label {
+                        id: paymentName
+                        anchors.centerIn: parent
+                        width: parent.width - 8
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: qsTr(parent.modelData)
+                        font.bold: true
+                    }
                     Accessible.role: Accessible.Button
                     Accessible.name: qsTr(modelData)
                     Accessible.onPressAction: view.form.choosePaymentType(index + 1)
@@ -229,12 +240,17 @@ ScrollView {
                             readonly property bool current: view.form.orderType === index + 1
                             objectName: "tile " + modelData
                             Layout.fillWidth: true
-                            implicitHeight: 48
+                            // A name too long for a narrow tile goes on two lines.
+                            implicitHeight: Math.max(48, orderName.implicitHeight + 12)
                             radius: 8
                             border.color: Colors.dark
                             color: current ? Colors.dark : Qt.rgba(1, 1, 1, 0.1)
                             Label {
+                                id: orderName
                                 anchors.centerIn: parent
+                                width: parent.width - 8
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
                                 text: qsTr(parent.modelData)
                                 textFormat: Text.PlainText
                                 font.bold: true

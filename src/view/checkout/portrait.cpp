@@ -8,6 +8,7 @@
 #include "model/customers/deliverycompanymodel.h"
 #include "model/orders/ordermodel.h"
 #include "model/cart/taxmanagement.h"
+#include "utils/biditext.h"
 #include "utils/log.h"
 #include "utils/numbertext.h"
 #include "utils/tasks.h"
@@ -404,7 +405,7 @@ void Portrait::openDriver()
 QString Portrait::payButtonText() const
 {
     //: The pay button; %1 is the amount due with its currency, as "26.50 AED".
-    return tr("Validate And Pay %1").arg(amount(m_total));
+    return tr("Validate And Pay %1").arg(BidiText::leftToRight(amount(m_total)));
 }
 
 QString Portrait::amountDueText() const

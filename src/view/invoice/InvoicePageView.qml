@@ -8,9 +8,12 @@ Page {
     id: page
     required property var screen
 
-    // Widths of the line table's columns: "#", "Item", "Quantity",
-    // "Subtotal", "VAT Amount", "Total".
+    // The narrowest widths of the line table's columns: "#", "Item",
+    // "Quantity", "Subtotal", "VAT Amount", "Total". A wider card widens
+    // them alike, so the table spans the card.
     readonly property var columnWidths: [48, 200, 96, 140, 140, 140]
+    readonly property real tableMinimum: columnWidths.reduce((sum, w) => sum + w, 0)
+    function columnWidth(index, tableWidth) { return columnWidths[index] * tableWidth / tableMinimum }
 
     header: ToolBar {
         background: Rectangle { color: Colors.primary }
@@ -18,6 +21,7 @@ Page {
             anchors.fill: parent
             BackArrow { screen: page.screen }
             Label {
+                horizontalAlignment: Text.AlignLeft // at the reading start in both directions
                 text: qsTr("Invoice")
                 color: Colors.light
                 font.pixelSize: 20
@@ -149,29 +153,41 @@ Page {
                 }
                 Item { implicitHeight: 24 }
 
-                // The line table scrolls sideways when wider than the card.
+                // The line table spans the card, and scrolls sideways on a
+                // card narrower than its columns. Its columns run from where
+                // lines start ("#" at the right in a right-to-left language,
+                // where the scroll starts at the right end too), and each
+                // cell's text starts at its column's start.
                 Flickable {
+                    id: lineTable
                     objectName: "lineTable"
+                    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
                     Layout.fillWidth: true
                     implicitHeight: table.implicitHeight
-                    contentWidth: table.implicitWidth
+                    contentWidth: table.width
                     contentHeight: table.implicitHeight
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     ScrollBar.horizontal: ScrollBar {}
+                    function startAtFirstColumn() { contentX = rightToLeft ? Math.max(0, contentWidth - width) : 0 }
+                    onWidthChanged: startAtFirstColumn()
+                    onContentWidthChanged: startAtFirstColumn()
 
                     Column {
                         id: table
+                        width: Math.max(lineTable.width, page.tableMinimum)
                         Row {
+                            width: table.width
                             Repeater {
                                 model: ["#", qsTr("Item"), qsTr("Quantity"), qsTr("Subtotal"), qsTr("VAT Amount"), qsTr("Total")]
                                 Label {
                                     id: heading
                                     required property string modelData
                                     required property int index
-                                    width: page.columnWidths[index]
+                                    width: page.columnWidth(index, table.width)
                                     padding: 8
+                                    horizontalAlignment: Text.AlignLeft
                                     text: modelData
                                     textFormat: Text.PlainText
                                     font.bold: true
@@ -192,6 +208,7 @@ Page {
                             model: page.screen.lines
                             Row {
                                 id: line
+                                width: table.width
                                 required property string number
                                 required property string item
                                 required property string quantity
@@ -203,8 +220,9 @@ Page {
                                     Label {
                                         required property string modelData
                                         required property int index
-                                        width: page.columnWidths[index]
+                                        width: page.columnWidth(index, table.width)
                                         padding: 8
+                                        horizontalAlignment: Text.AlignLeft
                                         text: modelData
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight

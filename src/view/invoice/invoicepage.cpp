@@ -4,6 +4,7 @@
 #include "app/myapp.h"
 #include "model/printing/receiptprinting.h"
 #include "networking/installation.h"
+#include "utils/biditext.h"
 #include "utils/log.h"
 #include "utils/tasks.h"
 
@@ -35,7 +36,7 @@ QString InvoicePage::ticketText() const
 
 QString InvoicePage::invoiceDateText() const
 {
-    return tr("Invoice date: %1").arg(m_order.invoiceDate);
+    return tr("Invoice date: %1").arg(BidiText::leftToRight(m_order.invoiceDate));
 }
 QString InvoicePage::deliveryStatusText() const
 {

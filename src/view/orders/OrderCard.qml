@@ -37,6 +37,7 @@ Pane {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                horizontalAlignment: Text.AlignLeft
                 text: card.invoiceNumber
                 textFormat: Text.PlainText
                 font.pixelSize: 32
@@ -48,6 +49,7 @@ Pane {
             Repeater {
                 model: [card.date, card.status, card.deliveryStatus]
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     required property string modelData
                     text: modelData
                     textFormat: Text.PlainText

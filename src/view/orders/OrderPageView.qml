@@ -14,6 +14,7 @@ Page {
             anchors.fill: parent
             BackArrow { screen: page.screen }
             Label {
+                horizontalAlignment: Text.AlignLeft // at the reading start in both directions
                 text: qsTr("All Orders")
                 color: Colors.light
                 font.pixelSize: 20

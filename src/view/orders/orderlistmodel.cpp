@@ -1,4 +1,5 @@
 #include "orderlistmodel.h"
+#include "utils/biditext.h"
 
 void OrderListModel::setOrders(QList<Order> orders)
 {
@@ -25,7 +26,7 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
     case InvoiceNumberRole:
         return order.invoiceNumber;
     case DateRole:
-        return tr("Date:- %1").arg(order.invoiceDate);
+        return tr("Date:- %1").arg(BidiText::leftToRight(order.invoiceDate));
     case StatusRole:
         return tr("Status:- %1").arg(order.paymentStatus);
     case DeliveryStatusRole:

@@ -23,6 +23,7 @@ Page {
             anchors.fill: parent
             BackArrow { id: backArrow; screen: page.screen }
             Label {
+                horizontalAlignment: Text.AlignLeft // at the reading start in both directions
                 Layout.fillWidth: true
                 Layout.leftMargin: backArrow.visible ? 0 : 16
                 text: qsTr("Outlets")

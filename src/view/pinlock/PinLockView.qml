@@ -53,6 +53,7 @@ Page {
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
+                            horizontalAlignment: Text.AlignLeft
                             objectName: "greeting"
                             Layout.fillWidth: true
                             Layout.preferredWidth: 2
@@ -77,6 +78,7 @@ Page {
                     }
 
                     Label {
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: qsTr("Welcome Back Please Enter Your Last Password")
                         font.pixelSize: page.screen.instructionFontSize(page.width, page.height)
@@ -104,6 +106,7 @@ Page {
                     }
 
                     Label {
+                        horizontalAlignment: Text.AlignLeft
                         objectName: "wait"
                         Layout.fillWidth: true
                         visible: page.screen.waiting

@@ -88,8 +88,11 @@ Item {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
+                // Name and amount start beside the picture, in both directions.
                 Label {
+                    objectName: "lineName"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: entry.name
                     textFormat: Text.PlainText
                     font.pixelSize: 16
@@ -100,6 +103,7 @@ Item {
                 Label {
                     objectName: "lineSubtitle"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: entry.subtitle
                     textFormat: Text.PlainText
                     color: Colors.dark
@@ -113,10 +117,14 @@ Item {
                 objectName: "removeMark"
                 anchors.top: parent.top
                 anchors.right: parent.right
-                anchors.margins: 4
-                width: 32
-                height: 32
+                // A 44 px touch target around the 32 px mark.
+                width: 44
+                height: 44
                 padding: 0
+                topInset: 6
+                bottomInset: 6
+                leftInset: 6
+                rightInset: 6
                 //: Button that removes one unit of the line.
                 text: qsTr("X")
                 Accessible.name: text
@@ -152,6 +160,7 @@ Item {
     }
 
     SolidButton {
+        objectName: "placeOrderButton"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

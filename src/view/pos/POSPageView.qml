@@ -43,6 +43,7 @@ Page {
             }
             Label {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft // at the reading start in both directions
                 //: Title of the selling screen: the product's name in capitals, usually kept as written.
                 text: qsTr("TARVIK")
                 font.pixelSize: 20
@@ -51,39 +52,44 @@ Page {
                 Accessible.role: Accessible.TitleBar
                 Accessible.name: text
             }
-            // The connection state: a dot with its text; on a narrow screen
-            // only the dot, the text in its tooltip and accessible name.
+            // The connection state: a dot before its text (a row, so the
+            // dot stays before the text in both directions); on a narrow
+            // screen only the dot, the text in its tooltip and accessible name.
             Item {
                 objectName: "connectionState"
                 readonly property string text: page.screen.connectionText
                 readonly property bool narrow: page.width < 640
-                implicitWidth: narrow ? 16 : connectionLabel.implicitWidth
+                implicitWidth: narrow ? 16 : connectionRow.implicitWidth
                 implicitHeight: 24
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 HoverHandler { id: connectionHover }
                 ToolTip.visible: narrow && connectionHover.hovered
                 ToolTip.text: text
-                Rectangle {
-                    anchors.left: parent.left
+                Row {
+                    id: connectionRow
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: page.screen.connectionKind === POSPage.Online ? "#4caf50"
-                         : page.screen.connectionKind === POSPage.BackendUnreachable ? Colors.danger
-                         : "#ff9800"
-                }
-                Label {
-                    id: connectionLabel
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: !parent.narrow
-                    leftPadding: 14
-                    text: parent.text
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Colors.light
-                    Accessible.ignored: true
+                    spacing: 6
+                    Rectangle {
+                        objectName: "connectionDot"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: page.screen.connectionKind === POSPage.Online ? "#4caf50"
+                             : page.screen.connectionKind === POSPage.BackendUnreachable ? Colors.danger
+                             : "#ff9800"
+                    }
+                    Label {
+                        objectName: "connectionText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !connectionRow.parent.narrow
+                        text: connectionRow.parent.text
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Colors.light
+                        Accessible.ignored: true
+                    }
                 }
             }
             ShiftLabel { till: page.screen.till; Layout.maximumWidth: page.width * 0.22 }

@@ -19,18 +19,21 @@ TextField {
     text: field.screen.searchText
     onTextEdited: field.screen.searchText = text
     selectByMouse: true
-    leftPadding: 12
+    // The text starts where lines start; the clear button sits at the end.
+    horizontalAlignment: TextInput.AlignLeft
+    readonly property real endPadding: clearButton.visible ? clearButton.width + 4 : 12
+    leftPadding: field.mirrored ? endPadding : 12
+    rightPadding: field.mirrored ? 12 : endPadding
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
-    rightPadding: clearButton.visible ? clearButton.width + 4 : 12
     color: "black"
     placeholderTextColor: "#757575"
     Accessible.role: Accessible.EditableText
     Accessible.name: placeholderText
 
     // Wide enough for the whole placeholder, never cut.
-    readonly property real hintWidth: hint.advanceWidth + leftPadding + 12 + 4
+    readonly property real hintWidth: hint.advanceWidth + 12 + 12 + 4
     TextMetrics {
         id: hint
         font: field.font
@@ -61,7 +64,7 @@ TextField {
     ToolTip.text: qsTr("Search products (%1)").arg(findShortcut.nativeText)
 
     background: Rectangle {
-        implicitHeight: 40
+        implicitHeight: 44
         radius: 8
         color: "white"
     }

@@ -23,6 +23,7 @@ Rectangle {
         spacing: 2
 
         Label {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             leftPadding: 16
             rightPadding: 16

@@ -4,6 +4,7 @@
 #include "model/cart/cart.h"
 #include "model/cart/taxmanagement.h"
 #include "utils/errors.h"
+#include "utils/biditext.h"
 #include "utils/log.h"
 #include "utils/numbertext.h"
 #include "view/checkout/proceedorder.h"
@@ -27,16 +28,24 @@ CartPanel::CartPanel(MyApp &app, const Cart &cart, RemoveOperation remove, QObje
     update();
 }
 
+QString CartPanel::subTotalCurrency()
+{
+    //: The currency after the subtotal's amount: in English directly after the
+    //: digits ("12.50AED"); a translation may begin with a blank ("12.50 AED").
+    return tr("AED");
+}
+
 QString CartPanel::subTotalTextOf(const QList<CartProduct> &lines)
 {
-    //: %1 is the amount followed directly by the currency, as "12.50AED".
-    return tr("SubTotal: %1").arg(amount(lines, &TaxManagement::getSubTotal) + QStringLiteral("AED"));
+    //: %1 is the amount followed directly by its currency, as "12.50AED".
+    return tr("SubTotal: %1")
+        .arg(BidiText::leftToRight(amount(lines, &TaxManagement::getSubTotal) + subTotalCurrency()));
 }
 
 QString CartPanel::totalTextOf(const QList<CartProduct> &lines)
 {
     //: %1 is the amount with its currency, as "12.50 AED".
-    return tr("Total: %1").arg(amount(lines, &TaxManagement::getTotal) + QStringLiteral(" AED"));
+    return tr("Total: %1").arg(BidiText::leftToRight(amount(lines, &TaxManagement::getTotal) + QStringLiteral(" AED")));
 }
 
 void CartPanel::update()

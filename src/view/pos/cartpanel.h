@@ -50,6 +50,8 @@ signals:
     void openChanged();
 
 private:
+    // The currency after the subtotal's amount ("AED", directly after it in English).
+    [[nodiscard]] static QString subTotalCurrency();
     void update();
 
     MyApp &m_app;

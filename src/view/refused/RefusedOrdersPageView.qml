@@ -17,6 +17,7 @@ Page {
             anchors.fill: parent
             BackArrow { screen: page.screen }
             Label {
+                horizontalAlignment: Text.AlignLeft // at the reading start in both directions
                 text: qsTr("Refused Orders")
                 color: Colors.light
                 font.pixelSize: 20
@@ -85,6 +86,7 @@ Page {
                 spacing: 4
 
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     text: card.queued
                     textFormat: Text.PlainText
                     font.pixelSize: 16
@@ -94,6 +96,7 @@ Page {
                     Accessible.name: text
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "refusalStatus"
                     text: card.status
                     textFormat: Text.PlainText
@@ -102,6 +105,7 @@ Page {
                     Accessible.name: text
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "refusalAnswer"
                     visible: text.length > 0
                     text: card.answer
@@ -117,6 +121,7 @@ Page {
                 Repeater {
                     model: card.lines
                     Label {
+                        horizontalAlignment: Text.AlignLeft
                         objectName: "refusedLine"
                         required property string modelData
                         text: modelData
@@ -127,6 +132,7 @@ Page {
                     }
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "refusedTotal"
                     text: card.total
                     textFormat: Text.PlainText

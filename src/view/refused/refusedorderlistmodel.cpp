@@ -1,4 +1,5 @@
 #include "refusedorderlistmodel.h"
+#include "utils/biditext.h"
 #include "utils/json.h"
 #include "utils/numbertext.h"
 
@@ -29,9 +30,9 @@ QString lineText(const Json &line, const QHash<QString, QString> &names)
     QString text = QCoreApplication::translate("RefusedOrderListModel", "%1 × %2")
                        .arg(quantity.is_number() ? QString::number(quantity.get<qint64>()) : QStringLiteral("?"), name);
     if (gross.is_number()) {
-        //: The line's amount after the product's name; the amount keeps its English digits.
-        text += QCoreApplication::translate("RefusedOrderListModel", "   %1 AED")
-                    .arg(NumberText::twoDecimals(gross.get<double>()));
+        //: The line's amount after the product's name; %1 is the amount with its currency, as "25.00 AED".
+        text += QCoreApplication::translate("RefusedOrderListModel", "   %1")
+                    .arg(BidiText::leftToRight(NumberText::twoDecimals(gross.get<double>()) + QStringLiteral(" AED")));
     }
     return text;
 }
@@ -48,7 +49,7 @@ RefusedOrderListModel::Card RefusedOrderListModel::cardOf(const RefusedOrder &or
 {
     Card card;
     card.key = order.key;
-    card.queued = tr("Queued %1").arg(order.key.left(19));
+    card.queued = tr("Queued %1").arg(BidiText::leftToRight(order.key.left(19)));
     card.status = tr("Refused with status %1").arg(order.status);
     QString answer = QString::fromUtf8(order.body).simplified();
     if (answer.size() > kAnswerShown)
@@ -68,7 +69,10 @@ RefusedOrderListModel::Card RefusedOrderListModel::cardOf(const RefusedOrder &or
         if (!total.is_number())
             total = document.value("subtotal", Json());
         if (total.is_number())
-            card.total = tr("Total: %1 AED").arg(NumberText::twoDecimals(total.get<double>()));
+            //: %1 is the amount with its currency, as "25.00 AED".
+            card.total =
+                tr("Total: %1")
+                    .arg(BidiText::leftToRight(NumberText::twoDecimals(total.get<double>()) + QStringLiteral(" AED")));
     } catch (const std::exception &) {
         card.total = tr("The order's document cannot be read");
     }

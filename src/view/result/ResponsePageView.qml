@@ -13,6 +13,7 @@ Page {
         RowLayout {
             anchors.fill: parent
             Label {
+                horizontalAlignment: Text.AlignLeft // at the reading start in both directions
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 text: qsTr("Order Response")
