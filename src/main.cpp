@@ -1,9 +1,11 @@
 // Entry: platform set-up, the application root, the QML window, the event loop.
+#include "app/customerdisplaywindow.h"
 #include "app/language.h"
 #include "app/myapp.h"
 #include "model/printing/kitchentickets.h"
 #include "model/printing/receiptprinting.h"
 #include "app/qmlsetup.h"
+#include "app/windowplacement.h"
 #include "networking/apppaths.h"
 #include "networking/datafolderlock.h"
 #include "networking/installation.h"
@@ -41,6 +43,9 @@ struct CommandLine
     // Exit at the first rendered frame (start-up benchmark).
     QCommandLineOption firstFrame{QStringLiteral("first-frame"),
                                   QStringLiteral("Exit when the first frame is shown (start-up benchmark).")};
+    // Full screen with no frame, as kiosk tills run (the setting fullScreen).
+    QCommandLineOption fullScreen{QStringLiteral("fullscreen"),
+                                  QStringLiteral("Open full screen with no frame, as a kiosk till runs.")};
 
     CommandLine()
     {
@@ -51,6 +56,7 @@ struct CommandLine
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(selfTest);
         parser.addOption(firstFrame);
+        parser.addOption(fullScreen);
     }
 
     // True when only help or the version is asked for: those are answered
@@ -188,7 +194,19 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const Installation &installation = Installation::current();
+    WindowPlacement::show(window,
+                          {installation.screen,
+                           installation.fullScreen || commandLine.parser.isSet(commandLine.fullScreen),
+                           installation.customerDisplay == CustomerDisplayWindow::kOwnWindow});
     showOnRequest(folderLock.get(), window);
+    // The customer display opens after the till's first frame.
+    std::unique_ptr<CustomerDisplayWindow> customerDisplay;
+    const auto openCustomerDisplay = [&] {
+        if (!customerDisplay && !installation.customerDisplay.isEmpty())
+            customerDisplay = std::make_unique<CustomerDisplayWindow>(
+                engine, root, window, installation.customerDisplay, installation.customerDisplayLanguage);
+    };
 
     QObject::connect(window, &QQuickWindow::frameSwapped, &root, [&] {
         if (firstFrameOnly) {
@@ -201,6 +219,7 @@ int main(int argc, char *argv[])
             // store and the network: only after the first frame, never in the
             // self-test.
             root.setFirstFrameShown();
+            openCustomerDisplay();
             return;
         }
         auto *shell = window->findChild<QObject *>(QStringLiteral("shell"));
@@ -222,6 +241,7 @@ int main(int argc, char *argv[])
     });
 
     const int code = QApplication::exec();
+    customerDisplay.reset();
     QmlSetup::tearDown(engine);
     return code;
 }

@@ -378,6 +378,63 @@
     </message>
 </context>
 <context>
+    <name>CustomerDisplay</name>
+    <message>
+        <source>Welcome</source>
+        <extracomment>Customer display, while nobody is served, under the outlet&apos;s name.</extracomment>
+        <translation>أهلًا بك</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>المجموع الفرعي</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>ضريبة القيمة المضافة</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>الخصم</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Amount due</source>
+        <extracomment>Customer display, during payment: the amount the customer pays.</extracomment>
+        <translation>المبلغ المستحق</translation>
+    </message>
+    <message>
+        <source>Cash given</source>
+        <extracomment>Customer display, during payment: the cash the customer gave.</extracomment>
+        <translation>النقد المدفوع</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <extracomment>Customer display, during payment: the change handed back.</extracomment>
+        <translation>الباقي</translation>
+    </message>
+    <message>
+        <source>%1 ×</source>
+        <extracomment>Customer display: a line&apos;s quantity (%1), as &quot;2 ×&quot;.</extracomment>
+        <translation>%1 ×</translation>
+    </message>
+    <message>
+        <source>Thank you!</source>
+        <extracomment>Customer display, for a few seconds after the order is placed.</extracomment>
+        <translation>شكرًا لك!</translation>
+    </message>
+</context>
+<context>
+    <name>CustomerDisplayView</name>
+    <message>
+        <source>Tarvik POS: customer display</source>
+        <extracomment>Title of the customer display&apos;s window (seen only when it is not full screen).</extracomment>
+        <translation>Tarvik POS: شاشة العميل</translation>
+    </message>
+</context>
+<context>
     <name>CustomerModel</name>
     <message>
         <source>Customer data added</source>

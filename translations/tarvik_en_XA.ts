@@ -378,6 +378,63 @@
         </message>
     </context>
     <context>
+        <name>CustomerDisplay</name>
+        <message>
+            <source>Welcome</source>
+            <extracomment>Customer display, while nobody is served, under the outlet's name.</extracomment>
+            <translation>⟦Welcome⟧</translation>
+        </message>
+        <message>
+            <source>Subtotal</source>
+            <translation>⟦Subtotal⟧</translation>
+        </message>
+        <message>
+            <source>VAT</source>
+            <translation>⟦VAT⟧</translation>
+        </message>
+        <message>
+            <source>Discount</source>
+            <translation>⟦Discount⟧</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>⟦Total⟧</translation>
+        </message>
+        <message>
+            <source>Amount due</source>
+            <extracomment>Customer display, during payment: the amount the customer pays.</extracomment>
+            <translation>⟦Amount due⟧</translation>
+        </message>
+        <message>
+            <source>Cash given</source>
+            <extracomment>Customer display, during payment: the cash the customer gave.</extracomment>
+            <translation>⟦Cash given⟧</translation>
+        </message>
+        <message>
+            <source>Change</source>
+            <extracomment>Customer display, during payment: the change handed back.</extracomment>
+            <translation>⟦Change⟧</translation>
+        </message>
+        <message>
+            <source>%1 ×</source>
+            <extracomment>Customer display: a line's quantity (%1), as "2 ×".</extracomment>
+            <translation>⟦%1 ×⟧</translation>
+        </message>
+        <message>
+            <source>Thank you!</source>
+            <extracomment>Customer display, for a few seconds after the order is placed.</extracomment>
+            <translation>⟦Thank you!⟧</translation>
+        </message>
+    </context>
+    <context>
+        <name>CustomerDisplayView</name>
+        <message>
+            <source>Tarvik POS: customer display</source>
+            <extracomment>Title of the customer display's window (seen only when it is not full screen).</extracomment>
+            <translation>⟦Tarvik POS: customer display⟧</translation>
+        </message>
+    </context>
+    <context>
         <name>CustomerModel</name>
         <message>
             <source>Customer data added</source>

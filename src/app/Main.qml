@@ -3,7 +3,9 @@ import QtQuick.Window
 import Tarvik
 
 // The window. Its first frame is the splash image alone; the application
-// shell (controls, screen stack, toasts) loads right after it.
+// shell (controls, screen stack, toasts) loads right after it. The client
+// places it on its screen (WindowPlacement) before it shows; a window of the
+// tests and tools opens at this size.
 Window {
     id: window
     required property MyApp app

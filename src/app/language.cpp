@@ -88,3 +88,24 @@ void Language::mirror(QQuickWindow *window)
     QQmlProperty(root, QStringLiteral("LayoutMirroring.enabled"), context).write(QGuiApplication::isRightToLeft());
     QQmlProperty(root, QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true);
 }
+
+TextCatalogue::TextCatalogue(const QString &language)
+    : m_tillLanguage(language.trimmed().isEmpty())
+    , m_translator(m_tillLanguage ? nullptr : load(language.trimmed()))
+{
+}
+
+TextCatalogue::~TextCatalogue() = default;
+
+QString TextCatalogue::translate(const char *context, const char *source) const
+{
+    if (m_tillLanguage)
+        return QCoreApplication::translate(context, source);
+    const QString text = m_translator ? m_translator->translate(context, source) : QString();
+    return text.isEmpty() ? QString::fromUtf8(source) : text;
+}
+
+Qt::LayoutDirection TextCatalogue::direction() const
+{
+    return translate("QGuiApplication", "QT_LAYOUT_DIRECTION") == u"RTL" ? Qt::RightToLeft : Qt::LeftToRight;
+}

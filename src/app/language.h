@@ -12,6 +12,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QQuickWindow>
+#include <memory>
+
+class QTranslator;
 
 class Language : public QObject
 {
@@ -30,4 +33,24 @@ public:
     // alignment, the controls' own parts, the popups) when the layout
     // direction is right to left; undoes it otherwise.
     Q_INVOKABLE static void mirror(QQuickWindow *window);
+};
+
+// The texts of a screen that speaks its own language beside the till's (the
+// customer display): the catalogue of 'language', or, for an empty one, the
+// till's own language. A language without a catalogue ("en" among them)
+// shows the English source texts.
+class TextCatalogue
+{
+public:
+    explicit TextCatalogue(const QString &language);
+    ~TextCatalogue();
+    TextCatalogue(const TextCatalogue &) = delete;
+    TextCatalogue &operator=(const TextCatalogue &) = delete;
+
+    [[nodiscard]] QString translate(const char *context, const char *source) const;
+    [[nodiscard]] Qt::LayoutDirection direction() const;
+
+private:
+    bool m_tillLanguage;
+    std::unique_ptr<QTranslator> m_translator; // null: the source texts (or the till's)
 };

@@ -1,9 +1,10 @@
 // The application root: title, colours, locale, the named screens, the
-// screen stack and the cart every screen works on. A fresh root (a fresh start screen on an emptied stack) is
+// screen stack, the cart every screen works on and the payment being taken. A fresh root (a fresh start screen on an emptied stack) is
 // shown at start and after every logout, so the first-route decision runs again.
 #pragma once
 #include "screenstack.h"
 #include "model/cart/cart.h"
+#include "model/cart/paymentprogress.h"
 
 #include <QColor>
 #include <QObject>
@@ -33,6 +34,8 @@ public:
     [[nodiscard]] ScreenStack &stack() { return m_stack; }
     [[nodiscard]] ScreenStack *stackObject() { return &m_stack; }
     [[nodiscard]] Cart &cart() { return m_cart; }
+    // The payment being taken, as the payment form shows it.
+    [[nodiscard]] PaymentProgress &payment() { return m_payment; }
 
     // Shows a fresh start screen with the stack cleared.
     Q_INVOKABLE void restart();
@@ -49,6 +52,7 @@ signals:
 
 private:
     Cart m_cart; // outlives the screens
+    PaymentProgress m_payment;
     ScreenStack m_stack;
     bool m_startReleased;
 };

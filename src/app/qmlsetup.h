@@ -4,6 +4,7 @@
 #pragma once
 
 class QQmlApplicationEngine;
+class QQuickWindow;
 class QQmlEngine;
 
 namespace QmlSetup {
@@ -16,4 +17,6 @@ void configure(QQmlEngine &engine);
 // destroyed while it shows an image loses that texture (its QSGTexture,
 // QPixmap and the picture's QImage are never freed).
 void tearDown(QQmlApplicationEngine &engine);
+// The same for one window (one the engine did not load itself).
+void takeDown(QQuickWindow *window);
 } // namespace QmlSetup

@@ -149,6 +149,16 @@ void readTillSettings(QSettings &file, Installation &result)
     }
 }
 
+// The screens of the till and of the customer display.
+void readScreenSettings(QSettings &file, Installation &result)
+{
+    result.screen = file.value(QStringLiteral("screen"), result.screen).toString().trimmed();
+    readSwitch(file, "fullScreen", result.fullScreen);
+    result.customerDisplay = file.value(QStringLiteral("customerDisplay"), result.customerDisplay).toString().trimmed();
+    result.customerDisplayLanguage =
+        file.value(QStringLiteral("customerDisplayLanguage"), result.customerDisplayLanguage).toString().trimmed();
+}
+
 // A positive whole number of bytes; anything else keeps the default.
 qint64 bytes(const QVariant &value, qint64 fallback)
 {
@@ -209,6 +219,7 @@ Installation Installation::fromFile(const QString &path, const Installation &bas
                              << result.receiptRollMm << "mm is used";
     readPrinterSettings(file, result);
     readTillSettings(file, result);
+    readScreenSettings(file, result);
     return result;
 }
 

@@ -56,6 +56,16 @@ struct Installation
     QStringList kitchenGroups;
     // Language of the texts on screen ("ar", "en", …); empty: the system's.
     QString language;
+    // The screens. The till's window fills the available area of 'screen'
+    // (a screen's name, or its number counting from 1; empty: the primary
+    // screen), or the whole screen with no frame when 'fullScreen'. The
+    // customer display shows on the screen 'customerDisplay' names (empty:
+    // none; "window": a window of its own beside the till), in
+    // 'customerDisplayLanguage' (empty: the till's language).
+    QString screen;
+    bool fullScreen = false;
+    QString customerDisplay;
+    QString customerDisplayLanguage;
     QString dataDir; // empty: the per-user application data directory
     // Bounds on every backend call and on the probe's name lookup: the time
     // to connect (lookup, TCP and TLS set-up), and the longest time without

@@ -38,11 +38,26 @@ QCoro::Task<> logged(QCoro::Task<> task, QString what)
 Portrait::Portrait(ProceedOrder &screen)
     : QObject(&screen)
     , m_screen(screen)
+    , m_payment(screen.app().payment())
 {
     connect(&cart(), &Cart::placementChanged, this, [this] {
         showUnresolvedAttempt();
         emit changed();
     });
+    connect(this, &Portrait::changed, this, &Portrait::publish);
+}
+
+Portrait::~Portrait()
+{
+    m_payment.end();
+}
+
+void Portrait::publish()
+{
+    if (!m_figuresRead)
+        return;
+    const std::optional<double> cash = showCash() ? NumberText::tryParseDouble(m_cashText) : std::nullopt;
+    m_payment.show({m_subtotal, m_totalTax, m_discountAmount, m_total, cash, m_change});
 }
 
 Cart &Portrait::cart() const
@@ -163,6 +178,7 @@ QCoro::Task<> Portrait::getCartProduct()
     m_subtotal = subtotal;
     m_total = total;
     m_totalTax = totalTax;
+    m_figuresRead = true;
     emit changed();
 }
 
@@ -209,6 +225,7 @@ QCoro::Task<> Portrait::recompute(QString discountText)
     m_discountAmount = discount;
     const double cash = NumberText::parseDouble(m_cashText);
     m_change = cash > total ? cash - total : 0.0;
+    m_figuresRead = true;
     emit changed();
 }
 

@@ -4,6 +4,7 @@
 // All state lives here; the view only binds and forwards. Every change
 // emits changed() (the form redraws).
 #pragma once
+#include "model/cart/paymentprogress.h"
 #include "model/customers/customer.h"
 #include "model/customers/deliverycompany.h"
 #include "model/customers/driver.h"
@@ -92,6 +93,7 @@ class Portrait : public QObject
 
 public:
     explicit Portrait(ProceedOrder &screen);
+    ~Portrait() override;
 
     // --- operations -------------------------------------------------------
     // Opening: discount text "0", then the customer, driver and cart loads
@@ -205,10 +207,15 @@ private:
     // The payment details of the order without an answer, as they were sent.
     void showUnresolvedAttempt();
     void setText(QString &field, const QString &text);
+    // Tells the payment being taken (the customer display shows it) the
+    // form's figures, once the cart has been read.
+    void publish();
     [[nodiscard]] std::optional<Customer> matchedCustomer() const;
     [[nodiscard]] std::optional<Driver> matchedDriver() const;
 
     ProceedOrder &m_screen;
+    PaymentProgress &m_payment;
+    bool m_figuresRead = false;
     PaymentType m_paymentType = PaymentType::Cash;
     OrderType m_orderType = OrderType::DineIn;
     DiscountType m_discountType = DiscountType::Percentage;
