@@ -200,13 +200,6 @@ int main(int argc, char *argv[])
                            installation.fullScreen || commandLine.parser.isSet(commandLine.fullScreen),
                            installation.customerDisplay == CustomerDisplayWindow::kOwnWindow});
     showOnRequest(folderLock.get(), window);
-    // The customer display opens after the till's first frame.
-    std::unique_ptr<CustomerDisplayWindow> customerDisplay;
-    const auto openCustomerDisplay = [&] {
-        if (!customerDisplay && !installation.customerDisplay.isEmpty())
-            customerDisplay = std::make_unique<CustomerDisplayWindow>(
-                engine, root, window, installation.customerDisplay, installation.customerDisplayLanguage);
-    };
 
     QObject::connect(window, &QQuickWindow::frameSwapped, &root, [&] {
         if (firstFrameOnly) {
@@ -219,7 +212,6 @@ int main(int argc, char *argv[])
             // store and the network: only after the first frame, never in the
             // self-test.
             root.setFirstFrameShown();
-            openCustomerDisplay();
             return;
         }
         auto *shell = window->findChild<QObject *>(QStringLiteral("shell"));
@@ -241,7 +233,6 @@ int main(int argc, char *argv[])
     });
 
     const int code = QApplication::exec();
-    customerDisplay.reset();
     QmlSetup::tearDown(engine);
     return code;
 }

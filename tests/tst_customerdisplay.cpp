@@ -12,6 +12,7 @@
 
 #include "app/customerdisplaywindow.h"
 #include "app/windowplacement.h"
+#include "networking/installation.h"
 #include "view/customerdisplay/customerdisplay.h"
 
 #include <QApplication>
@@ -273,6 +274,35 @@ private slots:
         const QString added = till.app.cart().lines().constLast().name.value_or(QString());
         QVERIFY2((fault = till.shows({"Falafel", "Tea", added})).isEmpty(), qPrintable(fault));
         QCOMPARE(QGuiApplication::focusWindow(), till.w->window);
+    }
+
+    // The client's window opens the display its installation names once its
+    // shell is up, on that screen, and takes it down with itself.
+    void openedByTheClientsWindow()
+    {
+        TestEnv env;
+        Installation installation = Installation::current();
+        installation.customerDisplay = kCustomer.name;
+        Installation::setCurrent(installation);
+        const auto displays = [] {
+            QList<QQuickWindow *> found;
+            for (QWindow *window : QGuiApplication::topLevelWindows())
+                if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                    if (Shell::find(quick->contentItem(),
+                                    [](QQuickItem *item) { return item->objectName() == u"customerDisplay"; }))
+                        found << quick;
+            return found;
+        };
+        {
+            MyApp app;
+            Shell::Window w(app, kCounter.geometry.size());
+            QVERIFY(w.settle());
+            QTRY_COMPARE(displays().size(), 1);
+            QCOMPARE(displays().constFirst()->screen()->name(), kCustomer.name);
+        }
+        QCOMPARE(displays().size(), 0);
+        installation.customerDisplay.clear();
+        Installation::setCurrent(installation);
     }
 
     // A till speaking Arabic with a display in English, and the reverse:

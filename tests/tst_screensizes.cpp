@@ -45,6 +45,11 @@ private slots:
                                     "order placed",
                                     "order failed",
                                     "refused orders",
+                                    "open shift",
+                                    "cash in",
+                                    "x report",
+                                    "close shift",
+                                    "closed shifts",
                                     "create customer",
                                     "create driver"};
         const QList<QSize> sizes = {{1024, 768}, {1366, 768}, {1920, 1080}, {800, 1280}};

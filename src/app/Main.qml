@@ -28,6 +28,13 @@ Window {
         visible: needed
     }
 
+    // The customer display the installation names, once the shell is up.
+    CustomerDisplayHost {
+        id: customerDisplay
+        app: window.app
+        till: window
+    }
+
     Loader {
         id: shell
         objectName: "shell"
@@ -35,5 +42,6 @@ Window {
         asynchronous: true
         focus: true
         Component.onCompleted: setSource("qrc:/Tarvik/app/AppShell.qml", { "app": window.app })
+        onLoaded: customerDisplay.active = true
     }
 }
