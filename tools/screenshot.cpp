@@ -4,15 +4,21 @@
 //   readme-screenshot <backend host:port> <output directory> [<tour directory>]
 // With a tour directory it goes on through the other screens and saves a
 // picture of each there, for a look at every screen on this renderer.
-// Last, the selling and payment screens are saved again in Arabic.
+// Then the till full screen on a tablet standing in portrait and the customer
+// display during a payment, on the screens "Tablet" and "Customer" of the
+// offscreen platform (scripts/screenshot describes them). Last, the selling
+// and payment screens are saved again in Arabic.
+#include "app/customerdisplaywindow.h"
 #include "app/language.h"
 #include "app/myapp.h"
 #include "app/mytoast.h"
 #include "app/toastqueue.h"
 #include "app/qmlsetup.h"
+#include "app/windowplacement.h"
 #include "networking/installation.h"
 #include "networking/offlinedata.h"
 #include "view/apipage/apipage.h"
+#include "view/checkout/portrait.h"
 #include "view/checkout/proceedorder.h"
 #include "view/invoice/invoicepage.h"
 #include "view/login/loginpage.h"
@@ -87,6 +93,41 @@ void tour(MyApp &root, QQuickWindow *window, const QDir &dir)
     orders->openInvoice(0);
     waitForTop<InvoicePage>(root);
     save(window, dir.filePath(QStringLiteral("invoice.png")));
+}
+
+// The selling screen full screen on the tablet, and the customer display on
+// its own screen while the cashier takes cash for the cart.
+void screens(MyApp &root, QQuickWindow *counter, const QDir &out)
+{
+    if (!WindowPlacement::screenNamed(QStringLiteral("Tablet"))
+        || !WindowPlacement::screenNamed(QStringLiteral("Customer")))
+        qFatal("the screens Tablet and Customer are missing (see scripts/screenshot)");
+    counter->hide();
+    MyToast::instance()->queue()->clear();
+    root.stack().clearAndShow(new POSPage(root));
+    auto *pos = waitForTop<POSPage>(root);
+    QQmlApplicationEngine engine;
+    QmlSetup::configure(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Tarvik/app/Main.qml")));
+    auto *tablet = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    WindowPlacement::show(tablet, {QStringLiteral("Tablet"), /*fullScreen=*/true});
+    QTest::qWait(2500); // tiles and their images
+    pos->cartPanel()->setOpen(true);
+    save(tablet, out.filePath(QStringLiteral("screenshot-portrait.png")));
+
+    CustomerDisplayWindow display(engine, root, tablet, QStringLiteral("Customer"), QString());
+    pos->cartPanel()->placeOrder();
+    auto *payment = waitForTop<ProceedOrder>(root);
+    QTest::qWait(1000);
+    payment->form()->setCashText(QStringLiteral("200"));
+    payment->form()->confirmCash(QStringLiteral("200"));
+    QTest::qWait(1000); // the display follows, the logo loads
+    save(display.window(), out.filePath(QStringLiteral("screenshot-customer-display.png")));
+    payment->goBack();
+    waitForTop<POSPage>(root);
+    QmlSetup::tearDown(engine);
+    counter->show();
 }
 
 // The selling screen with its cart panel and the payment screen in Arabic,
@@ -182,6 +223,7 @@ int main(int argc, char *argv[])
     pos->clearSearch();
     if (argc > 3)
         tour(root, window, QDir(QString::fromLocal8Bit(argv[3])));
+    screens(root, window, out);
     arabic(root, window, out);
 
     // Leave nothing behind in the credential store.

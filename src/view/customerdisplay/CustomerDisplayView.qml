@@ -81,23 +81,51 @@ Window {
             }
         }
 
-        // ---- a sale: the outlet's name, the lines and the figures ----
+        // ---- a sale: the outlet's band, the lines and the figures ----
+        Rectangle {
+            id: band
+            visible: root.serving
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: root.unit * 3
+            color: Colors.primary
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: root.unit
+                anchors.rightMargin: root.unit
+                spacing: root.unit
+                Image {
+                    Layout.preferredHeight: band.height - root.unit / 2
+                    // As wide as the logo is at that height, at most twice the band's height.
+                    Layout.preferredWidth: Math.min(band.height * 2,
+                                                    implicitWidth * Layout.preferredHeight / Math.max(1, implicitHeight))
+                    visible: status === Image.Ready
+                    source: window.display.logo
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: window.display.outletName
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    font.pixelSize: root.unit * 1.4
+                    font.bold: true
+                    color: Colors.light
+                }
+            }
+        }
+
         ColumnLayout {
             visible: root.serving
             anchors.fill: parent
-            anchors.margins: root.unit
+            anchors.topMargin: band.height + root.unit
+            anchors.leftMargin: root.unit
+            anchors.rightMargin: root.unit
+            anchors.bottomMargin: root.unit
             spacing: root.unit
-
-            Label {
-                Layout.fillWidth: true
-                text: window.display.outletName
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
-                font.pixelSize: root.unit * 1.4
-                font.bold: true
-                color: Colors.primary
-            }
 
             GridLayout {
                 Layout.fillWidth: true
