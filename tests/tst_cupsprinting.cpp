@@ -64,7 +64,7 @@ private slots:
             QSKIP("cupsd is not installed (scripts/setup installs cups-daemon)");
     }
 
-    void cleanup() { ReceiptPrinting::instance()->forget(); }
+    void cleanup() { ReceiptPrinting::instance()->forgetForTesting(); }
 
     void receiptThroughCups_data()
     {

@@ -247,7 +247,7 @@ private slots:
         const Installation original = Installation::current();
         const auto restore = qScopeGuard([&] {
             Installation::setCurrent(original);
-            ReceiptPrinting::instance()->forget();
+            ReceiptPrinting::instance()->forgetForTesting();
         });
         Installation installation = original;
         installation.receiptPrinter = printer.address();

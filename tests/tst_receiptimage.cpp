@@ -409,7 +409,7 @@ private slots:
         installation.receiptLanguage = u"ar"_s;
         Installation::setCurrent(installation);
         ReceiptPrinting *printing = ReceiptPrinting::instance();
-        const auto forget = qScopeGuard([printing] { printing->forget(); });
+        const auto forget = qScopeGuard([printing] { printing->forgetForTesting(); });
 
         printer.setState(VirtualPrinter::State::PaperOut);
         QCOMPARE(TestEnv::wait(printing->printOrder(order(), false)), PrinterState::PaperOut);

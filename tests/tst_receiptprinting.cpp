@@ -15,6 +15,7 @@
 #include "model/printing/receiptlogo.h"
 #include "model/printing/receiptprinting.h"
 #include "networking/installation.h"
+#include "utils/notices.h"
 #include "utils/tasks.h"
 
 #include <QBuffer>
@@ -177,7 +178,7 @@ class TestReceiptPrinting : public QObject
 private slots:
     void cleanup()
     {
-        ReceiptPrinting::instance()->forget();
+        ReceiptPrinting::instance()->forgetForTesting();
         setPrinter({});
     }
 
@@ -511,6 +512,50 @@ private slots:
         const QStringList lines = EscPosReader::read(printer.received()).lines;
         QCOMPARE(lines.filter(u"Inv.: "_s), (QStringList{u"Inv.: INV-7"_s, u"Inv.: INV-8"_s}));
         QVERIFY(!ReceiptPrinting::instance()->hasKept());
+    }
+
+    // A receipt that did not print is on the disk, byte for byte, when the
+    // cashier is told; printed again or dismissed, it is gone from there
+    // too; reading the disk again finds nothing twice.
+    void keptOnTheDiskBeforeTheCashierIsTold()
+    {
+        TestEnv env;
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(VirtualPrinter::State::PaperOut);
+        setPrinter(printer.address());
+        ReceiptPrinting &printing = *ReceiptPrinting::instance();
+        QStringList onDiskWhenTold;
+        const auto told = connect(Notices::instance(), &Notices::posted, this, [&] {
+            onDiskWhenTold << env.sql(u"SELECT COUNT(*) FROM tbl_keptreceipt"_s).value(0).value(0);
+        });
+        const auto disconnect = qScopeGuard([told] { QObject::disconnect(told); });
+        const QByteArray receipt = EscPos::receipt(smallOrder(), {}, {58, u"cp437"_s, 0});
+
+        QCOMPARE(TestEnv::wait(printing.printOrder(smallOrder(), true)), PrinterState::PaperOut);
+        QCOMPARE(TestEnv::wait(printing.printOrder(smallOrder(), false)), PrinterState::PaperOut);
+        QCOMPARE(onDiskWhenTold, (QStringList{u"1"_s, u"2"_s}));
+        // Without the drawer pulse, which went beside the first one.
+        QCOMPARE(env.sql(u"SELECT hex(keptreceipt_bytes) FROM tbl_keptreceipt"_s),
+                 (QList<QStringList>{{QString::fromLatin1(receipt.toHex().toUpper())},
+                                     {QString::fromLatin1(receipt.toHex().toUpper())}}));
+        TestEnv::wait(printing.loadKept());
+        QCOMPARE(printing.keptCount(), 2);
+
+        printer.setState(VirtualPrinter::State::Ready);
+        QCOMPARE(TestEnv::wait(printing.printAgain()), PrinterState::Ready);
+        QCOMPARE(env.sql(u"SELECT COUNT(*) FROM tbl_keptreceipt"_s).value(0).value(0), u"0"_s);
+        QCOMPARE(printer.jobs(), (QList<QByteArray>{receipt, receipt}));
+
+        printer.setState(VirtualPrinter::State::CoverOpen);
+        QCOMPARE(TestEnv::wait(printing.printOrder(smallOrder(), false)), PrinterState::CoverOpen);
+        QCOMPARE(printing.keptCount(), 1);
+        TestEnv::wait(printing.dismiss());
+        QVERIFY(!printing.hasKept());
+        QCOMPARE(env.sql(u"SELECT COUNT(*) FROM tbl_keptreceipt"_s).value(0).value(0), u"0"_s);
+        TestEnv::wait(printing.loadKept());
+        QVERIFY(!printing.hasKept());
     }
 
     // Jobs to one printer go one after another: while the first waits for

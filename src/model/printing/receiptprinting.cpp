@@ -81,10 +81,34 @@ bool ReceiptPrinting::direct()
 void ReceiptPrinting::checkAtStart()
 {
     static bool checked = false;
-    if (checked || address().kind != PrinterAddress::Kind::Cups)
+    if (std::exchange(checked, true))
         return;
-    checked = true;
-    Tasks::detach(checkPrinter(), QStringLiteral("receipt printer check"));
+    Tasks::detach(instance()->loadKept(), QStringLiteral("kept receipts"));
+    if (address().kind == PrinterAddress::Kind::Cups)
+        Tasks::detach(checkPrinter(), QStringLiteral("receipt printer check"));
+}
+
+QCoro::Task<> ReceiptPrinting::loadKept()
+{
+    QList<KeptReceipts::Kept> found;
+    try {
+        found = co_await KeptReceipts::load();
+    } catch (const std::exception &error) {
+        qCWarning(lcTarvik).noquote() << "the kept receipts cannot be read:" << error.what();
+        co_return;
+    }
+    QList<KeptReceipts::Kept> unknown;
+    for (const KeptReceipts::Kept &kept : std::as_const(found))
+        if (!m_known.contains(kept.id))
+            unknown << kept;
+    if (unknown.isEmpty())
+        co_return;
+    qCInfo(lcTarvik) << unknown.size() << "receipts kept by the last run";
+    for (const KeptReceipts::Kept &kept : std::as_const(unknown))
+        m_known.insert(kept.id);
+    // Older than anything kept since this run began.
+    m_kept = unknown + m_kept;
+    emit keptChanged();
 }
 
 QCoro::Task<PrinterState> ReceiptPrinting::checkPrinter()
@@ -129,20 +153,43 @@ QString ReceiptPrinting::problemText(PrinterState state)
     return {};
 }
 
-void ReceiptPrinting::keep(QList<QByteArray> receipts)
+QCoro::Task<> ReceiptPrinting::keep(QByteArray bytes)
 {
-    if (receipts.isEmpty())
-        return;
-    m_kept << receipts;
+    KeptReceipts::Kept kept{0, bytes};
+    try {
+        kept.id = co_await KeptReceipts::keep(bytes);
+        m_known.insert(kept.id);
+    } catch (const std::exception &error) {
+        // Still kept for this run: the cashier can print it again until
+        // the till restarts.
+        qCWarning(lcTarvik).noquote() << "a receipt that did not print cannot be kept on the disk:" << error.what();
+    }
+    m_kept << kept;
     emit keptChanged();
 }
 
-void ReceiptPrinting::forget()
+QCoro::Task<> ReceiptPrinting::dismiss()
 {
-    if (m_kept.isEmpty())
-        return;
-    qCInfo(lcTarvik) << m_kept.size() << "kept receipts dismissed";
+    const QList<KeptReceipts::Kept> dismissed = std::exchange(m_kept, {});
+    if (dismissed.isEmpty())
+        co_return;
+    emit keptChanged();
+    qCInfo(lcTarvik) << dismissed.size() << "kept receipts dismissed";
+    QList<qint64> ids;
+    for (const KeptReceipts::Kept &kept : dismissed)
+        if (kept.id)
+            ids << kept.id;
+    try {
+        co_await KeptReceipts::remove(ids);
+    } catch (const std::exception &error) {
+        qCWarning(lcTarvik).noquote() << "dismissed receipts stay on the disk:" << error.what();
+    }
+}
+
+void ReceiptPrinting::forgetForTesting()
+{
     m_kept.clear();
+    m_known.clear();
     emit keptChanged();
 }
 
@@ -163,12 +210,13 @@ QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, in
         co_return state;
     }
     qCWarning(lcTarvik).noquote() << "receipt not printed:" << problemText(state);
-    Notices::post(problemText(state));
+    // Kept on the disk before the cashier is told it did not print.
     if (keepOnFailure && receipt) {
         if (bytes.isEmpty())
             bytes = receipt();
-        keep({bytes});
+        co_await keep(bytes);
     }
+    Notices::post(problemText(state));
     co_return state;
 }
 
@@ -202,18 +250,28 @@ QCoro::Task<PrinterState> ReceiptPrinting::printOrder(Order order, bool withDraw
 QCoro::Task<PrinterState> ReceiptPrinting::printAgain()
 {
     // Taken out at once: a second tap while these print finds nothing.
-    QList<QByteArray> receipts = std::exchange(m_kept, {});
+    QList<KeptReceipts::Kept> receipts = std::exchange(m_kept, {});
     if (receipts.isEmpty())
         co_return PrinterState::Ready;
     emit keptChanged();
     PrinterState state = PrinterState::Ready;
     while (!receipts.isEmpty()) {
-        const QByteArray bytes = receipts.first();
+        const KeptReceipts::Kept kept = receipts.first();
+        const QByteArray bytes = kept.bytes;
         const PrinterLink::Receipt receipt = [bytes] { return bytes; };
         state = co_await send(receipt, 0, false);
         if (state != PrinterState::Ready)
             break;
         receipts.removeFirst();
+        // Printed: off the disk. A kill before this commit leaves it kept,
+        // for the cashier to dismiss (a second copy, never a lost one).
+        try {
+            const QList<qint64> ids{kept.id};
+            if (kept.id)
+                co_await KeptReceipts::remove(ids);
+        } catch (const std::exception &error) {
+            qCWarning(lcTarvik).noquote() << "a printed receipt stays kept on the disk:" << error.what();
+        }
     }
     // What did not print goes back before anything kept meanwhile.
     if (!receipts.isEmpty()) {

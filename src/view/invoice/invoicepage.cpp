@@ -96,7 +96,7 @@ QString InvoicePage::keptText() const
 
 void InvoicePage::dismissKept()
 {
-    ReceiptPrinting::instance()->forget();
+    Tasks::detach(ReceiptPrinting::instance()->dismiss(), QStringLiteral("Dismiss"));
 }
 
 void InvoicePage::printAgain()
