@@ -370,6 +370,20 @@ inline QStringList faults(const QQuickWindow *window)
     return found;
 }
 
+// How many controls and texts the window draws (what faults() checks).
+inline QPair<int, int> drawnCounts(const QQuickWindow *window)
+{
+    QPair<int, int> counts;
+    for (QQuickItem *layer : layers(window)) {
+        QList<QQuickItem *> controls;
+        QList<QQuickItem *> texts;
+        collect(layer, controls, texts);
+        counts.first += int(controls.size());
+        counts.second += int(texts.size());
+    }
+    return counts;
+}
+
 // Whether the item is seen whole as the window draws it now, with no
 // scrolling: inside the window and inside every item that clips it.
 inline bool seenNow(const QQuickItem *item)

@@ -1,5 +1,6 @@
 // Every screen at the sizes tills have (counter touch screens of 1024 x 768,
-// 1366 x 768 and 1920 x 1080, a tablet standing at 800 x 1280), in English
+// 1366 x 768 and 1920 x 1080, a tablet standing at 800 x 1280) and on a
+// smaller screen (640 x 480, where the screens scroll), in English
 // and in Arabic, checked by what the window draws: no control or text cut
 // off or out of reach, none overlapping another, every text whole, every
 // control at least 44 x 44 px, and the cart and the pay button in sight
@@ -52,7 +53,8 @@ private slots:
                                     "closed shifts",
                                     "create customer",
                                     "create driver"};
-        const QList<QSize> sizes = {{1024, 768}, {1366, 768}, {1920, 1080}, {800, 1280}};
+        // The tills' sizes, and a smaller screen, which scrolls rather than cuts.
+        const QList<QSize> sizes = {{1024, 768}, {1366, 768}, {1920, 1080}, {800, 1280}, {640, 480}};
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")})
             for (const QSize &size : sizes)
                 for (const QString &scene : scenes)
@@ -84,6 +86,8 @@ private slots:
             QDir().mkpath(dir);
             grab.save(QDir(dir).filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png")));
         }
+        const auto [controls, texts] = ScreenLayout::drawnCounts(w.window);
+        qInfo("%d controls and %d texts checked", controls, texts);
         QStringList faults;
         // Panels and popups may still be settling: within a bound, until none is left.
         QTRY_VERIFY2_WITH_TIMEOUT((faults = ScreenLayout::faults(w.window)).isEmpty(), qPrintable(faults.join(u'\n')),
