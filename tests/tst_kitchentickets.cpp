@@ -7,16 +7,19 @@
 // and the till sells on; orders from before the kitchen printer get none.
 #include "checkoutfixture.h"
 #include "escposreader.h"
+#include "ocr.h"
 #include "virtualprinter.h"
 
 #include "database/databasehelper.h"
 #include "model/orders/ordermodel.h"
 #include "model/printing/kitchenticket.h"
 #include "model/printing/kitchentickets.h"
+#include "model/printing/rasterbands.h"
 #include "networking/installation.h"
 #include "utils/tasks.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +66,31 @@ QList<QStringList> tickets(const VirtualPrinter &printer)
     return result;
 }
 
+// The receipt printer's settings the tickets take: roll, code page and
+// receiptRaster.
+void setRaster(const QString &raster)
+{
+    Installation installation = Installation::current();
+    installation.receiptRaster = raster;
+    installation.receiptCodePage = u"cp437"_s;
+    Installation::setCurrent(installation);
+}
+
+// The height of the tallest word box of the first line read with a word
+// that matches 'word'.
+int heightOfLineWith(const QList<Ocr::Line> &lines, const QRegularExpression &word)
+{
+    for (const Ocr::Line &line : lines) {
+        if (!line.words.filter(word).size())
+            continue;
+        int height = 0;
+        for (const QRect &box : line.boxes)
+            height = std::max(height, box.height());
+        return height;
+    }
+    return 0;
+}
+
 QString ticketState(TestEnv &env)
 {
     return env.sql(u"SELECT group_concat(kitchenticket_state) FROM tbl_kitchenticket"_s).value(0).value(0);
@@ -75,7 +103,11 @@ class TestKitchenTickets : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { setKitchen({}); }
+    void cleanup()
+    {
+        setKitchen({});
+        setRaster(u"auto"_s);
+    }
 
     void layout_data()
     {
@@ -110,6 +142,101 @@ private slots:
         QCOMPARE(printout.cuts, 1);
         QVERIFY(printout.unknown.isEmpty());
         QVERIFY(printout.drawerPins.isEmpty());
+    }
+
+    // The ticket prints as an image when a text of it cannot be written in
+    // the code page (receiptRaster auto), always with "on", never with
+    // "off" (where the code page prints "?").
+    void imageWhenTheCodePageCannot_data()
+    {
+        QTest::addColumn<QString>("raster");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("till");
+        QTest::addColumn<bool>("image");
+        // clang-format off
+        QTest::newRow("auto, Latin") << u"auto"_s << u"Falafel"_s << u"Till-1"_s << false;
+        QTest::newRow("auto, accents the code page has") << u"auto"_s << u"Crème brûlée"_s << u"Till-1"_s << false;
+        QTest::newRow("auto, Arabic name") << u"auto"_s << u"شاورما دجاج"_s << u"Till-1"_s << true;
+        QTest::newRow("auto, Arabic till") << u"auto"_s << u"Falafel"_s << u"الصندوق ١"_s << true;
+        QTest::newRow("on, Latin") << u"on"_s << u"Falafel"_s << u"Till-1"_s << true;
+        QTest::newRow("off, Arabic name") << u"off"_s << u"شاورما دجاج"_s << u"Till-1"_s << false;
+        // clang-format on
+    }
+    void imageWhenTheCodePageCannot()
+    {
+        QFETCH(QString, raster);
+        QFETCH(QString, name);
+        QFETCH(QString, till);
+        QFETCH(bool, image);
+        const KitchenTicket ticket{u"Dine in"_s, till, 9, QDateTime(QDate(2027, 1, 5), QTime(12, 30)),
+                                   {{2, name}},  false};
+        ReceiptFormat format{80, u"cp437"_s, 0};
+        format.raster = raster == u"on" ? ReceiptRaster::On
+            : raster == u"off"          ? ReceiptRaster::Off
+                                        : ReceiptRaster::Auto;
+        const EscPosPrintout printout = EscPosReader::read(ticket.escPos(format));
+        QCOMPARE(printout.cuts, 1);
+        QVERIFY(printout.unknown.isEmpty());
+        QCOMPARE(printout.lines.isEmpty(), image);
+        QCOMPARE(!printout.images.isEmpty(), image);
+        for (const QSize &band : printout.images) {
+            QCOMPARE(band.width(), format.dots());
+            QVERIFY(band.height() <= EscPos::kBandRows);
+        }
+        if (!image && raster == u"off")
+            QVERIFY(printout.lines.contains(u"2 x ?????? ????"_s));
+    }
+
+    // An Arabic product name, through the kitchen's printer: the ticket is
+    // one image that OCR reads back as printed, the order type and the lines
+    // in large type as on the text ticket.
+    void arabicNameReadsBack()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        setKitchen(printer.address());
+        setRaster(u"auto"_s);
+        Checkout::addLines({{11, u"A-1"_s, u"3"_s, u"شاورما لحم مع الثوم"_s, u"10"_s, 2, u"5.0"_s},
+                            {12, u"B-1"_s, u"combo"_s, u"Falafel wrap"_s, u"5.5"_s, 1, u"0.0"_s}});
+        QVERIFY(TestEnv::wait(placeOrder(u"Take away"_s)));
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        const EscPosPrintout printout = EscPosReader::read(printer.jobs().first());
+        QCOMPARE(printout.cuts, 1);
+        QVERIFY(printout.lines.isEmpty());
+        QVERIFY(!printout.images.isEmpty());
+        QCOMPARE(ticketState(env), u"printed"_s);
+        const QImage image = EscPosReader::stacked(printout.rasters);
+        QCOMPARE(image.width(), 576);
+        if (qEnvironmentVariableIsSet("TARVIK_KEEP_IMAGES"))
+            image.save(qEnvironmentVariable("TARVIK_KEEP_IMAGES") + u"/kitchen.png"_s);
+
+        const QString missing = Ocr::missing();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        // OCR reads a quantity and its "x" as one word ("2x").
+        const QStringList expected{u"TAKE AWAY"_s, u"Till-1 000001"_s, u"2x شاورما لحم مع الثوم"_s,
+                                   u"1x Falafel wrap"_s};
+        const QList<Ocr::Line> lines = Ocr::read(image);
+        const QList<Ocr::Found> found = Ocr::foundInOrder(expected, lines, true);
+        QStringList read;
+        for (const Ocr::Line &line : lines)
+            read << line.words.join(u' ');
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(found[i].total() == Ocr::count(expected[i]).total(),
+                     qPrintable(expected[i] + u" in: "_s + read.join(u" | "_s)));
+        // Large type: the order type twice the time's height, the lines half
+        // as large again.
+        const int time = heightOfLineWith(lines, QRegularExpression(u"^\\d\\d:\\d\\d$"_s));
+        QVERIFY2(time > 0, qPrintable(read.join(u" | "_s)));
+        QVERIFY2(heightOfLineWith(lines, QRegularExpression(u"^take$"_s, QRegularExpression::CaseInsensitiveOption))
+                     >= time * 17 / 10,
+                 qPrintable(read.join(u" | "_s)));
+        QVERIFY2(heightOfLineWith(lines, QRegularExpression(u"^falafel$"_s, QRegularExpression::CaseInsensitiveOption))
+                     >= time * 13 / 10,
+                 qPrintable(read.join(u" | "_s)));
     }
 
     // One ticket for each order placed or queued, with the lines of the

@@ -2,6 +2,9 @@
 // the cent, the close (Z) with its count, variance and numbers, the orders
 // that wait at the close, and bad input that changes nothing.
 #include "checkoutfixture.h"
+#include "escposreader.h"
+#include "ocr.h"
+#include "virtualprinter.h"
 
 #include "model/cart/cart.h"
 #include "model/orders/ordermodel.h"
@@ -11,12 +14,16 @@
 #include "model/till/tillinput.h"
 #include "model/till/tillrefusal.h"
 #include "model/till/tillreports.h"
+#include "model/printing/tillprinting.h"
+#include "model/printing/tillreceipt.h"
 #include "networking/installation.h"
 #include "utils/cents.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Checkout;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -181,6 +188,80 @@ private slots:
     // An order belongs to the shift it was taken in, whenever it is sent:
     // the Z lists it as waiting, a copy later says it was sent since, and the
     // next shift does not count it.
+    // A cashier with an Arabic name, on the printed X: the text report
+    // would print "?" for every letter (the code page has none), so it
+    // prints as one image that OCR reads back, every row in its order; a
+    // cash slip with an Arabic reason prints as an image too.
+    void arabicCashierOnThePrintedX()
+    {
+        TestEnv env;
+        openSession(env, 201);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        Installation installation = Installation::current();
+        installation.receiptPrinter = printer.address();
+        installation.receiptRollMm = 80;
+        installation.tillName = u"Front"_s;
+        Installation::setCurrent(installation);
+        const QString cashier = u"محمد الهاشمي"_s;
+        env.store(u"username"_s, cashier);
+        TestEnv::wait(Shifts::open(15000));
+        QVERIFY(sell({"Cash", "50", "0"}));
+        const QList<ReportRow> rows = ReportLayout::x(xReport(), QDateTime::currentDateTime(), false);
+        ReceiptFormat text{80, u"cp437"_s, 0};
+        text.raster = ReceiptRaster::Off;
+        QVERIFY(EscPosReader::read(TillReceipt::report(rows, text)).lines.filter(u" by ???? ???????"_s).size() == 1);
+
+        QVERIFY(TestEnv::wait(TillPrinting::printReport(rows, u"X report"_s)));
+        QTRY_COMPARE(printer.jobs().size(), 1);
+        const EscPosPrintout printout = EscPosReader::read(printer.jobs().first());
+        QCOMPARE(printout.cuts, 1);
+        QVERIFY(printout.lines.isEmpty());
+        QVERIFY(printout.unknown.isEmpty());
+        for (const QSize &band : printout.images) {
+            QCOMPARE(band.width(), 576);
+            QVERIFY(band.height() <= 255);
+        }
+        // The cash slip takes the same road: an image, after the drawer pulse.
+        installation.cashDrawer = 2;
+        Installation::setCurrent(installation);
+        TestEnv::wait(TillPrinting::cashSlip({0, 0, CashKind::Out, 2000, u"إيداع في البنك"_s, cashier, {}}));
+        QTRY_COMPARE(printer.jobs().size(), 2);
+        const EscPosPrintout slip = EscPosReader::read(printer.jobs().last());
+        QCOMPARE(slip.drawerPins, QList<int>{2});
+        QVERIFY(slip.lines.isEmpty());
+        QVERIFY(!slip.images.isEmpty());
+        QCOMPARE(slip.cuts, 1);
+
+        const QString missing = Ocr::missing();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        // Each row as printed: its label, count and amount on one line.
+        QStringList expected;
+        for (const ReportRow &row : rows)
+            expected << QStringList{row.label, row.count, row.amount}.join(u' ').simplified();
+        const QImage image = EscPosReader::stacked(printout.rasters);
+        if (qEnvironmentVariableIsSet("TARVIK_KEEP_IMAGES"))
+            image.save(qEnvironmentVariable("TARVIK_KEEP_IMAGES") + u"/x-report.png"_s);
+        const QList<Ocr::Line> lines = Ocr::read(image);
+        const QList<Ocr::Found> found = Ocr::foundInOrder(expected, lines, true);
+        Ocr::Found read, printed;
+        QStringList notFound;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            printed += Ocr::count(expected[i]);
+            read += found[i];
+            if (found[i].total() < Ocr::count(expected[i]).total())
+                notFound << expected[i];
+        }
+        const qsizetype opened = expected.indexOf(QRegularExpression(u"Opened .* by .*"_s));
+        QVERIFY(opened > 0);
+        // The cashier's name whole, in its order; the rest as OCR reads a
+        // receipt (a word missed here and there).
+        QCOMPARE(found[opened].arabic, 2);
+        QCOMPARE(printed.arabic, 2);
+        QVERIFY2(read.other * 100 >= printed.other * 90, qPrintable(notFound.join(u"; "_s)));
+    }
+
     void waitingOrdersStayWithTheirShift()
     {
         TestEnv env;
@@ -374,5 +455,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTillReports)
+QTEST_MAIN(TestTillReports)
 #include "tst_tillreports.moc"

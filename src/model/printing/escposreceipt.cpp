@@ -236,16 +236,21 @@ QByteArray text(const ReceiptData &data, const ReceiptFormat &format)
     return out.bytes();
 }
 
-QByteArray image(const ReceiptData &data, const ReceiptFormat &format)
+QByteArray imageJob(const QImage &image, int drawerPin)
 {
     QByteArray out = command({ESC, '@'});
-    if (format.drawerPin)
-        out += pulse(format.drawerPin);
-    out += bands(ReceiptImage::draw(data, format.dots(), format.narrow()));
+    if (drawerPin)
+        out += pulse(drawerPin);
+    out += bands(image);
     return out + feedAndCut();
 }
 
-bool printsImage(const ReceiptData &data, const ReceiptFormat &format)
+QByteArray image(const ReceiptData &data, const ReceiptFormat &format)
+{
+    return imageJob(ReceiptImage::draw(data, format.dots(), format.narrow()), format.drawerPin);
+}
+
+bool printsImage(const QStringList &texts, const ReceiptFormat &format)
 {
     switch (format.raster) {
     case ReceiptRaster::On:
@@ -255,11 +260,15 @@ bool printsImage(const ReceiptData &data, const ReceiptFormat &format)
     case ReceiptRaster::Auto:
         break;
     }
-    if (data.printsArabic())
-        return true;
-    const QStringList texts = data.dataTexts();
     return !std::all_of(texts.begin(), texts.end(),
                         [&format](const QString &text) { return ReceiptText::writable(text, format.codePage); });
+}
+
+bool printsImage(const ReceiptData &data, const ReceiptFormat &format)
+{
+    if (format.raster == ReceiptRaster::Auto && data.printsArabic())
+        return true;
+    return printsImage(data.dataTexts(), format);
 }
 
 QByteArray receipt(const ReceiptData &data, const ReceiptFormat &format)

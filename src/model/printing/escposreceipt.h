@@ -48,6 +48,13 @@ inline constexpr char EOT = 0x04;
 
 // The receipt prints as an image rather than as text.
 [[nodiscard]] bool printsImage(const ReceiptData &data, const ReceiptFormat &format);
+// A printout made of 'texts' (a kitchen ticket, a report, a slip: English
+// labels with the data in them) prints as an image: "receiptRaster" on, or
+// auto and one of them cannot be written in the code page as it is.
+[[nodiscard]] bool printsImage(const QStringList &texts, const ReceiptFormat &format);
+// A printout drawn as 'image' (Format_Mono): ESC @, the drawer pulse when
+// 'drawerPin' names one, the bands, a feed and a cut.
+[[nodiscard]] QByteArray imageJob(const QImage &image, int drawerPin);
 // The receipt as text in the printer's code page, English labels.
 [[nodiscard]] QByteArray text(const ReceiptData &data, const ReceiptFormat &format);
 // The receipt as one image of the roll's dot width, the logo inside it.

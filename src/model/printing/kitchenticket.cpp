@@ -1,4 +1,6 @@
 #include "kitchenticket.h"
+#include "rastersheet.h"
+#include "receiptimage.h"
 #include "receipttext.h"
 #include "database/tilljournal.h"
 
@@ -51,21 +53,76 @@ QList<QByteArray> wrap(const QByteArray &text, qsizetype width)
     return lines;
 }
 
+// The image's sizes, in dots to the em: what ESC ! makes of font A. The
+// order type is twice the receipt's size; the lines and the receipt number
+// half as large again, bold.
+constexpr int kLargePixels = 2 * ReceiptImage::kPixels;
+constexpr int kTallPixels = 3 * ReceiptImage::kPixels / 2;
+
+constexpr char kRepeat[] = "REPEAT: MAY HAVE PRINTED";
+
+QString timeText(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
 } // namespace
 
 QByteArray KitchenTicket::escPos(const ReceiptFormat &format) const
+{
+    return printsImage(format) ? image(format) : text(format);
+}
+
+bool KitchenTicket::printsImage(const ReceiptFormat &format) const
+{
+    QStringList texts{orderType, till};
+    for (const Line &item : lines)
+        texts << item.name;
+    return EscPos::printsImage(texts, format);
+}
+
+QByteArray KitchenTicket::image(const ReceiptFormat &format) const
+{
+    RasterSheet sheet(format.dots(), ReceiptImage::kMargin, ReceiptImage::kPixels, ReceiptImage::kPitch);
+    constexpr Qt::LayoutDirection ltr = Qt::LeftToRight;
+    const auto plain = [](const QString &text) { return RasterSheet::plain(text); };
+    if (repeat)
+        sheet.line(QString::fromLatin1(kRepeat), Qt::AlignHCenter, ltr, true, kTallPixels);
+    sheet.line(plain(orderType).toUpper(), Qt::AlignHCenter, ltr, true, kLargePixels);
+    sheet.line(plain(TillJournal::receiptLabel(till, receiptNumber)), Qt::AlignHCenter, ltr, true, kTallPixels);
+    sheet.line(timeText(at), Qt::AlignHCenter, ltr);
+    sheet.rule();
+    // The quantities in a column of their own; each name after it, in its
+    // own direction, wrapped under itself.
+    int quantityWidth = 0;
+    for (const Line &item : lines)
+        quantityWidth = std::max(
+            quantityWidth, sheet.advance(QString::number(item.quantity) + QStringLiteral(" x"), true, kTallPixels));
+    const int nameFrom = sheet.left() + quantityWidth + kTallPixels / 3;
+    for (const Line &item : lines) {
+        const QString name = plain(item.name);
+        sheet.row({{QString::number(item.quantity) + QStringLiteral(" x"), sheet.left(), nameFrom, Qt::AlignLeft, ltr,
+                    true, kTallPixels},
+                   {name, nameFrom, sheet.right(), Qt::AlignLeft, name.isRightToLeft() ? Qt::RightToLeft : ltr, true,
+                    kTallPixels}});
+    }
+    sheet.rule();
+    return EscPos::imageJob(sheet.draw(), 0);
+}
+
+QByteArray KitchenTicket::text(const ReceiptFormat &format) const
 {
     const int columns = format.columns();
     const auto text = [&format](const QString &value) { return ReceiptText::encode(value, format.codePage); };
     QByteArray out = bytes({ESC, '@', ESC, 't', std::max(0, ReceiptText::codePageNumber(format.codePage))});
     out += bytes({ESC, 'a', 1});
     if (repeat)
-        out += mode(kTallBold) + text(QStringLiteral("REPEAT: MAY HAVE PRINTED")) + '\n';
+        out += mode(kTallBold) + text(QString::fromLatin1(kRepeat)) + '\n';
     out += mode(kLarge);
     for (const QByteArray &line : wrap(text(orderType.toUpper()), columns / 2))
         out += line + '\n';
     out += mode(kTallBold) + text(TillJournal::receiptLabel(till, receiptNumber)) + '\n';
-    out += mode(kPlain) + text(at.toString(QStringLiteral("yyyy-MM-dd HH:mm"))) + '\n';
+    out += mode(kPlain) + text(timeText(at)) + '\n';
     out += bytes({ESC, 'a', 0}) + QByteArray(columns, '-') + '\n';
     out += mode(kTallBold);
     for (const Line &item : lines) {

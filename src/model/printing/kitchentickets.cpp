@@ -1,6 +1,8 @@
 #include "kitchentickets.h"
 #include "kitchenticket.h"
 #include "printerqueue.h"
+#include "receiptprinting.h"
+#include "model/offthread.h"
 #include "database/databasehelper.h"
 #include "database/dbthread.h"
 #include "database/sqlconnection.h"
@@ -193,6 +195,16 @@ KitchenTicket ticketOf(const Due &due, const QSet<QString> &categories)
     return ticket;
 }
 
+// The ticket's bytes; one drawn as an image is drawn on the thread pool,
+// never on the screen's.
+QCoro::Task<QByteArray> made(KitchenTicket ticket, ReceiptFormat format)
+{
+    if (!ticket.printsImage(format))
+        co_return ticket.text(format);
+    const auto draw = [ticket, format] { return ticket.image(format); };
+    co_return co_await OffThread::run(draw);
+}
+
 } // namespace
 
 KitchenTickets::KitchenTickets()
@@ -300,14 +312,15 @@ QCoro::Task<> KitchenTickets::run(QString trigger)
         m_again = false;
         const QList<Due> due = co_await collectDue(trigger);
         const QSet<QString> categories = co_await kitchenCategories();
-        const ReceiptFormat format{Installation::current().receiptRollMm, Installation::current().receiptCodePage, 0};
+        // The receipt printer's roll, code page and receiptRaster.
+        const ReceiptFormat format = ReceiptPrinting::format(false);
         for (const Due &order : due) {
             const KitchenTicket ticket = ticketOf(order, categories);
             if (ticket.lines.isEmpty()) {
                 co_await setState(order.key, State::nothing);
                 continue;
             }
-            const QByteArray bytes = ticket.escPos(format);
+            const QByteArray bytes = co_await made(ticket, format);
             // On the disk before the first byte leaves: a send cut off by a
             // kill is known as such at the next start.
             co_await setState(order.key, State::sending);

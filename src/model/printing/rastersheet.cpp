@@ -36,6 +36,7 @@ struct RasterSheet::Laid
 RasterSheet::RasterSheet(int dots, int margin, int pixels, int pitch)
     : m_dots(dots)
     , m_margin(margin)
+    , m_pixels(pixels)
     , m_pitch(pitch)
     , m_regular(face(pixels, false))
     , m_bold(face(pixels, true))
@@ -47,11 +48,34 @@ RasterSheet::RasterSheet(int dots, int margin, int pixels, int pitch)
 
 RasterSheet::~RasterSheet() = default;
 
-int RasterSheet::advance(const QString &text, bool bold) const
+QFont RasterSheet::font(bool bold, int pixels) const
+{
+    if (pixels <= 0 || pixels == m_pixels)
+        return bold ? m_bold : m_regular;
+    return face(pixels, bold);
+}
+
+int RasterSheet::pitch(int pixels) const
+{
+    if (pixels <= 0 || pixels == m_pixels)
+        return m_pitch;
+    return (m_pitch * pixels + m_pixels / 2) / m_pixels;
+}
+
+QString RasterSheet::plain(const QString &text)
+{
+    QString printable = text;
+    for (QChar &c : printable)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    return printable.simplified();
+}
+
+int RasterSheet::advance(const QString &text, bool bold, int pixels) const
 {
     // Measured as a cell lays it out (shaped, in its own direction), plus
     // a dot for the rounding of glyph positions.
-    QTextLayout layout(text, font(bold));
+    QTextLayout layout(text, font(bold, pixels));
     QTextOption option;
     option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
@@ -64,9 +88,13 @@ int RasterSheet::advance(const QString &text, bool bold) const
 
 void RasterSheet::row(const QList<Cell> &cells)
 {
-    int lines = 0;
+    int height = 0;
     for (const Cell &cell : cells) {
-        auto layout = std::make_unique<QTextLayout>(cell.text, font(cell.bold));
+        const QFont cellFont = font(cell.bold, cell.pixels);
+        const int linePitch = pitch(cell.pixels);
+        // The baseline where a Latin line's ascent puts it.
+        const int baseline = cell.pixels <= 0 ? m_baseline : std::min(linePitch - 1, QFontMetrics(cellFont).ascent());
+        auto layout = std::make_unique<QTextLayout>(cell.text, cellFont);
         QTextOption option(cell.align | Qt::AlignAbsolute);
         option.setTextDirection(cell.direction);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -75,23 +103,23 @@ void RasterSheet::row(const QList<Cell> &cells)
         int count = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(std::max(1, cell.to - cell.from));
-            line.setPosition(QPointF(0, count * m_pitch + m_baseline - line.ascent()));
+            line.setPosition(QPointF(0, count * linePitch + baseline - line.ascent()));
             ++count;
         }
         layout->endLayout();
-        lines = std::max(lines, count);
+        height = std::max(height, count * linePitch);
         auto laid = std::make_unique<Laid>();
         laid->top = m_height;
         laid->x = cell.from;
         laid->text = std::move(layout);
         m_laid.push_back(std::move(laid));
     }
-    m_height += lines * m_pitch;
+    m_height += height;
 }
 
-void RasterSheet::line(const QString &text, Qt::Alignment align, Qt::LayoutDirection direction, bool bold)
+void RasterSheet::line(const QString &text, Qt::Alignment align, Qt::LayoutDirection direction, bool bold, int pixels)
 {
-    row({{text, left(), right(), align, direction, bold}});
+    row({{text, left(), right(), align, direction, bold, pixels}});
 }
 
 void RasterSheet::rule()

@@ -26,6 +26,7 @@ public:
         Qt::Alignment align = Qt::AlignLeft; // left, right or centred in the span, whatever the direction
         Qt::LayoutDirection direction = Qt::LeftToRight;
         bool bold = false;
+        int pixels = 0; // the face's size in dots to the em; 0: the sheet's (its lines grow alike)
     };
 
     // The face: Noto Sans for Latin, Noto Sans Arabic for Arabic, 'pixels'
@@ -38,12 +39,18 @@ public:
     [[nodiscard]] int left() const { return m_margin; }
     [[nodiscard]] int right() const { return m_dots - m_margin; }
     [[nodiscard]] int width() const { return right() - left(); }
-    // The text's width on one line, in dots.
-    [[nodiscard]] int advance(const QString &text, bool bold = false) const;
+    // The text's width on one line, in dots ('pixels' 0: the sheet's size).
+    [[nodiscard]] int advance(const QString &text, bool bold = false, int pixels = 0) const;
+
+    // A text from data (an order, the outlet, a cashier) as plain text:
+    // control and format characters (line breaks, direction overrides)
+    // become blanks, so no data can move what is printed around it.
+    [[nodiscard]] static QString plain(const QString &text);
 
     void row(const QList<Cell> &cells);
     // A text alone, across the whole sheet.
-    void line(const QString &text, Qt::Alignment align, Qt::LayoutDirection direction, bool bold = false);
+    void line(const QString &text, Qt::Alignment align, Qt::LayoutDirection direction, bool bold = false,
+              int pixels = 0);
     void rule();
     void gap(int dots);
     // A picture, scaled down to fit the sheet and 'maxHeight', centred and
@@ -58,10 +65,14 @@ public:
 
 private:
     struct Laid;
-    [[nodiscard]] const QFont &font(bool bold) const { return bold ? m_bold : m_regular; }
+    // The face at 'pixels' (0: the sheet's size).
+    [[nodiscard]] QFont font(bool bold, int pixels = 0) const;
+    // Dots from one line to the next at 'pixels'.
+    [[nodiscard]] int pitch(int pixels) const;
 
     int m_dots;
     int m_margin;
+    int m_pixels;
     int m_pitch;
     int m_baseline;
     QFont m_regular;

@@ -14,16 +14,10 @@ constexpr int kBlank = kPitch / 2; // the gap under the outlet's address
 constexpr Qt::LayoutDirection kLtr = Qt::LeftToRight;
 constexpr Qt::LayoutDirection kRtl = Qt::RightToLeft;
 
-// A text from the order or the outlet, as plain text: control and format
-// characters (line breaks, direction overrides) become blanks, so no data
-// can move what is printed around it.
+// A text from the order or the outlet, as plain text.
 QString plain(const QString &text)
 {
-    QString printable = text;
-    for (QChar &c : printable)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = u' ';
-    return printable.simplified();
+    return RasterSheet::plain(text);
 }
 
 Qt::LayoutDirection directionOf(const QString &text)

@@ -3,6 +3,7 @@
 #include "receiptprinterloader.h"
 #include "receiptprinting.h"
 #include "tillreceipt.h"
+#include "model/offthread.h"
 #include "networking/installation.h"
 #include "utils/log.h"
 #include "utils/notices.h"
@@ -13,12 +14,23 @@ namespace TillPrinting {
 
 namespace {
 
-// The drawer pulse goes beside the report, never inside it (see
-// PrinterLink::Job): it opens the drawer also when the paper is out.
+// The receipt printer's roll, code page and receiptRaster. The drawer
+// pulse goes beside the report, never inside it (see PrinterLink::Job): it
+// opens the drawer also when the paper is out.
 ReceiptFormat format()
 {
-    const Installation &installation = Installation::current();
-    return {installation.receiptRollMm, installation.receiptCodePage, 0};
+    return ReceiptPrinting::format(false);
+}
+
+// The printout's bytes; one drawn as an image is drawn on the thread pool,
+// never on the screen's.
+QCoro::Task<QByteArray> printout(QList<ReportRow> rows)
+{
+    const ReceiptFormat layout = format();
+    if (!TillReceipt::printsImage(rows, layout))
+        co_return TillReceipt::text(rows, layout);
+    const auto draw = [rows, layout] { return TillReceipt::image(rows, layout); };
+    co_return co_await OffThread::run(draw);
 }
 
 PrinterLink::Options options()
@@ -50,8 +62,10 @@ QCoro::Task<bool> send(QByteArray bytes, QString what, int drawerPin = 0)
 
 QCoro::Task<bool> printReport(QList<ReportRow> rows, QString jobName)
 {
-    if (ReceiptPrinting::direct())
-        co_return co_await send(TillReceipt::report(rows, format()), jobName);
+    if (ReceiptPrinting::direct()) {
+        const QByteArray bytes = co_await printout(rows);
+        co_return co_await send(bytes, jobName);
+    }
     ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
     if (!printer)
         co_return false;
@@ -70,7 +84,8 @@ QCoro::Task<> cashSlip(CashMove move)
         co_return;
     }
     const QList<ReportRow> slip = TillReceipt::slipRows(move, Installation::current().tillName);
-    co_await send(TillReceipt::report(slip, format()), QStringLiteral("cash slip"), Installation::current().cashDrawer);
+    const QByteArray bytes = co_await printout(slip);
+    co_await send(bytes, QStringLiteral("cash slip"), Installation::current().cashDrawer);
 }
 
 } // namespace TillPrinting

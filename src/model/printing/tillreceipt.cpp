@@ -1,4 +1,6 @@
 #include "tillreceipt.h"
+#include "rastersheet.h"
+#include "receiptimage.h"
 #include "receipttext.h"
 #include "utils/cents.h"
 
@@ -50,6 +52,72 @@ QByteArray padLeft(const QByteArray &text, int width)
 } // namespace
 
 QByteArray report(const QList<ReportRow> &rows, const ReceiptFormat &format)
+{
+    return printsImage(rows, format) ? image(rows, format) : text(rows, format);
+}
+
+bool printsImage(const QList<ReportRow> &rows, const ReceiptFormat &format)
+{
+    QStringList texts;
+    for (const ReportRow &row : rows)
+        texts << row.label << row.count << row.amount;
+    return EscPos::printsImage(texts, format);
+}
+
+QByteArray image(const QList<ReportRow> &rows, const ReceiptFormat &format)
+{
+    RasterSheet sheet(format.dots(), ReceiptImage::kMargin, ReceiptImage::kPixels, ReceiptImage::kPitch);
+    constexpr Qt::LayoutDirection ltr = Qt::LeftToRight;
+    constexpr int gap = 12;
+    constexpr int indent = 24; // a detail under its line
+    // The counts and the amounts right-aligned in columns of their own, as
+    // wide as the widest of them.
+    int countWidth = 0;
+    int amountWidth = 0;
+    for (const ReportRow &row : rows) {
+        countWidth = std::max(countWidth, sheet.advance(RasterSheet::plain(row.count)));
+        amountWidth = std::max(amountWidth, sheet.advance(RasterSheet::plain(row.amount), true));
+    }
+    const int amountFrom = sheet.right() - amountWidth;
+    const int countFrom = amountFrom - gap - countWidth;
+    for (const ReportRow &row : rows) {
+        const QString label = RasterSheet::plain(row.label);
+        switch (row.kind) {
+        case ReportRow::Kind::Title:
+            sheet.line(label, Qt::AlignHCenter, ltr, true);
+            break;
+        case ReportRow::Kind::Heading:
+            sheet.rule();
+            sheet.line(label, Qt::AlignLeft, ltr, true);
+            break;
+        case ReportRow::Kind::Note:
+            sheet.line(label, Qt::AlignLeft, ltr);
+            break;
+        case ReportRow::Kind::Line:
+        case ReportRow::Kind::Detail:
+        case ReportRow::Kind::Total: {
+            const bool bold = row.kind == ReportRow::Kind::Total;
+            const int from = sheet.left() + (row.kind == ReportRow::Kind::Detail ? indent : 0);
+            const QList<RasterSheet::Cell> figures{
+                {RasterSheet::plain(row.count), countFrom, amountFrom - gap, Qt::AlignRight, ltr, bold},
+                {RasterSheet::plain(row.amount), amountFrom, sheet.right(), Qt::AlignRight, ltr, bold}};
+            // Beside the label when it fits in what the figures leave;
+            // otherwise under it.
+            if (sheet.advance(label, bold) + gap <= countFrom - from) {
+                sheet.row(QList<RasterSheet::Cell>{{label, from, countFrom - gap, Qt::AlignLeft, ltr, bold}} + figures);
+            } else {
+                sheet.row({{label, from, sheet.right(), Qt::AlignLeft, ltr, bold}});
+                sheet.row(figures);
+            }
+            break;
+        }
+        }
+    }
+    sheet.rule();
+    return EscPos::imageJob(sheet.draw(), format.drawerPin);
+}
+
+QByteArray text(const QList<ReportRow> &rows, const ReceiptFormat &format)
 {
     const int width = format.columns();
     const auto text = [&format](const QString &value) { return ReceiptText::encode(value, format.codePage); };
