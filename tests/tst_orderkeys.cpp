@@ -5,14 +5,20 @@
 // changed cart or payment gets a fresh key. With a backend that honours the
 // key, such an order is created once however often it is sent.
 #include "checkoutfixture.h"
+#include "virtualprinter.h"
 
 #include "model/orders/ordermodel.h"
+#include "model/orders/orderstore.h"
+#include "model/orders/placements.h"
 #include "networking/connectionstate.h"
 #include "networking/connectionwatch.h"
 #include "networking/httpclient.h"
+#include "networking/installation.h"
+#include "utils/tasks.h"
 #include "utils/errors.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Checkout;
@@ -184,6 +190,49 @@ private slots:
             const auto posts = env.backend().requests(QStringLiteral("POST"), kOrders);
             QCOMPARE(posts[1].body, posts[0].body);
         }
+    }
+
+    // An order queued after a refused attempt, whose key another order's
+    // document holds by then (a clock set back across a restart), takes a
+    // fresh key: the queue, the journal and every listener of the
+    // placement (the receipt, the kitchen's ticket) know it by that key,
+    // and the kitchen's first ticket is this order's.
+    void freshQueueKeyReachesTheListeners()
+    {
+        TestEnv env;
+        openSession(env, 400);
+        addExampleCart();
+        QVERIFY(!place());
+        const QString held = sentKeys(env).value(0);
+        QVERIFY2(kKeyForm.match(held).hasMatch(), qPrintable(held));
+        QVERIFY(TestEnv::wait(OrderStore::instance().putNew(held, R"({"another":"order"})")));
+
+        VirtualPrinter kitchen;
+        QVERIFY(kitchen.listen());
+        Installation installation = Installation::current();
+        installation.kitchenPrinter = kitchen.address();
+        Installation::setCurrent(installation);
+        env.setOnline(false);
+        QStringList told;
+        const auto listener = connect(Placements::instance(), &Placements::placed, this,
+                                      [&](const OrderAttempt &attempt) { told << attempt.key; });
+        const auto disconnect = qScopeGuard([listener] { QObject::disconnect(listener); });
+        QVERIFY(place());
+
+        // The other order waits in the queue under the held key; this one
+        // after it, under its fresh key.
+        const QStringList queued = env.queuedKeys();
+        QCOMPARE(queued.size(), 2);
+        QCOMPARE(queued[0], held);
+        const QString fresh = queued[1];
+        QVERIFY(fresh != held);
+        QCOMPARE(env.sql(QStringLiteral("SELECT journal_key FROM tbl_journal")), QList<QStringList>{{fresh}});
+        QCOMPARE(told, QStringList{fresh});
+        // The kitchen's first ticket starts from this order's journal row.
+        QVERIFY(Tasks::finish(std::chrono::seconds(30)));
+        QTRY_COMPARE(kitchen.jobs().size(), 1);
+        QCOMPARE(env.sql(QStringLiteral("SELECT kitchenticket_key, kitchenticket_state FROM tbl_kitchenticket")),
+                 (QList<QStringList>{{fresh, QStringLiteral("printed")}}));
     }
 
     // Each queued order is sent under its own queue key, pass after pass;

@@ -37,6 +37,15 @@ struct PostResult
     std::exception_ptr noAnswer;
     bool notSent = false;
     qint64 receiptNumber = 0; // the till's number, once placed
+    QString key{};            // the key it was placed or queued under, once placed
+};
+
+// An order in the queue: the key it is queued under (the attempt's, or a
+// fresh one when another order's document held that) and its receipt number.
+struct Queued
+{
+    QString key;
+    qint64 receiptNumber = 0;
 };
 
 // The POS session asked before an order is posted, and where it goes.
@@ -148,7 +157,7 @@ QCoro::Task<PostResult> postOrder(OrderAttempt attempt)
     // The backend has the order now: a cart that cannot be emptied must not
     // make the cashier place it again.
     const qint64 receipt = co_await recordAccepted(attempt);
-    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt};
+    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt, attempt.key};
 }
 
 // Stores the document durably under the order's key, then writes the queue
@@ -156,8 +165,9 @@ QCoro::Task<PostResult> postOrder(OrderAttempt attempt)
 // it was (and at worst a document without a row, dropped by the next pass).
 // The key is the one of the order's earlier attempts, if any; should another
 // order's document hold it (a clock set back across a restart), the order
-// takes a fresh key rather than touch that document.
-QCoro::Task<qint64> queueOrder(OrderAttempt attempt)
+// takes a fresh key rather than touch that document; answers the key it is
+// queued under, which whoever follows the order must use from then on.
+QCoro::Task<Queued> queueOrder(OrderAttempt attempt)
 {
     const QByteArray body = attempt.document;
     QString key = attempt.key;
@@ -194,7 +204,7 @@ QCoro::Task<qint64> queueOrder(OrderAttempt attempt)
     }
     qCInfo(lcTarvik).noquote() << "order queued as" << key;
     Notices::post(QCoreApplication::translate("OrderModel", kCreated));
-    co_return receipt;
+    co_return Queued{key, receipt};
 }
 
 // What the cashier is told when the order could not be saved locally.
@@ -219,8 +229,8 @@ QCoro::Task<PostResult> postOrQueue(OrderAttempt attempt)
     if (!posted.notSent)
         co_return posted;
     qCInfo(lcTarvik) << "the backend did not answer the POS session lookup: the order is queued";
-    const qint64 receipt = co_await queueOrder(attempt);
-    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt};
+    const Queued queued = co_await queueOrder(attempt);
+    co_return PostResult{PlacementOutcome::Placed, {}, false, queued.receiptNumber, queued.key};
 }
 
 // Builds the attempt from the cart and places it: posted online, queued
@@ -244,8 +254,8 @@ QCoro::Task<PostResult> placeAttempt(PaymentDetails payment, OrderAttempt &attem
         co_return co_await postOrQueue(attempt);
     if (connected)
         qCInfo(lcTarvik) << "the backend is unreachable: the order is queued";
-    const qint64 receipt = co_await queueOrder(attempt);
-    co_return PostResult{PlacementOutcome::Placed, {}, false, receipt};
+    const Queued queued = co_await queueOrder(attempt);
+    co_return PostResult{PlacementOutcome::Placed, {}, false, queued.receiptNumber, queued.key};
 }
 
 // Runs a placement step. Every way it fails is told to the cashier (the
@@ -285,6 +295,15 @@ QCoro::Task<PostResult> checkedPlacement(PaymentDetails payment, OrderAttempt &a
     co_return co_await tellingFailures(std::move(placement));
 }
 
+// A placed order as its listeners know it: the key it was placed or queued
+// under (a fresh one when its own was held) and its receipt number.
+void settle(OrderAttempt &attempt, const PostResult &placed)
+{
+    if (!placed.key.isEmpty())
+        attempt.key = placed.key;
+    attempt.receiptNumber = placed.receiptNumber;
+}
+
 void logNoAnswer(const std::exception_ptr &error)
 {
     if (error)
@@ -300,7 +319,7 @@ QCoro::Task<bool> OrderModel::placeOrder(PaymentDetails payment)
     if (result.noAnswer)
         std::rethrow_exception(result.noAnswer);
     if (result.outcome == PlacementOutcome::Placed) {
-        attempt.receiptNumber = result.receiptNumber;
+        settle(attempt, result);
         Placements::tell(attempt);
     }
     co_return result.outcome == PlacementOutcome::Placed;
@@ -313,7 +332,7 @@ QCoro::Task<PlacementResult> OrderModel::place(PaymentDetails payment)
     logNoAnswer(result.noAnswer);
     placement.outcome = result.outcome;
     if (result.outcome == PlacementOutcome::Placed) {
-        placement.attempt.receiptNumber = result.receiptNumber;
+        settle(placement.attempt, result);
         Placements::tell(placement.attempt);
     }
     co_return placement;
@@ -325,7 +344,7 @@ QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
     const PostResult result = co_await tellingFailures(std::move(post));
     logNoAnswer(result.noAnswer);
     if (result.outcome == PlacementOutcome::Placed) {
-        attempt.receiptNumber = result.receiptNumber;
+        settle(attempt, result);
         Placements::tell(attempt);
     }
     co_return PlacementResult{result.outcome, attempt};
@@ -334,7 +353,9 @@ QCoro::Task<PlacementResult> OrderModel::resend(OrderAttempt attempt)
 QCoro::Task<bool> OrderModel::queueAttempt(OrderAttempt attempt)
 {
     auto queue = queueOrder(attempt);
-    attempt.receiptNumber = co_await tellingFailures(std::move(queue));
+    const Queued queued = co_await tellingFailures(std::move(queue));
+    attempt.key = queued.key;
+    attempt.receiptNumber = queued.receiptNumber;
     Placements::tell(attempt);
     co_return true;
 }
