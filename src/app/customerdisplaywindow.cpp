@@ -1,6 +1,5 @@
 #include "customerdisplaywindow.h"
 #include "myapp.h"
-#include "qmlsetup.h"
 #include "windowplacement.h"
 #include "utils/log.h"
 #include "view/customerdisplay/customerdisplay.h"
@@ -38,6 +37,9 @@ CustomerDisplayWindow::CustomerDisplayWindow(QQmlEngine &engine, MyApp &app, QQu
             m_till->requestActivate();
     });
     open();
+    if (!m_window && m_screen != kOwnWindow)
+        qCInfo(lcTarvik).noquote() << "customer display: waiting for the screen" << m_screen
+                                   << "(it must be another screen than the till's)";
 }
 
 CustomerDisplayWindow::~CustomerDisplayWindow()

@@ -59,35 +59,33 @@ void configure(QQmlEngine &engine)
 
 void tearDown(QQmlApplicationEngine &engine)
 {
-    for (QObject *root : engine.rootObjects())
-        if (auto *window = qobject_cast<QQuickWindow *>(root))
-            takeDown(window);
-}
-
-void takeDown(QQuickWindow *window)
-{
-    // Deleting one item may delete another (its QObject children); the
-    // popups' overlay stays, the popups leave it as they are deleted.
-    QList<QPointer<QQuickItem>> items;
-    for (QQuickItem *item : window->contentItem()->childItems())
-        items.append(item);
-    for (const QPointer<QQuickItem> &item : items)
-        if (item && !item->inherits("QQuickOverlay"))
-            delete item.data();
-    // Views hand their delegates to deleteLater(): let them go now.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The deleted images' pixmaps stay in Qt Quick's pixmap cache, and
-    // with them the textures made for this window: the software
-    // renderer frees such a texture only when its pixmap goes, at a
-    // later frame. Empty the cache while a frame can still come.
-    window->releaseResources();
-    if (!window->isExposed())
-        return; // a hidden window renders nothing more
-    QEventLoop rendered;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &rendered, &QEventLoop::quit);
-    QTimer::singleShot(1000, &rendered, &QEventLoop::quit);
-    window->update();
-    rendered.exec();
+    for (QObject *root : engine.rootObjects()) {
+        auto *window = qobject_cast<QQuickWindow *>(root);
+        if (!window)
+            continue;
+        // Deleting one item may delete another (its QObject children); the
+        // popups' overlay stays, the popups leave it as they are deleted.
+        QList<QPointer<QQuickItem>> items;
+        for (QQuickItem *item : window->contentItem()->childItems())
+            items.append(item);
+        for (const QPointer<QQuickItem> &item : items)
+            if (item && !item->inherits("QQuickOverlay"))
+                delete item.data();
+        // Views hand their delegates to deleteLater(): let them go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The deleted images' pixmaps stay in Qt Quick's pixmap cache, and
+        // with them the textures made for this window: the software
+        // renderer frees such a texture only when its pixmap goes, at a
+        // later frame. Empty the cache while a frame can still come.
+        window->releaseResources();
+        if (!window->isExposed())
+            continue; // a hidden window renders nothing more
+        QEventLoop rendered;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &rendered, &QEventLoop::quit);
+        QTimer::singleShot(1000, &rendered, &QEventLoop::quit);
+        window->update();
+        rendered.exec();
+    }
 }
 
 } // namespace QmlSetup

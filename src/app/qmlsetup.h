@@ -4,7 +4,6 @@
 #pragma once
 
 class QQmlApplicationEngine;
-class QQuickWindow;
 class QQmlEngine;
 
 namespace QmlSetup {
@@ -17,6 +16,4 @@ void configure(QQmlEngine &engine);
 // destroyed while it shows an image loses that texture (its QSGTexture,
 // QPixmap and the picture's QImage are never freed).
 void tearDown(QQmlApplicationEngine &engine);
-// The same for one window (one the engine did not load itself).
-void takeDown(QQuickWindow *window);
 } // namespace QmlSetup
