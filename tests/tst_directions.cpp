@@ -1,8 +1,8 @@
 // The screens in both directions, English and Arabic, checked by what is
 // drawn: a field's text starts where its label does, the invoice's table
-// spans its card and runs from where lines start, an amount beside words
-// reads "26.50 AED" (digits, then the currency) with the words before it in
-// reading order, the connection dot stands before its text without touching
+// spans its card and runs from where lines start, an amount or a date beside
+// words reads as written ("26.50 AED", "2024-05-10") with the words before it
+// in reading order, the connection dot stands before its text without touching
 // it, and a cart line's name and amount start beside its picture.
 #include "scenes.h"
 #include "screenlayout.h"
@@ -221,61 +221,72 @@ private slots:
                                 .arg(ScreenLayout::rectText(block), ScreenLayout::rectText(card))));
     }
 
-    // An amount beside words is drawn as "26.50 AED" (digits left of the
-    // currency) in both directions, and after the words in reading order:
-    // at their right in English, at their left in Arabic.
-    void amountsReadLeftToRight_data()
+    // An amount or a date beside words is drawn as it is written, left to
+    // right ("26.50 AED": the digits left of the currency; "2024-05-10": the
+    // year left of the day) in both directions, and after the words in
+    // reading order: at their right in English, at their left in Arabic.
+    void runsReadLeftToRight_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("scene");
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("item");  // an objectName; empty: the text holding the run
+        QTest::addColumn<QString>("first"); // the run's first and last parts
+        QTest::addColumn<QString>("last");
         for (const char *language : {"en", "ar"}) {
-            const auto row = [language](const char *scene, const char *item, const char *amount) {
-                QTest::addRow("%s, %s", item, language) << QString::fromLatin1(language) << QString::fromLatin1(scene)
-                                                        << QString::fromLatin1(item) << QString::fromLatin1(amount);
+            const auto row = [language](const char *scene, const char *item, const char *first, const char *last) {
+                QTest::addRow("%s %s, %s", scene, *item ? item : "date", language)
+                    << QString::fromLatin1(language) << QString::fromLatin1(scene) << QString::fromLatin1(item)
+                    << QString::fromLatin1(first) << QString::fromLatin1(last);
             };
-            row("payment", "payButton", "26.50");
-            row("selling, cart panel", "totalText", "26.50");
-            row("selling, cart panel", "subTotalText", "25.50");
+            row("payment", "payButton", "26.50", "AED");
+            row("selling, cart panel", "totalText", "26.50", "AED");
+            row("selling, cart panel", "subTotalText", "25.50", "AED");
+            row("invoice", "", "2024", "10");
         }
     }
-    void amountsReadLeftToRight()
+    void runsReadLeftToRight()
     {
         QFETCH(QString, language);
         QFETCH(QString, scene);
         QFETCH(QString, item);
-        QFETCH(QString, amount);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
         LanguageInUse inUse(language);
         Shown shown(scene);
         QVERIFY(shown.ready(scene));
-        QQuickItem *found = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((found = shown.w->named(item)), 30000);
-        QQuickItem *text = found->inherits("QQuickText") ? found : labelOf(found);
-        QVERIFY(text);
-        QTRY_VERIFY(Shell::written(text).contains(amount));
+        QQuickItem *text = nullptr;
+        const auto find = [&]() -> QQuickItem * {
+            if (item.isEmpty())
+                return Shell::find(shown.w->root(), [&](QQuickItem *i) {
+                    return ScreenLayout::isTextItem(i) && Shell::written(i).contains(first)
+                        && Shell::written(i).at(0).isLetter();
+                });
+            QQuickItem *found = shown.w->named(item);
+            return found && !found->inherits("QQuickText") ? labelOf(found) : found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((text = find()) && Shell::written(text).contains(first), 30000);
         shown.draw();
         const QString written = Shell::written(text);
-        const qsizetype digits = written.indexOf(amount);
-        const qsizetype currency = written.indexOf(QStringLiteral("AED"));
-        QVERIFY(digits >= 0 && currency > digits);
-        // The words: the letters before the amount.
-        qsizetype wordsEnd = digits;
+        const qsizetype start = written.indexOf(first);
+        const qsizetype end = written.indexOf(last, start + first.size());
+        QVERIFY(start >= 0 && end > start);
+        // The words: the letters before the run.
+        qsizetype wordsEnd = start;
         while (wordsEnd > 0 && !written.at(wordsEnd - 1).isLetter())
             --wordsEnd;
         QVERIFY(wordsEnd > 0);
 
-        const QRectF digitsDrawn = glyphsOf(text, digits, amount.size());
-        const QRectF currencyDrawn = glyphsOf(text, currency, 3);
+        const QRectF firstDrawn = glyphsOf(text, start, first.size());
+        const QRectF lastDrawn = glyphsOf(text, end, last.size());
         const QRectF wordsDrawn = glyphsOf(text, 0, wordsEnd);
-        const QString where = QStringLiteral("\"%1\": words %2, digits %3, currency %4")
-                                  .arg(written, ScreenLayout::rectText(wordsDrawn), ScreenLayout::rectText(digitsDrawn),
-                                       ScreenLayout::rectText(currencyDrawn));
-        QVERIFY2(digitsDrawn.right() <= currencyDrawn.left() + kNear, qPrintable(where));
+        const QString where = QStringLiteral("\"%1\": words %2, \"%3\" %4, \"%5\" %6")
+                                  .arg(written, ScreenLayout::rectText(wordsDrawn), first,
+                                       ScreenLayout::rectText(firstDrawn), last, ScreenLayout::rectText(lastDrawn));
+        QVERIFY2(firstDrawn.right() <= lastDrawn.left() + kNear, qPrintable(where));
         if (rightToLeft(language))
-            QVERIFY2(currencyDrawn.right() <= wordsDrawn.left() + kNear, qPrintable(where));
+            QVERIFY2(lastDrawn.right() <= wordsDrawn.left() + kNear, qPrintable(where));
         else
-            QVERIFY2(wordsDrawn.right() <= digitsDrawn.left() + kNear, qPrintable(where));
+            QVERIFY2(wordsDrawn.right() <= firstDrawn.left() + kNear, qPrintable(where));
     }
 
     // The connection dot stands before its text in reading order (left of
