@@ -1,9 +1,9 @@
 // A kitchen ticket, from "order in the journal" (placement has written the
 // order's row and told the kitchen) to the last byte taken by a kitchen
 // printer on 127.0.0.1 (the virtual printer, on a thread of its own): the
-// ticket's row made, the ticket built from the journal, marked "sending"
-// (synced), the printer's status asked and answered, the ticket written,
-// marked "printed" (synced).
+// ticket's row made and marked "sending" (one synced commit), the ticket
+// built from the journal, the printer's status asked and answered, the
+// ticket written, marked "printed" (synced).
 //
 // Floor: the same durability and the same bytes, the plainest way: bare
 // sqlite3 on the same database file (WAL, synchronous=FULL) commits the
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
     sqlite3_finalize(printed);
     sqlite3_close(db);
 
-    std::printf("  ticket: %lld bytes, 80 mm, 8 lines; two synced commits in the floor, three in the job\n",
+    std::printf("  ticket: %lld bytes, 80 mm, 8 lines; two synced commits in the floor and in the job\n",
                 static_cast<long long>(bytes.size()));
     Bench::summary("kitchen_ticket", jobTimes, floorTimes);
     return 0;

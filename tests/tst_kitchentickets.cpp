@@ -312,6 +312,57 @@ private slots:
         QCOMPARE(tickets(printer).size(), 2);
     }
 
+    // What the disk says while a pass prints three kept tickets, read from
+    // another connection as each of the printer's connections takes bytes:
+    // the ticket on the wire is "sending" (or done) before its first byte,
+    // every one before it "printed"; none is left "sending" at the end.
+    void stateOnTheDiskAsItPrints()
+    {
+        TestEnv env;
+        env.setOnline(false);
+        env.setTimeouts(1000, 1000);
+        VirtualPrinter printer;
+        QVERIFY(printer.listen());
+        printer.setState(VirtualPrinter::State::PaperOut);
+        setKitchen(printer.address());
+        sell(env);
+        sell(env);
+        sell(env);
+        QCOMPARE(ticketState(env), u"due,due,due"_s);
+        printer.clear();
+        printer.setState(VirtualPrinter::State::Ready);
+
+        QStringList wrong;
+        int seen = 0;
+        const auto taken = connect(&printer, &VirtualPrinter::bytesReceived, this, [&] {
+            const QStringList states =
+                env.sql(u"SELECT group_concat(kitchenticket_state) FROM (SELECT kitchenticket_state FROM "
+                        "tbl_kitchenticket ORDER BY kitchenticket_journal)"_s)
+                    .value(0)
+                    .value(0)
+                    .split(u',');
+            const int onTheWire = printer.connections() - 1;
+            ++seen;
+            for (int i = 0; i < onTheWire; ++i)
+                if (states.value(i) != u"printed")
+                    wrong << u"ticket %1 is \"%2\" while ticket %3 prints"_s.arg(i + 1)
+                                 .arg(states.value(i))
+                                 .arg(onTheWire + 1);
+            const QString own = states.value(onTheWire);
+            if (own != u"sending" && own != u"printed")
+                wrong << u"ticket %1 is \"%2\" as its bytes arrive"_s.arg(onTheWire + 1).arg(own);
+        });
+        const auto disconnect = qScopeGuard([taken] { QObject::disconnect(taken); });
+
+        TestEnv::wait(KitchenTickets::instance()->printDue());
+        QTRY_COMPARE(tickets(printer).size(), 3);
+        QCOMPARE(printer.connections(), 3);
+        QVERIFY(seen >= 3);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+        QCOMPARE(ticketState(env), u"printed,printed,printed"_s);
+        QVERIFY(tickets(printer).value(0).value(0) != u"REPEAT: MAY HAVE PRINTED"_s);
+    }
+
     // After a restart: a ticket still due prints as it is; one whose send
     // was cut off ("sending" on the disk) prints marked as a repeat.
     void restartPrintsWhatWasLeft()

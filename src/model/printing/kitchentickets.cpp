@@ -2,7 +2,6 @@
 #include "kitchenticket.h"
 #include "printerqueue.h"
 #include "receiptprinting.h"
-#include "model/offthread.h"
 #include "database/databasehelper.h"
 #include "database/dbthread.h"
 #include "database/sqlconnection.h"
@@ -83,29 +82,30 @@ qint64 single(SqlConnection &c, const QString &sql, const QVariantList &binds = 
     return value;
 }
 
-// Gives every journal row of this till since the start its ticket row, and
-// answers the tickets due, oldest first. The first time, the start is just
-// before 'trigger' (the order whose placement asked), or the last order.
-QList<Due> collect(SqlConnection &c, const QString &till, const QString &trigger)
+// Gives every journal row of this till since the start its ticket row. The
+// first time, the start is just before 'trigger' (the order whose placement
+// asked), or the last order. Call inside a transaction.
+void addDue(SqlConnection &c, const QString &till, const QString &trigger)
 {
-    c.transaction([&] {
-        ensureTables(c);
-        if (single(c, QStringLiteral("SELECT COUNT(*) FROM tbl_kitchenstart")) == 0) {
-            const qint64 before = trigger.isEmpty()
-                ? -1
-                : single(c, QStringLiteral("SELECT MIN(journal_id) - 1 FROM tbl_journal WHERE journal_key = ?"),
-                         {trigger});
-            const qint64 start = before >= 0
-                ? before
-                : single(c, QStringLiteral("SELECT COALESCE(MAX(journal_id), 0) FROM tbl_journal"));
-            c.exec(QStringLiteral("INSERT INTO tbl_kitchenstart (kitchenstart_journal) VALUES (?)"), {start});
-        }
-        c.exec(QStringLiteral("INSERT OR IGNORE INTO tbl_kitchenticket (kitchenticket_key, kitchenticket_journal, "
-                              "kitchenticket_state) SELECT journal_key, journal_id, 'due' FROM tbl_journal "
-                              "WHERE journal_till = ? AND journal_id > (SELECT MAX(kitchenstart_journal) FROM "
-                              "tbl_kitchenstart)"),
-               {till});
-    });
+    ensureTables(c);
+    if (single(c, QStringLiteral("SELECT COUNT(*) FROM tbl_kitchenstart")) == 0) {
+        const qint64 before = trigger.isEmpty()
+            ? -1
+            : single(c, QStringLiteral("SELECT MIN(journal_id) - 1 FROM tbl_journal WHERE journal_key = ?"), {trigger});
+        const qint64 start =
+            before >= 0 ? before : single(c, QStringLiteral("SELECT COALESCE(MAX(journal_id), 0) FROM tbl_journal"));
+        c.exec(QStringLiteral("INSERT INTO tbl_kitchenstart (kitchenstart_journal) VALUES (?)"), {start});
+    }
+    c.exec(QStringLiteral("INSERT OR IGNORE INTO tbl_kitchenticket (kitchenticket_key, kitchenticket_journal, "
+                          "kitchenticket_state) SELECT journal_key, journal_id, 'due' FROM tbl_journal "
+                          "WHERE journal_till = ? AND journal_id > (SELECT MAX(kitchenstart_journal) FROM "
+                          "tbl_kitchenstart)"),
+           {till});
+}
+
+// The tickets due (or cut off mid-send), oldest first.
+QList<Due> dueRows(SqlConnection &c)
+{
     QList<Due> due;
     c.eachRow(QStringLiteral("SELECT kitchenticket_key, kitchenticket_state, journal_till, journal_receipt, "
                              "journal_ordertype, journal_time, journal_lines FROM tbl_kitchenticket "
@@ -119,6 +119,21 @@ QList<Due> collect(SqlConnection &c, const QString &till, const QString &trigger
     return due;
 }
 
+void setStateOn(SqlConnection &c, const QString &key, const QString &state)
+{
+    c.exec(QStringLiteral("UPDATE tbl_kitchenticket SET kitchenticket_state = ?, kitchenticket_tries = "
+                          "kitchenticket_tries + (? = 'due') WHERE kitchenticket_key = ?"),
+           {state, state, key});
+}
+
+// The tickets due, oldest first, every journal row since the start given
+// its ticket row first.
+QList<Due> collect(SqlConnection &c, const QString &till, const QString &trigger)
+{
+    c.transaction([&] { addDue(c, till, trigger); });
+    return dueRows(c);
+}
+
 QCoro::Task<QList<Due>> collectDue(QString trigger)
 {
     const QString till = Installation::current().tillName;
@@ -130,9 +145,7 @@ QCoro::Task<> setState(QString key, QString state)
 {
     const auto job = [key, state](SqlConnection &c) {
         ensureTables(c);
-        c.exec(QStringLiteral("UPDATE tbl_kitchenticket SET kitchenticket_state = ?, kitchenticket_tries = "
-                              "kitchenticket_tries + (? = 'due') WHERE kitchenticket_key = ?"),
-               {state, state, key});
+        setStateOn(c, key, state);
     };
     co_await DbCall<void>(job);
 }
@@ -195,14 +208,46 @@ KitchenTicket ticketOf(const Due &due, const QSet<QString> &categories)
     return ticket;
 }
 
-// The ticket's bytes; one drawn as an image is drawn on the thread pool,
-// never on the screen's.
-QCoro::Task<QByteArray> made(KitchenTicket ticket, ReceiptFormat format)
+// The ticket to print next, marked "sending".
+struct Next
 {
-    if (!ticket.printsImage(format))
-        co_return ticket.text(format);
-    const auto draw = [ticket, format] { return ticket.image(format); };
-    co_return co_await OffThread::run(draw);
+    Due due;
+    KitchenTicket ticket;
+};
+
+// One step of a pass, in one synced commit: on the pass's first step every
+// journal row since the start gets its ticket row (orders placed during a
+// pass start another), those without a line of the kitchen's groups are
+// marked "none", and the oldest ticket left is marked "sending" before any
+// byte of it leaves, and answered. A ticket row made and sent in one commit
+// is as durable as one made first: its origin is the journal row, which
+// placement wrote. A step that finds nothing writes nothing.
+std::optional<Next> advance(SqlConnection &c, const QString &till, const QString &trigger,
+                            const QSet<QString> &categories, bool first)
+{
+    return c.transaction([&]() -> std::optional<Next> {
+        if (first)
+            addDue(c, till, trigger);
+        for (const Due &due : dueRows(c)) {
+            KitchenTicket ticket = ticketOf(due, categories);
+            if (ticket.lines.isEmpty()) {
+                setStateOn(c, due.key, State::nothing);
+                continue;
+            }
+            setStateOn(c, due.key, State::sending);
+            return Next{due, std::move(ticket)};
+        }
+        return std::nullopt;
+    });
+}
+
+QCoro::Task<std::optional<Next>> advanceTo(QString trigger, QSet<QString> categories, bool first)
+{
+    const QString till = Installation::current().tillName;
+    const auto job = [till, trigger, categories, first](SqlConnection &c) {
+        return advance(c, till, trigger, categories, first);
+    };
+    co_return co_await DbCall<std::optional<Next>>(job);
 }
 
 } // namespace
@@ -310,21 +355,17 @@ QCoro::Task<> KitchenTickets::run(QString trigger)
     auto done = qScopeGuard([this] { m_running = false; });
     do {
         m_again = false;
-        const QList<Due> due = co_await collectDue(trigger);
         const QSet<QString> categories = co_await kitchenCategories();
         // The receipt printer's roll, code page and receiptRaster.
         const ReceiptFormat format = ReceiptPrinting::format(false);
-        for (const Due &order : due) {
-            const KitchenTicket ticket = ticketOf(order, categories);
-            if (ticket.lines.isEmpty()) {
-                co_await setState(order.key, State::nothing);
-                continue;
-            }
-            const QByteArray bytes = co_await made(ticket, format);
-            // On the disk before the first byte leaves: a send cut off by a
-            // kill is known as such at the next start.
-            co_await setState(order.key, State::sending);
-            const PrinterLink::Job job{[bytes] { return bytes; }, 0};
+        for (bool first = true;; first = false) {
+            const std::optional<Next> next = co_await advanceTo(trigger, categories, first);
+            if (!next)
+                break;
+            const Due &order = next->due;
+            // Made (text, or drawn as an image) on the printer's thread.
+            const KitchenTicket ticket = next->ticket;
+            const PrinterLink::Job job{[ticket, format] { return ticket.escPos(format); }, 0};
             const PrinterState state = co_await PrinterQueue::of(address()).deliver(job, options());
             if (state != PrinterState::Ready) {
                 co_await setState(order.key, State::due);
@@ -335,6 +376,7 @@ QCoro::Task<> KitchenTickets::run(QString trigger)
                 m_retry.start();
                 co_return;
             }
+            // At once: a kill from here on prints it again, marked as a repeat.
             co_await setState(order.key, State::printed);
             qCInfo(lcTarvik) << "kitchen ticket" << order.receipt << "printed" << (order.repeat ? "again" : "");
         }

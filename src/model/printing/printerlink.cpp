@@ -3,7 +3,6 @@
 #include "model/offthread.h"
 #include "utils/log.h"
 
-#include <QCoro/QCoroAbstractSocket>
 #include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -47,45 +46,56 @@ QByteArray wire(PrinterState state, int drawerPin, const QByteArray &receipt)
 
 // --- TCP --------------------------------------------------------------------
 
-QCoro::Task<PrinterState> overTcp(PrinterAddress address, Job job, Options options)
+// Waits for the three status answers on 'socket' within 'bounds'; Offline
+// when they do not all come.
+PrinterState answeredState(QTcpSocket &socket, const PrinterBounds &bounds)
+{
+    QByteArray answers;
+    const QDeadlineTimer deadline(bounds.statusMs);
+    for (;;) {
+        answers += socket.readAll();
+        if (answers.size() >= kStatusBytes || deadline.hasExpired())
+            break;
+        if (!socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    if (answers.size() >= kStatusBytes)
+        return decodeStatus(answers);
+    qCInfo(lcTarvik) << "printer gave no status within" << bounds.statusMs << "ms";
+    return PrinterState::Offline;
+}
+
+// On the printer's own thread, with the socket's blocking calls: the
+// plainest wire there is, and no turn of the screen's event loop per step.
+PrinterState overTcp(const PrinterAddress &address, const Job &job, Options options)
 {
     const PrinterBounds bounds = options.bounds;
-    // The status request waits in the socket until it connects; the receipt
-    // is made meanwhile.
     QTcpSocket socket;
     socket.connectToHost(address.host, address.port);
-    const QByteArray receipt = job.receipt ? job.receipt() : QByteArray();
-    const bool connected = co_await qCoro(socket).waitForConnected(bounds.connectMs);
-    if (!connected) {
+    if (!socket.waitForConnected(bounds.connectMs)) {
         qCInfo(lcTarvik).noquote() << "printer" << address.host << "not reached:" << socket.errorString();
-        co_return PrinterState::Unreachable;
+        return PrinterState::Unreachable;
     }
     PrinterState state = PrinterState::Ready;
+    QByteArray receipt;
     if (options.askState) {
         socket.write(statusRequest());
-        QByteArray answers;
-        QDeadlineTimer deadline(bounds.statusMs);
-        while (answers.size() < kStatusBytes && !deadline.hasExpired()) {
-            const bool readable =
-                co_await qCoro(socket).waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-            if (!readable)
-                break;
-            answers += socket.readAll();
-        }
-        if (answers.size() < kStatusBytes)
-            qCInfo(lcTarvik) << "printer gave no status within" << bounds.statusMs << "ms";
-        state = answers.size() < kStatusBytes ? PrinterState::Offline : decodeStatus(answers);
+        socket.flush();
+        // The receipt is made while the printer answers.
+        receipt = job.receipt ? job.receipt() : QByteArray();
+        state = answeredState(socket, bounds);
+    } else {
+        receipt = job.receipt ? job.receipt() : QByteArray();
     }
     socket.write(wire(state, job.drawerPin, receipt));
     while (socket.bytesToWrite() > 0) {
-        const std::optional<qint64> moved = co_await qCoro(socket).waitForBytesWritten(bounds.idleMs);
-        if (!moved) {
+        if (!socket.waitForBytesWritten(bounds.idleMs)) {
             qCInfo(lcTarvik).noquote() << "printer stopped taking the job:" << socket.errorString();
-            co_return PrinterState::Unreachable;
+            return PrinterState::Unreachable;
         }
     }
     socket.disconnectFromHost();
-    co_return state;
+    return state;
 }
 
 // --- Device files -------------------------------------------------------------
@@ -181,10 +191,10 @@ bool setUpLine(int fd, const PrinterAddress &address)
     return true;
 }
 
-PrinterState askLine(int fd, PrinterBounds bounds)
+// The state from a serial line's answers to the status question, which
+// was written before.
+PrinterState lineState(int fd, PrinterBounds bounds)
 {
-    if (!writeAll(fd, statusRequest(), bounds.idleMs))
-        return PrinterState::Unreachable;
     QByteArray answers;
     QDeadlineTimer deadline(bounds.statusMs);
     while (answers.size() < kStatusBytes && ready(fd, POLLIN, int(std::max<qint64>(0, deadline.remainingTime())))) {
@@ -210,11 +220,13 @@ PrinterState overDevice(const PrinterAddress &address, const Job &job, Options o
     if (serial && !setUpLine(fd, address))
         return PrinterState::Unreachable;
     // Only a serial line answers status requests; a plain device file may
-    // never answer, and is not asked.
-    const PrinterState state = serial && options.askState ? askLine(fd, options.bounds) : PrinterState::Ready;
-    if (state == PrinterState::Unreachable)
-        return state;
-    const QByteArray receipt = state == PrinterState::Ready && job.receipt ? job.receipt() : QByteArray();
+    // never answer, and is not asked. The receipt is made while the
+    // printer answers.
+    const bool ask = serial && options.askState;
+    if (ask && !writeAll(fd, statusRequest(), options.bounds.idleMs))
+        return PrinterState::Unreachable;
+    const QByteArray receipt = job.receipt ? job.receipt() : QByteArray();
+    const PrinterState state = ask ? lineState(fd, options.bounds) : PrinterState::Ready;
     if (!writeAll(fd, wire(state, job.drawerPin, receipt), options.bounds.idleMs)) {
         qCInfo(lcTarvik).noquote() << "printer" << address.path << "stopped taking the job";
         return PrinterState::Unreachable;
@@ -328,8 +340,10 @@ QCoro::Task<PrinterState> deliver(PrinterAddress address, Job job, Options optio
     switch (address.kind) {
     case PrinterAddress::Kind::None:
         break;
-    case PrinterAddress::Kind::Tcp:
-        co_return co_await overTcp(address, std::move(job), options);
+    case PrinterAddress::Kind::Tcp: {
+        const auto work = [address, job, options] { return overTcp(address, job, options); };
+        co_return co_await OffThread::runOn(thread, work);
+    }
     case PrinterAddress::Kind::Device:
     case PrinterAddress::Kind::Serial: {
         const auto work = [address, job, options] { return overDevice(address, job, options); };

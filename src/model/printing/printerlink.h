@@ -2,8 +2,8 @@
 // A network printer is reached over a raw TCP socket, a device file (serial
 // port included) by writing to it, a CUPS queue through libcups as a raw job.
 // Every step is bounded: connecting by the connect bound, a write and a
-// status answer by the idle bound. Device files and CUPS block a thread: the
-// caller gives the printer's own (PrinterQueue), so a slow printer never
+// status answer by the idle bound. Each step blocks the thread it runs on:
+// the caller gives the printer's own (PrinterQueue), so a slow printer never
 // holds up the screen or anything else that runs on a thread pool.
 #pragma once
 #include "networking/printeraddress.h"
@@ -46,9 +46,10 @@ namespace PrinterLink {
 // the receipt cannot print.
 [[nodiscard]] QByteArray drawerPulseNow(int pin);
 
-// Makes the bytes to print. Called once by deliver, while a network
-// printer is being reached and asked, so that building a receipt and the
-// round trip to the printer overlap.
+// Makes the bytes to print. Called once by deliver, on the printer's own
+// thread (never the screen's), once the status question has left, so that
+// building a receipt (drawing one as an image) and the printer's answer
+// overlap. A CUPS queue is asked first, and calls it only when it can print.
 using Receipt = std::function<QByteArray()>;
 
 struct Job
@@ -68,7 +69,8 @@ struct Options
 // Any other state: only the drawer pulse, in its immediate form, when the
 // printer can be reached (never into a stopped CUPS queue, where it would
 // wait and open the drawer later). Answers the state: Ready when the
-// receipt was handed over whole. 'thread' runs what blocks.
+// receipt was handed over whole. Everything runs on 'thread', the
+// printer's own, with bounded blocking calls.
 QCoro::Task<PrinterState> deliver(PrinterAddress address, Job job, Options options, QThreadPool &thread);
 
 } // namespace PrinterLink

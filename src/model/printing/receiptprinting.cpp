@@ -195,7 +195,7 @@ void ReceiptPrinting::forgetForTesting()
 
 QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, int drawerPin, bool keepOnFailure)
 {
-    // The receipt may be made on the printer's thread; this frame waits
+    // The receipt is made on the printer's thread; this frame waits
     // meanwhile, and reads it once the delivery has ended.
     QByteArray bytes;
     PrinterLink::Job job{nullptr, drawerPin};
@@ -212,8 +212,10 @@ QCoro::Task<PrinterState> ReceiptPrinting::send(PrinterLink::Receipt receipt, in
     qCWarning(lcTarvik).noquote() << "receipt not printed:" << problemText(state);
     // Kept on the disk before the cashier is told it did not print.
     if (keepOnFailure && receipt) {
+        // Not made when the printer could not be reached or asked: made
+        // now, off the screen's thread (drawing takes milliseconds).
         if (bytes.isEmpty())
-            bytes = receipt();
+            bytes = co_await OffThread::run(receipt);
         co_await keep(bytes);
     }
     Notices::post(problemText(state));
@@ -236,14 +238,9 @@ QCoro::Task<PrinterState> ReceiptPrinting::printOrder(Order order, bool withDraw
     const ReceiptFormat layout = format(false);
     const int drawer = withDrawer ? Installation::current().cashDrawer : 0;
     const ReceiptData data = ReceiptData::build(order, shop, layout.language);
-    if (!EscPos::printsImage(data, layout)) {
-        const PrinterLink::Receipt receipt = [data, layout] { return EscPos::text(data, layout); };
-        co_return co_await send(receipt, drawer, true);
-    }
-    // Drawing takes milliseconds: on the thread pool, never on the screen's.
-    const auto draw = [data, layout] { return EscPos::image(data, layout); };
-    const QByteArray image = co_await OffThread::run(draw);
-    const PrinterLink::Receipt receipt = [image] { return image; };
+    // Laid out as text or drawn as an image on the printer's thread, while
+    // the printer answers its status question; never on the screen's.
+    const PrinterLink::Receipt receipt = [data, layout] { return EscPos::receipt(data, layout); };
     co_return co_await send(receipt, drawer, true);
 }
 

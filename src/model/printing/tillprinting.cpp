@@ -3,7 +3,6 @@
 #include "receiptprinterloader.h"
 #include "receiptprinting.h"
 #include "tillreceipt.h"
-#include "model/offthread.h"
 #include "networking/installation.h"
 #include "utils/log.h"
 #include "utils/notices.h"
@@ -22,17 +21,6 @@ ReceiptFormat format()
     return ReceiptPrinting::format(false);
 }
 
-// The printout's bytes; one drawn as an image is drawn on the thread pool,
-// never on the screen's.
-QCoro::Task<QByteArray> printout(QList<ReportRow> rows)
-{
-    const ReceiptFormat layout = format();
-    if (!TillReceipt::printsImage(rows, layout))
-        co_return TillReceipt::text(rows, layout);
-    const auto draw = [rows, layout] { return TillReceipt::image(rows, layout); };
-    co_return co_await OffThread::run(draw);
-}
-
 PrinterLink::Options options()
 {
     const Installation &installation = Installation::current();
@@ -41,16 +29,18 @@ PrinterLink::Options options()
     return {installation.receiptStatus, bounds};
 }
 
-// The bytes to the receipt printer, in its turn, asked its state first
+// The rows to the receipt printer, in its turn, asked its state first
 // (unless receiptStatus is off); a state other than Ready is told to the
-// cashier. 'drawerPin' opens the drawer with it.
-QCoro::Task<bool> send(QByteArray bytes, QString what, int drawerPin = 0)
+// cashier. 'drawerPin' opens the drawer with it. The printout is made (as
+// text, or drawn as an image) on the printer's thread.
+QCoro::Task<bool> send(QList<ReportRow> rows, QString what, int drawerPin = 0)
 {
     const PrinterAddress address = PrinterAddress::parse(Installation::current().receiptPrinter);
-    const PrinterLink::Job job{[bytes] { return bytes; }, drawerPin};
+    const ReceiptFormat layout = format();
+    const PrinterLink::Job job{[rows, layout] { return TillReceipt::report(rows, layout); }, drawerPin};
     const PrinterState state = co_await PrinterQueue::of(address).deliver(job, options());
     if (state == PrinterState::Ready) {
-        qCInfo(lcTarvik).noquote() << what << "printed," << bytes.size() << "bytes";
+        qCInfo(lcTarvik).noquote() << what << "printed";
         co_return true;
     }
     qCWarning(lcTarvik).noquote() << what << "not printed:" << ReceiptPrinting::problemText(state);
@@ -62,10 +52,8 @@ QCoro::Task<bool> send(QByteArray bytes, QString what, int drawerPin = 0)
 
 QCoro::Task<bool> printReport(QList<ReportRow> rows, QString jobName)
 {
-    if (ReceiptPrinting::direct()) {
-        const QByteArray bytes = co_await printout(rows);
-        co_return co_await send(bytes, jobName);
-    }
+    if (ReceiptPrinting::direct())
+        co_return co_await send(rows, jobName);
     ReceiptPrinter *printer = ReceiptPrinterLoader::instance();
     if (!printer)
         co_return false;
@@ -84,8 +72,7 @@ QCoro::Task<> cashSlip(CashMove move)
         co_return;
     }
     const QList<ReportRow> slip = TillReceipt::slipRows(move, Installation::current().tillName);
-    const QByteArray bytes = co_await printout(slip);
-    co_await send(bytes, QStringLiteral("cash slip"), Installation::current().cashDrawer);
+    co_await send(slip, QStringLiteral("cash slip"), Installation::current().cashDrawer);
 }
 
 } // namespace TillPrinting
