@@ -4,12 +4,64 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kRuleHeight = 14;
 constexpr int kRuleThickness = 2;
+
+// A dot is inked where the canvas is darker than half: green below 128,
+// the top bit of its green byte clear.
+constexpr quint32 kLight = 0x8000;
+
+// Eight dots from 'source' as one byte, the first the highest bit.
+uchar inked(const quint32 *source, int count)
+{
+    uchar byte = 0;
+    for (int bit = 0; bit < count; ++bit)
+        byte |= uchar((source[bit] & kLight) == 0) << (7 - bit);
+    return byte;
+}
+
+#if defined(__SSE2__)
+// The byte with its bits in the opposite order.
+constexpr std::array<uchar, 256> kReversed = [] {
+    std::array<uchar, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        for (int bit = 0; bit < 8; ++bit)
+            if (i & (1 << bit))
+                table[i] |= uchar(0x80 >> bit);
+    return table;
+}();
+
+// The light bit of four dots, the first in bit 0.
+int lightOf(const quint32 *source)
+{
+    const __m128i dots = _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(source)), 16);
+    return _mm_movemask_ps(_mm_castsi128_ps(dots));
+}
+#endif
+
+// One row of the canvas to one bit per dot: eight dots at a time with SSE2
+// (the light bit of each moved to its sign, the signs taken as a mask),
+// where the processor has it.
+void threshold(const quint32 *source, int width, uchar *bits)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 8 <= width; x += 8) {
+        const int light = lightOf(source + x) | lightOf(source + x + 4) << 4;
+        bits[x / 8] = kReversed[~light & 0xff];
+    }
+#endif
+    for (; x < width; x += 8)
+        bits[x / 8] = inked(source + x, std::min(8, width - x));
+}
 
 QFont face(int pixels, bool bold)
 {
@@ -95,6 +147,9 @@ void RasterSheet::row(const QList<Cell> &cells)
         // The baseline where a Latin line's ascent puts it.
         const int baseline = cell.pixels <= 0 ? m_baseline : std::min(linePitch - 1, QFontMetrics(cellFont).ascent());
         auto layout = std::make_unique<QTextLayout>(cell.text, cellFont);
+        // The glyphs shaped for the line breaks are kept for the drawing;
+        // by default they are dropped and the text shaped again to draw it.
+        layout->setCacheEnabled(true);
         QTextOption option(cell.align | Qt::AlignAbsolute);
         option.setTextDirection(cell.direction);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -185,21 +240,10 @@ QImage RasterSheet::draw() const
                 painter.drawImage(laid->x, laid->top, laid->picture);
         }
     }
-    // One bit per dot: a dot is inked where the canvas is darker than half.
-    const int width = canvas.width();
-    const int height = canvas.height();
-    QImage mono(width, height, QImage::Format_Mono);
+    // One bit per dot.
+    QImage mono(canvas.width(), canvas.height(), QImage::Format_Mono);
     mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    for (int y = 0; y < height; ++y) {
-        const auto *source = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        uchar *bits = mono.scanLine(y);
-        for (int x = 0; x < width; x += 8) {
-            const int count = std::min(8, width - x);
-            uchar byte = 0;
-            for (int bit = 0; bit < count; ++bit)
-                byte |= uchar(qGreen(source[x + bit]) < 128) << (7 - bit);
-            bits[x / 8] = byte;
-        }
-    }
+    for (int y = 0; y < canvas.height(); ++y)
+        threshold(reinterpret_cast<const quint32 *>(canvas.constScanLine(y)), canvas.width(), mono.scanLine(y));
     return mono;
 }
