@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvikPlugin)
@@ -45,16 +46,20 @@ struct PlacedWindow
     ~PlacedWindow() { QmlSetup::tearDown(engine); }
 };
 
-// Whether the window's drawing covers its screen: a grab of the whole
-// screen is the window's picture (the platform finds a window holding all
-// of it), and its lowest rows are drawn, not left black.
-QString coverFault(QScreen *screen)
+// Whether the window's drawing covers its screen: the screen's picture,
+// where the window stands, has its lowest rows drawn, not left black. The
+// offscreen platform grabs a screen by painting the windows on it, in the
+// desktop's coordinates, onto a picture it does not clear: the grab asks for
+// the window's own area where it stands on the desktop, which the window
+// paints all of (outside it the picture is whatever the memory held).
+// That the window holds its screen is checked by its geometry beforehand.
+QString coverFault(QWindow *window, QScreen *screen)
 {
-    const QRect whole(QPoint(0, 0), screen->geometry().size());
-    const QImage grab = screen->grabWindow(0, 0, 0, whole.width(), whole.height()).toImage();
-    if (grab.isNull())
-        return QStringLiteral("no window covers the whole screen %1").arg(screen->name());
-    if (grab.size() != whole.size())
+    const QRect area = window->geometry();
+    if (!window->isExposed() || !screen->geometry().contains(area))
+        return QStringLiteral("the window is not shown on %1").arg(screen->name());
+    const QImage grab = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (grab.size() != area.size())
         return QStringLiteral("the grab is %1x%2").arg(grab.width()).arg(grab.height());
     for (int y = grab.height() * 2 / 3; y < grab.height(); y += 7)
         for (int x = 0; x < grab.width(); x += 7)
@@ -118,7 +123,7 @@ private slots:
             QTRY_COMPARE(placed.window->frameGeometry(), expected->availableGeometry());
         }
         QString fault;
-        QTRY_VERIFY2((fault = coverFault(expected)).isEmpty(), qPrintable(fault));
+        QTRY_VERIFY2((fault = coverFault(placed.window, expected)).isEmpty(), qPrintable(fault));
         // The shell inside takes the whole window.
         QQuickItem *shell =
             Shell::find(placed.window->contentItem(), [](QQuickItem *item) { return item->objectName() == u"shell"; });
@@ -143,7 +148,7 @@ private slots:
         QCOMPARE(placed.window->screen(), left);
         QTRY_COMPARE(placed.window->frameGeometry(), left->availableGeometry());
         QString fault;
-        QTRY_VERIFY2((fault = coverFault(left)).isEmpty(), qPrintable(fault));
+        QTRY_VERIFY2((fault = coverFault(placed.window, left)).isEmpty(), qPrintable(fault));
 
         QVERIFY(OffscreenScreens::set(kScreens));
         QTRY_COMPARE(QGuiApplication::screens().size(), 2);
