@@ -171,7 +171,7 @@ private slots:
         QVERIFY2((fault = till.shows(paymentLabels + QStringList{"39.63 AED"})).isEmpty(), qPrintable(fault));
         form->setCashText(QStringLiteral("50"));
         form->confirmCash(QStringLiteral("50"));
-        QVERIFY2((fault = till.shows(paymentLabels + QStringList{"39.63 AED", "50.00 AED", "10.38 AED"})).isEmpty(),
+        QVERIFY2((fault = till.shows(paymentLabels + QStringList{"39.63 AED", "50.00 AED", "10.37 AED"})).isEmpty(),
                  qPrintable(fault));
         QCOMPARE(till.display->display()->phase(), CustomerDisplay::Phase::Payment);
         till.grab(QStringLiteral("payment"));

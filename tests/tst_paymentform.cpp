@@ -209,6 +209,16 @@ private slots:
              "26.50 AED", "25.5 AED", "abc%", "1.00 AED", "0.00 AED", "26.50", "0.0"},
             {"discount above 100 % is refused: the figures stay", [](PaymentScreen &c) { c.discount("150"); },
              "26.50 AED", "25.5 AED", "150%", "1.00 AED", "0.00 AED", "26.50", "0.0"},
+            // A total on a half cent (19.875, shown as 19.88): the change is
+            // counted from the amount shown, so due and change make the cash.
+            {"Cash, discount 25 %: a total on a half cent, no change",
+             [](PaymentScreen &c) {
+                 c.form->choosePaymentType(1);
+                 c.discount("25");
+             },
+             "19.88 AED", "25.5 AED", "25%", "0.75 AED", "0.00 AED", "19.88", "0.0"},
+            {"cash 50 confirmed: due and change make the cash", [](PaymentScreen &c) { c.form->confirmCash("50"); },
+             "19.88 AED", "25.5 AED", "25%", "0.75 AED", "30.12 AED", "50", "0.0"},
         };
         PaymentScreen c;
         for (const Step &step : steps) {

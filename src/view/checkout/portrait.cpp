@@ -9,6 +9,7 @@
 #include "model/orders/ordermodel.h"
 #include "model/cart/taxmanagement.h"
 #include "utils/biditext.h"
+#include "utils/cents.h"
 #include "utils/log.h"
 #include "utils/numbertext.h"
 #include "utils/tasks.h"
@@ -21,6 +22,16 @@ namespace {
 QString amount(double value)
 {
     return NumberText::twoDecimals(value) + QStringLiteral(" AED");
+}
+
+// The change to hand back: the cash less the amount due as the screen shows
+// it, both to the cent, so that the amount due and the change add up to the
+// cash taken (a total on a half cent, 39.625 shown as 39.63, would otherwise
+// give 10.375 shown as 10.38 from 50). The journal counts the drawer so.
+double changeFor(double cash, double due)
+{
+    const qint64 cents = Cents::fromDouble(cash).value_or(0) - Cents::fromDouble(due).value_or(0);
+    return cents > 0 ? double(cents) / 100 : 0.0;
 }
 
 // Runs a load to its end; a failure is logged and changes nothing.
@@ -141,7 +152,7 @@ void Portrait::showUnresolvedAttempt()
     m_totalTax = p.totalTax.value_or(m_totalTax);
     m_discountAmount = p.discountedAmount.value_or(0.0);
     const double cash = NumberText::tryParseDouble(m_cashText).value_or(0.0);
-    m_change = paidIn(PaymentType::Cash) && cash > m_total ? cash - m_total : 0.0;
+    m_change = paidIn(PaymentType::Cash) ? changeFor(cash, m_total) : 0.0;
     m_cardNumberMissing = false;
     emit changed();
 }
@@ -224,7 +235,7 @@ QCoro::Task<> Portrait::recompute(QString discountText)
     m_totalTax = totalTax;
     m_discountAmount = discount;
     const double cash = NumberText::parseDouble(m_cashText);
-    m_change = cash > total ? cash - total : 0.0;
+    m_change = changeFor(cash, total);
     m_figuresRead = true;
     emit changed();
 }
@@ -305,7 +316,7 @@ void Portrait::confirmCash(const QString &text)
     }
     if (paidIn(PaymentType::Cash)) {
         if (*cash >= m_total)
-            m_change = *cash - m_total;
+            m_change = changeFor(*cash, m_total);
         else
             m_cashText = NumberText::shortest(m_total);
     } else if (paidIn(PaymentType::CashAndCard)) {
