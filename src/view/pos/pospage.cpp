@@ -85,7 +85,14 @@ QCoro::Task<> POSPage::takeFirstRead()
     return read;
 }
 
-POSPage::~POSPage() = default;
+POSPage::~POSPage()
+{
+    // A first read the opening never took runs to its end on its own, as
+    // the screen's other background work does, and is counted with it (so
+    // nothing waits for it unseen, and its frame does not outlive the loop).
+    if (m_firstRead)
+        Tasks::detach(std::move(*m_firstRead), kReadingProducts);
+}
 
 void POSPage::start()
 {
