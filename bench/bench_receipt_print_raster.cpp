@@ -13,7 +13,7 @@
 // bytes) for each roll width and language, on one thread.
 #include "benchutil.h"
 #include "possupport.h"
-#include "virtualprinter.h"
+#include "printerthread.h"
 
 #include "model/printing/escposreceipt.h"
 #include "model/printing/printerqueue.h"
@@ -60,41 +60,6 @@ QList<CartProduct> cart()
     }
     return lines;
 }
-
-// The printer on its own thread, counting what it has taken.
-struct PrinterThread
-{
-    QThread thread;
-    VirtualPrinter *printer = new VirtualPrinter;
-    std::atomic<qint64> taken{0};
-    quint16 port = 0;
-
-    PrinterThread()
-    {
-        QObject::connect(
-            printer, &VirtualPrinter::bytesReceived, printer, [this] { taken = printer->received().size(); },
-            Qt::DirectConnection);
-        printer->moveToThread(&thread);
-        thread.start();
-        QMetaObject::invokeMethod(
-            printer,
-            [this] {
-                printer->listen();
-                port = printer->port();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~PrinterThread()
-    {
-        printer->deleteLater();
-        thread.quit();
-        thread.wait();
-    }
-    void waitFor(qint64 total)
-    {
-        PosBench::spinUntil([&] { return taken.load() >= total; });
-    }
-};
 
 } // namespace
 

@@ -27,32 +27,6 @@ QByteArray mode(int bits)
     return bytes({ESC, '!', bits});
 }
 
-// 'text' in lines of at most 'width' columns, broken between words, inside
-// a word only when it is longer than a line.
-QList<QByteArray> wrap(const QByteArray &text, qsizetype width)
-{
-    QList<QByteArray> lines;
-    QByteArray line;
-    for (QByteArray word : text.simplified().split(' ')) {
-        if (word.isEmpty())
-            continue;
-        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
-            line += ' ' + word;
-            continue;
-        }
-        if (!line.isEmpty())
-            lines << line;
-        while (word.size() > width) {
-            lines << word.left(width);
-            word = word.mid(width);
-        }
-        line = word;
-    }
-    if (!line.isEmpty() || lines.isEmpty())
-        lines << line;
-    return lines;
-}
-
 // The image's sizes, in dots to the em: what ESC ! makes of font A. The
 // order type is twice the receipt's size; the lines and the receipt number
 // half as large again, bold.
@@ -119,7 +93,7 @@ QByteArray KitchenTicket::text(const ReceiptFormat &format) const
     if (repeat)
         out += mode(kTallBold) + text(QString::fromLatin1(kRepeat)) + '\n';
     out += mode(kLarge);
-    for (const QByteArray &line : wrap(text(orderType.toUpper()), columns / 2))
+    for (const QByteArray &line : ReceiptText::wrap(text(orderType.toUpper()), columns / 2))
         out += line + '\n';
     out += mode(kTallBold) + text(TillJournal::receiptLabel(till, receiptNumber)) + '\n';
     out += mode(kPlain) + text(timeText(at)) + '\n';
@@ -127,7 +101,7 @@ QByteArray KitchenTicket::text(const ReceiptFormat &format) const
     out += mode(kTallBold);
     for (const Line &item : lines) {
         const QByteArray quantity = QByteArray::number(item.quantity) + " x ";
-        const QList<QByteArray> parts = wrap(text(item.name), columns - quantity.size());
+        const QList<QByteArray> parts = ReceiptText::wrap(text(item.name), columns - quantity.size());
         for (qsizetype i = 0; i < parts.size(); ++i)
             out += (i == 0 ? quantity : QByteArray(quantity.size(), ' ')) + parts[i] + '\n';
     }

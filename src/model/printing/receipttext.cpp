@@ -117,4 +117,28 @@ QByteArray encode(const QString &text, const QString &codePage)
     return result;
 }
 
+QList<QByteArray> wrap(const QByteArray &text, qsizetype width)
+{
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (QByteArray word : text.simplified().split(' ')) {
+        if (word.isEmpty())
+            continue;
+        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+            line += ' ' + word;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        while (word.size() > width) {
+            lines << word.left(width);
+            word = word.mid(width);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 } // namespace ReceiptText

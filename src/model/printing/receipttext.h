@@ -3,6 +3,7 @@
 // "ß" prints "ss") and only then to "?", so a name never prints as garbage.
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace ReceiptText {
@@ -17,6 +18,11 @@ namespace ReceiptText {
 
 // 'text' can be written in the code page as it is, nothing folded.
 [[nodiscard]] bool writable(const QString &text, const QString &codePage);
+
+// 'text' (in the code page already, one byte a column) in lines of at most
+// 'width' columns, broken between words, inside a word only when it is
+// longer than a line; one empty line for an empty text.
+[[nodiscard]] QList<QByteArray> wrap(const QByteArray &text, qsizetype width);
 
 // The character without its accents or as its plain-letter spelling; the
 // character itself when there is none.

@@ -19,31 +19,6 @@ QByteArray command(std::initializer_list<int> bytes)
     return out;
 }
 
-// 'text' broken into lines of at most 'width' columns, between words where it can.
-QList<QByteArray> wrap(const QByteArray &text, int width)
-{
-    QList<QByteArray> lines;
-    QByteArray line;
-    for (QByteArray word : text.simplified().split(' ')) {
-        if (word.isEmpty())
-            continue;
-        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
-            line += ' ' + word;
-            continue;
-        }
-        if (!line.isEmpty())
-            lines << line;
-        while (word.size() > width) {
-            lines << word.left(width);
-            word = word.mid(width);
-        }
-        line = word;
-    }
-    if (!line.isEmpty() || lines.isEmpty())
-        lines << line;
-    return lines;
-}
-
 QByteArray padLeft(const QByteArray &text, int width)
 {
     return text.size() >= width ? text : QByteArray(width - text.size(), ' ') + text;
@@ -126,7 +101,7 @@ QByteArray text(const QList<ReportRow> &rows, const ReceiptFormat &format)
     const QByteArray rule = QByteArray(width, '-') + '\n';
     const auto lines = [width](const QByteArray &value) {
         QByteArray out;
-        for (const QByteArray &line : wrap(value, width))
+        for (const QByteArray &line : ReceiptText::wrap(value, width))
             out += line + '\n';
         return out;
     };
