@@ -193,7 +193,10 @@ private slots:
         w.type(discount, QStringLiteral("10"));
         QTest::keyClick(w.window, Qt::Key_Return);
         QTRY_VERIFY(w.button(QStringLiteral("Validate And Pay 23.85 AED")));
-        QVERIFY(w.text(QStringLiteral("10%")));
+        // Waited for as the button is: the figures' lines are a repeater over
+        // a list made again at each change (once not there yet right after
+        // the button, on a loaded two-core machine).
+        QTRY_VERIFY(w.text(QStringLiteral("10%")));
 
         w.tap(w.button(QStringLiteral("Validate And Pay 23.85 AED")));
         QTRY_VERIFY(w.text(QStringLiteral("Order Placed")));
