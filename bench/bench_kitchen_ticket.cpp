@@ -26,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QTcpSocket>
 #include <sqlite3.h>
 
 namespace {
@@ -127,24 +126,12 @@ int main(int argc, char **argv)
     check(sqlite3_prepare_v2(db, "UPDATE floor_ticket SET state = 'printed' WHERE key = ?", -1, &printed, nullptr), db);
     int floorOrder = 0;
     const auto floor = [&] {
-        const qint64 before = printer.taken.load();
         const QByteArray key = "floor-" + QByteArray::number(++floorOrder);
         sqlite3_bind_text(insert, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert, 2, floorOrder);
         check(sqlite3_step(insert), db);
         sqlite3_reset(insert);
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, printer.port);
-        socket.waitForConnected(5000);
-        socket.write(QByteArray("\x10\x04\x01\x10\x04\x02\x10\x04\x04", 9));
-        QByteArray answers;
-        while (answers.size() < 3 && socket.waitForReadyRead(5000))
-            answers += socket.readAll();
-        if (answers.size() < 3)
-            qFatal("the printer gave no status");
-        socket.write(bytes);
-        socket.waitForBytesWritten(5000);
-        printer.waitFor(before + bytes.size());
+        printer.printPlainly(bytes);
         sqlite3_bind_text(printed, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
         check(sqlite3_step(printed), db);
         sqlite3_reset(printed);

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCoro/QCoroFuture>
 #include <QLoggingCategory>
-#include <QTcpSocket>
 #include <QThread>
 #include <atomic>
 
@@ -105,30 +104,8 @@ int main(int argc, char **argv)
         PosBench::run(ReceiptPrinting::instance()->afterPlacement(details, lines, reference));
         printer.waitFor(before + bytes.size());
     };
-    const auto floor = [&] {
-        const qint64 before = printer.taken.load();
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, printer.port);
-        socket.waitForConnected(5000);
-        socket.write(QByteArray("\x10\x04\x01\x10\x04\x02\x10\x04\x04", 9));
-        QByteArray answers;
-        while (answers.size() < 3 && socket.waitForReadyRead(5000))
-            answers += socket.readAll();
-        if (answers.size() < 3)
-            qFatal("the printer gave no status");
-        socket.write(bytes);
-        socket.waitForBytesWritten(5000);
-        printer.waitFor(before + bytes.size());
-    };
-    const auto floorWithoutStatus = [&] {
-        const qint64 before = printer.taken.load();
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, printer.port);
-        socket.waitForConnected(5000);
-        socket.write(bytes);
-        socket.waitForBytesWritten(5000);
-        printer.waitFor(before + bytes.size());
-    };
+    const auto floor = [&] { printer.printPlainly(bytes); };
+    const auto floorWithoutStatus = [&] { printer.printPlainly(bytes, false); };
 
     const std::vector<double> floorTimes = Bench::measure(kRuns, floor);
     const std::vector<double> jobTimes = Bench::measure(kRuns, job);

@@ -22,7 +22,6 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QTcpSocket>
 #include <QThread>
 #include <atomic>
 
@@ -105,22 +104,7 @@ int main(int argc, char **argv)
         PosBench::run(ReceiptPrinting::instance()->afterPlacement(details, lines, reference));
         printer.waitFor(before + bytes.size());
     };
-    const auto floor = [&] {
-        const qint64 before = printer.taken.load();
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, printer.port);
-        socket.waitForConnected(5000);
-        socket.write(PrinterLink::statusRequest());
-        QByteArray answers;
-        while (answers.size() < 3 && socket.waitForReadyRead(5000))
-            answers += socket.readAll();
-        if (PrinterLink::decodeStatus(answers) != PrinterState::Ready)
-            qFatal("the printer is not ready");
-        socket.write(bytes);
-        while (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(5000);
-        printer.waitFor(before + bytes.size());
-    };
+    const auto floor = [&] { printer.printPlainly(bytes); };
 
     const std::vector<double> floorTimes = Bench::measure(kRuns, floor);
     const std::vector<double> jobTimes = Bench::measure(kRuns, job);
